@@ -1,0 +1,41 @@
+# Hytrace: `make run` and `make test` set everything up on a fresh Debian 12 machine.
+BUILD ?= build
+GENERATOR ?= Ninja
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DHYTRACE_WERROR=ON
+endif
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build run test fuzz format clean
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/hytrace
+
+test: build
+	@scripts/test-printer.sh
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYTRACE_CORE_ONLY=ON \
+	    -DHYTRACE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_testfile
+	mkdir -p fuzz/out/testfile
+	build-fuzz/bin/fuzz_testfile -max_total_time=$${FUZZ_SECONDS:-60} -timeout=1 fuzz/out/testfile fuzz/corpus/testfile
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

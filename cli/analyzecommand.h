@@ -1,0 +1,17 @@
+// hytrace-cli analyze: reads test files and analyses each as the result list does.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+struct AnalyzeOptions
+{
+    int16_t defaultMethod = 0;
+};
+
+// The analysis of one file as one JSON object.
+QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options);
+
+// Runs the command; returns the exit code (0 all read, 1 some not read, 2 usage).
+int RunAnalyze(const QStringList &args);

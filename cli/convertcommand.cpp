@@ -1,0 +1,57 @@
+#include "convertcommand.h"
+
+#include "testfile.h"
+
+#include <cstdio>
+
+namespace {
+void usage(FILE *to)
+{
+    std::fputs("使い方: hytrace-cli convert [--default-method 0|1] IN OUT\n"
+               "  どの形式の試験ファイルも読み、行数はファイルのまま HYT002 形式で OUT に書きます。\n"
+               "  OUT は書き終えてから置き換えるので、失敗しても書きかけのファイルは残りません。\n",
+               to);
+}
+} // namespace
+
+int RunConvert(const QStringList &args)
+{
+    QStringList files;
+    int16_t defaultMethod = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--help" || args[i] == u"-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (args[i] == u"--default-method") {
+            if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1")) {
+                usage(stderr);
+                return 2;
+            }
+            defaultMethod = static_cast<int16_t>(args[++i].toInt());
+            continue;
+        }
+        if (args[i].startsWith(u"--")) {
+            usage(stderr);
+            return 2;
+        }
+        files << args[i];
+    }
+    if (files.size() != 2) {
+        usage(stderr);
+        return 2;
+    }
+    TestRecord record;
+    ResetTestRecordAtStartUp(record, defaultMethod);
+    const TestFileReadResult read = ReadTestFile(files[0], record);
+    if (!read.ok) {
+        std::fprintf(stderr, "%s を読めません: %s\n", qPrintable(files[0]), qPrintable(read.error));
+        return 1;
+    }
+    QString error;
+    if (!WriteTestFile(files[1], record, &error)) {
+        std::fprintf(stderr, "%s を書けません: %s\n", qPrintable(files[1]), qPrintable(error));
+        return 1;
+    }
+    return 0;
+}

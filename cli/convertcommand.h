@@ -1,0 +1,6 @@
+// hytrace-cli convert: reads a test file of any variant and writes it as "HYT002".
+#pragma once
+
+#include <QStringList>
+
+int RunConvert(const QStringList &args);

@@ -1,0 +1,141 @@
+#include "analysis.h"
+
+#include "numbers.h"
+
+#include <cmath>
+
+namespace {
+
+void derive(const TestRecord &r, AnalysisResult &a)
+{
+    double total = 0;
+    for (int i = 1; i <= r.RateRowCount; ++i)
+        total += static_cast<double>(r.RateVolume[i]);
+    a.TotalVolume = static_cast<float>(total);
+    a.Drawdown = static_cast<float>(std::fabs(static_cast<double>(r.InitialLevel) - r.StableLevel));
+    const double pumpEnd = r.RateTime[r.RateRowCount];
+    for (int i = 1; i <= r.RecRowCount; ++i) {
+        a.RecElapsed[i] = static_cast<float>(pumpEnd + r.RecTime[i]);
+        // A reading at t' = 0 under method 0 has no finite t/t' (infinite, or 0/0); it is kept as the
+        // division gives it, and any fit over it fails.
+        a.RecAbscissa[i] = r.Method == 0
+                               ? static_cast<float>(static_cast<double>(a.RecElapsed[i]) / r.RecTime[i])
+                               : r.RecTime[i];
+        a.RecResidual[i] = static_cast<float>(std::fabs(static_cast<double>(r.RecLevel[i]) - r.InitialLevel));
+    }
+}
+
+bool fail(TestRecord &r)
+{
+    r.FitPoints = AnalysisImpossible;
+    return false;
+}
+
+} // namespace
+
+void DeriveFromWindow(TestRecord &record, AnalysisResult &result, const WindowFill &fill)
+{
+    int rate = 0;
+    while (rate < WindowRateRows && fill.rateVolumeFilled[static_cast<size_t>(rate + 1)])
+        ++rate;
+    int rec = 0;
+    while (rec < WindowRecoveryRows - 1 && fill.recoveryLevelFilled[static_cast<size_t>(rec + 1)])
+        ++rec;
+    record.RateRowCount = rate;
+    record.RecRowCount = rec;
+    derive(record, result);
+}
+
+void DeriveFromRecord(const TestRecord &record, AnalysisResult &result)
+{
+    derive(record, result);
+    result.MeanRate = static_cast<float>(static_cast<double>(result.TotalVolume) / record.RateTime[record.RateRowCount]);
+}
+
+bool FitRecovery(TestRecord &r, AnalysisResult &a)
+{
+    // 1. Fewer than two points make no line: take the usual four. A fractional count (typed in the
+    //    window) is used by its whole part, both for the window and for the sums' divisor.
+    if (!std::isfinite(r.FitPoints))
+        return fail(r);
+    if (r.FitPoints <= 1)
+        r.FitPoints = 4;
+    const double n = std::floor(static_cast<double>(r.FitPoints));
+
+    // 2., 3. The used readings in order.
+    a.DeltaS = 0;
+    a.UsedPointCount = 0;
+    std::array<double, MaxReading + 1> X{}, Y{};
+    std::array<float, MaxReading + 1> rawX{};
+    for (int i = 1; i <= r.RecRowCount; ++i) {
+        if (r.RecIgnore[i] != 0)
+            continue;
+        const int k = ++a.UsedPointCount;
+        rawX[k] = a.RecAbscissa[i];
+        X[k] = a.RecAbscissa[i];
+        Y[k] = a.RecResidual[i];
+    }
+
+    // 4. One line per window of n successive used points; the steepest wins, the first on a tie.
+    double best = 0, bestIntercept = 0;
+    const int points = static_cast<int>(std::min(n, static_cast<double>(MaxReading + 1)));
+    for (int j = 0; j + n <= a.UsedPointCount; ++j) {
+        double sx = 0, sxx = 0, sy = 0, sxy = 0;
+        bool allEqual = true;
+        for (int k = j + 1; k <= j + points; ++k) {
+            if (!(X[k] > 0) || !std::isfinite(X[k]) || !std::isfinite(Y[k]))
+                return fail(r); // the logarithm needs a positive, finite abscissa
+            if (rawX[k] != rawX[j + 1])
+                allEqual = false;
+            const double x = std::log10(X[k]);
+            const double y = 100.0 * Y[k];
+            sx += x;
+            sxx += x * x;
+            sy += y;
+            sxy += x * y;
+        }
+        const double lxx = sxx - sx * sx / n;
+        const double lxy = sxy - sy * sx / n;
+        if (allEqual || lxx == 0 || !std::isfinite(lxx))
+            return fail(r);
+        const double b = lxy / lxx;
+        const double intercept = sy / n - (sx / n) * b;
+        if (!std::isfinite(b) || !std::isfinite(intercept))
+            return fail(r);
+        if (std::fabs(b) > std::fabs(best)) {
+            best = b;
+            bestIntercept = intercept;
+        }
+    }
+    a.DeltaS = static_cast<float>(best);
+    a.Intercept = static_cast<float>(bestIntercept);
+
+    // 5., 6. Mean rate Q in cm3/s and as litres per minute.
+    const double pumpEnd = r.RateTime[r.RateRowCount];
+    if (pumpEnd == 0 || !std::isfinite(pumpEnd))
+        return fail(r);
+    const double q = static_cast<double>(a.TotalVolume) * 1000.0 / (pumpEnd * 60.0);
+    if (!std::isfinite(q))
+        return fail(r);
+    a.RateCm3s = static_cast<float>(q);
+    r.RateText = FormatMask(static_cast<double>(a.TotalVolume) / pumpEnd, Mask::D2);
+
+    // 7., 8. Interval length L and k = 2.3 Q / (4 x 3.14159 x L x |ds'|).
+    a.IntervalLengthCm = static_cast<float>((static_cast<double>(r.DepthBottom) - r.DepthTop) * 100.0);
+    const double denominator = 4.0 * 3.14159 * static_cast<double>(a.IntervalLengthCm) * std::fabs(static_cast<double>(a.DeltaS));
+    if (denominator == 0)
+        return fail(r);
+    const double k = 2.3 * static_cast<double>(a.RateCm3s) / denominator;
+    if (!std::isfinite(k))
+        return fail(r);
+    a.Conductivity = static_cast<float>(k);
+
+    // 9., 10. Exponent and mantissa texts.
+    const double kk = a.Conductivity;
+    if (!(kk > 0) || !std::isfinite(kk))
+        return fail(r);
+    const double e = std::floor(std::log(kk) / std::log(10.0));
+    r.KExponentText = FormatMask(e, Mask::Whole);
+    r.KMantissaText = FormatMask(kk / std::pow(10.0, e), Mask::D2);
+    return true;
+}

@@ -1,0 +1,25 @@
+// The program's options kept between runs in "HYTSET.INI", and the program's own printer choice.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+struct AppSettings
+{
+    int16_t A4Locked = 0;                     // 1: printing paths set A4 portrait first
+    std::array<int16_t, 5> LineWidth{0, 1, 2, 3, 3}; // [1..3] frame pens thin/medium/thick, [4] the ds' marker
+    std::array<int16_t, 4> GraphColor{0, 9, 12, 12}; // [1] grid, [2] points, [3] fitted line; palette 0..15
+    int16_t KExponentStyle = 0;               // 0: 1.23x10-5, 1: 1.23E-5 in the text result list
+    int16_t KeepDeltaSInGraph = 1;            // 1: widen the graph's scale to keep the ds' marker inside
+};
+
+// The printer choice; in force only when OwnPrinterDialog is true.
+struct PrinterSetup
+{
+    QString PrinterName; // device name (CUPS queue); empty: the system's current printer
+    int16_t PaperSize = 9;
+    int16_t PaperBin = 7;
+    int16_t Copies = 1;
+    int16_t Orientation = 1; // 1 portrait, 2 landscape
+};

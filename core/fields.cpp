@@ -1,0 +1,90 @@
+#include "fields.h"
+
+#include "numbers.h"
+
+#include <cmath>
+
+namespace {
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+} // namespace
+
+void FieldReader::skipBlanksAndLineEnds()
+{
+    while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+        ++pos_;
+}
+
+bool FieldReader::atEnd() const
+{
+    qsizetype p = pos_;
+    while (p < text_.size() && (isBlank(text_[p]) || isLineEnd(text_[p])))
+        ++p;
+    return p >= text_.size();
+}
+
+// After an item: skip to and over the comma or the line end that ends it.
+void FieldReader::skipSeparator()
+{
+    while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
+        ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == u',') {
+        ++pos_;
+        return;
+    }
+    while (pos_ < text_.size() && isLineEnd(text_[pos_]))
+        ++pos_;
+}
+
+std::optional<QString> FieldReader::nextText()
+{
+    skipBlanksAndLineEnds();
+    if (pos_ >= text_.size())
+        return std::nullopt;
+    QString item;
+    if (text_[pos_] == u'"') {
+        lastQuoted_ = true;
+        const qsizetype close = text_.indexOf(u'"', pos_ + 1);
+        if (close < 0)
+            return std::nullopt;
+        item = text_.mid(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+    } else {
+        lastQuoted_ = false;
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
+            ++pos_;
+        item = text_.mid(start, pos_ - start);
+        while (!item.isEmpty() && isBlank(item.back()))
+            item.chop(1);
+    }
+    skipSeparator();
+    return item;
+}
+
+std::optional<double> FieldReader::nextNumber()
+{
+    // A comma right here is an empty item, which reads as 0.
+    qsizetype p = pos_;
+    while (p < text_.size() && isBlank(text_[p]))
+        ++p;
+    if (p < text_.size() && text_[p] == u',') {
+        pos_ = p + 1;
+        lastQuoted_ = false;
+        return 0.0;
+    }
+    auto item = nextText();
+    if (!item)
+        return std::nullopt;
+    if (item->trimmed().isEmpty())
+        return 0.0;
+    return ParseNumber(*item);
+}
+
+std::optional<int> FieldReader::nextWhole(int min, int max)
+{
+    auto v = nextNumber();
+    if (!v || *v != std::floor(*v) || *v < min || *v > max)
+        return std::nullopt;
+    return static_cast<int>(*v);
+}

@@ -1,0 +1,41 @@
+// The one reader of the comma-separated files (test data, stratum, item list, list selection).
+//
+// Items are separated by commas and line ends; blanks before an item are skipped. An item that begins
+// with a double quote runs to the next double quote, commas and line breaks included, and the rest of
+// its line up to the next comma or line end is skipped; any other item runs to the next comma or line
+// end, its trailing blanks dropped. Empty lines between items are skipped.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class FieldReader
+{
+public:
+    explicit FieldReader(const QString &text) : text_(text) {}
+
+    // True when only blanks and line ends are left.
+    bool atEnd() const;
+
+    // The next item as text (quotes removed); nullopt at the end of the text or when a quoted item
+    // has no closing quote.
+    std::optional<QString> nextText();
+
+    // The next item as a number: it must spell one decimal number; an empty item reads as 0.
+    // nullopt at the end, or for an item that does not spell a number.
+    std::optional<double> nextNumber();
+
+    // The next item as a whole number in [min, max]; nullopt otherwise.
+    std::optional<int> nextWhole(int min, int max);
+
+    // Whether the last item read was quoted.
+    bool lastWasQuoted() const { return lastQuoted_; }
+
+private:
+    void skipBlanksAndLineEnds();
+    void skipSeparator();
+
+    QString text_;
+    qsizetype pos_ = 0;
+    bool lastQuoted_ = false;
+};

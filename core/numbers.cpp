@@ -1,0 +1,312 @@
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// Scans the longest leading decimal number of text with blanks removed. Returns the number's
+// characters (ASCII) or an empty string when the text does not begin with one.
+std::string leadingNumber(QStringView text, qsizetype *consumed = nullptr)
+{
+    std::string s;
+    s.reserve(32);
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto peek = [&]() -> QChar {
+        while (i < n && isBlank(text[i]))
+            ++i;
+        return i < n ? text[i] : QChar();
+    };
+    std::string best;
+    qsizetype bestEnd = 0;
+    QChar c = peek();
+    if (c == u'+' || c == u'-') {
+        s += static_cast<char>(c.unicode());
+        ++i;
+    }
+    bool digits = false;
+    while ((c = peek()).isDigit() && c.unicode() < 128) {
+        s += static_cast<char>(c.unicode());
+        ++i;
+        digits = true;
+    }
+    if (digits) {
+        best = s;
+        bestEnd = i;
+    }
+    if (peek() == u'.') {
+        s += '.';
+        ++i;
+        while ((c = peek()).isDigit() && c.unicode() < 128) {
+            s += static_cast<char>(c.unicode());
+            ++i;
+            digits = true;
+        }
+        if (digits) {
+            best = s;
+            bestEnd = i;
+        }
+    }
+    if (digits && (peek() == u'e' || peek() == u'E')) {
+        std::string e = "e";
+        ++i;
+        c = peek();
+        if (c == u'+' || c == u'-') {
+            e += static_cast<char>(c.unicode());
+            ++i;
+        }
+        bool expDigits = false;
+        while ((c = peek()).isDigit() && c.unicode() < 128) {
+            e += static_cast<char>(c.unicode());
+            ++i;
+            expDigits = true;
+        }
+        if (expDigits) {
+            best = s + e;
+            bestEnd = i;
+        }
+    }
+    if (consumed)
+        *consumed = bestEnd;
+    return best;
+}
+
+// After from_chars reports a result out of range: true when the number is too large (overflow),
+// false when it is too small (underflow, which reads as 0).
+bool isOverflow(const std::string &s)
+{
+    const auto epos = s.find_first_of("eE");
+    const std::string mant = s.substr(0, epos);
+    long exp = epos == std::string::npos ? 0 : std::stol(s.substr(epos + 1));
+    const auto dot = mant.find('.');
+    const std::string intPart = mant.substr(0, dot);
+    const auto firstInt = intPart.find_first_of("123456789");
+    long mag;
+    if (firstInt != std::string::npos) {
+        mag = static_cast<long>(intPart.size() - firstInt) - 1;
+    } else {
+        const std::string frac = dot == std::string::npos ? std::string() : mant.substr(dot + 1);
+        const auto firstFrac = frac.find_first_of("123456789");
+        if (firstFrac == std::string::npos)
+            return false;
+        mag = -static_cast<long>(firstFrac) - 1;
+    }
+    return mag + exp > 0;
+}
+
+// The value of a scanned number; nullopt when it is too large for a double.
+std::optional<double> valueOf(const std::string &s)
+{
+    if (s.empty())
+        return 0.0;
+    const char *b = s.data();
+    if (*b == '+')
+        ++b;
+    double v = 0.0;
+    auto r = std::from_chars(b, s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range)
+        return isOverflow(s) ? std::nullopt : std::optional<double>(0.0);
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// Shortest decimal digits and exponent of |value|: value = 0.d1d2d3... x 10^(exp10 + 1).
+struct Decimal
+{
+    std::string digits; // no leading zeros, at least one digit
+    int exp10 = 0;      // exponent of the first digit
+};
+
+template <typename T> Decimal shortestDecimal(T value)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    std::string s(buf, r.ptr);
+    Decimal d;
+    const auto epos = s.find('e');
+    const std::string mant = s.substr(0, epos);
+    d.exp10 = std::stoi(s.substr(epos + 1));
+    for (char c : mant)
+        if (c != '.')
+            d.digits += c;
+    return d;
+}
+
+// Rounds the decimal to the given decimals, halves away from zero; the digits of round(|v| * 10^dec).
+std::string roundedDigits(const Decimal &d, int decimals)
+{
+    const long p = static_cast<long>(d.exp10) + 1 + decimals; // digits that stay in the integer part
+    const long len = static_cast<long>(d.digits.size());
+    std::string n;
+    bool up = false;
+    if (p >= len) {
+        n = d.digits + std::string(static_cast<size_t>(p - len), '0');
+    } else if (p > 0) {
+        n = d.digits.substr(0, static_cast<size_t>(p));
+        up = d.digits[static_cast<size_t>(p)] >= '5';
+    } else if (p == 0) {
+        n = "0";
+        up = d.digits[0] >= '5';
+    } else {
+        n = "0";
+    }
+    if (up) {
+        long i = static_cast<long>(n.size()) - 1;
+        while (i >= 0 && n[static_cast<size_t>(i)] == '9') {
+            n[static_cast<size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0)
+            n.insert(n.begin(), '1');
+        else
+            ++n[static_cast<size_t>(i)];
+    }
+    const auto nz = n.find_first_not_of('0');
+    return nz == std::string::npos ? std::string("0") : n.substr(nz);
+}
+
+template <typename T> QString formatDecimalsImpl(T value, int decimals, int minInt)
+{
+    if (!std::isfinite(value))
+        return QString();
+    std::string n = value == 0 ? std::string("0") : roundedDigits(shortestDecimal(value), decimals);
+    const bool zero = n == "0";
+    const size_t need = static_cast<size_t>(decimals + minInt);
+    if (n.size() < need)
+        n.insert(0, need - n.size(), '0');
+    std::string out;
+    if (value < 0 && !zero)
+        out += '-';
+    out += n.substr(0, n.size() - static_cast<size_t>(decimals));
+    if (decimals > 0) {
+        out += '.';
+        out += n.substr(n.size() - static_cast<size_t>(decimals));
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+void maskShape(Mask mask, int *decimals, int *minInt)
+{
+    *minInt = 1;
+    switch (mask) {
+    case Mask::Whole: *decimals = 0; break;
+    case Mask::TwoDigit:
+        *decimals = 0;
+        *minInt = 2;
+        break;
+    case Mask::D1: *decimals = 1; break;
+    case Mask::D2: *decimals = 2; break;
+    case Mask::D3: *decimals = 3; break;
+    }
+}
+
+} // namespace
+
+double NumberOfText(QStringView text) { return valueOf(leadingNumber(text)).value_or(0.0); }
+
+bool BeginsWithNumber(QStringView text) { return !leadingNumber(text).empty(); }
+
+std::optional<double> ParseNumber(QStringView text)
+{
+    QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t)
+        if (isBlank(c))
+            return std::nullopt; // blanks inside an item are not part of a number
+    qsizetype used = 0;
+    const std::string s = leadingNumber(t, &used);
+    if (s.empty() || used != t.size())
+        return std::nullopt;
+    return valueOf(s);
+}
+
+QString FormatDecimals(double value, int decimals, int minIntegerDigits)
+{
+    return formatDecimalsImpl(value, decimals, minIntegerDigits);
+}
+
+QString FormatDecimals(float value, int decimals, int minIntegerDigits)
+{
+    return formatDecimalsImpl(value, decimals, minIntegerDigits);
+}
+
+QString FormatMask(double value, Mask mask)
+{
+    int dec = 0, minInt = 1;
+    maskShape(mask, &dec, &minInt);
+    return formatDecimalsImpl(value, dec, minInt);
+}
+
+QString FormatMask(float value, Mask mask)
+{
+    int dec = 0, minInt = 1;
+    maskShape(mask, &dec, &minInt);
+    return formatDecimalsImpl(value, dec, minInt);
+}
+
+QString ApplyMask(const QString &text, Mask mask)
+{
+    const std::string s = leadingNumber(text);
+    if (s.empty())
+        return text;
+    const auto v = valueOf(s);
+    if (!v)
+        return text;
+    return FormatMask(*v, mask);
+}
+
+QString FormatFileNumber(float value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    if (value == 0.0f)
+        return QStringLiteral("0");
+    Decimal d = shortestDecimal(value);
+    if (d.digits.size() > 7) {
+        // Seven significant digits, as a single-precision value is written.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(std::fabs(value)));
+        std::string s(buf);
+        const auto epos = s.find('e');
+        d.digits.clear();
+        for (char c : s.substr(0, epos))
+            if (c != '.')
+                d.digits += c;
+        d.exp10 = std::stoi(s.substr(epos + 1));
+    }
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    std::string out = value < 0 ? "-" : "";
+    const int len = static_cast<int>(d.digits.size());
+    if (d.exp10 < -4 || d.exp10 >= 7) {
+        out += d.digits[0];
+        if (len > 1) {
+            out += '.';
+            out += d.digits.substr(1);
+        }
+        char e[16];
+        std::snprintf(e, sizeof e, "E%c%02d", d.exp10 < 0 ? '-' : '+', std::abs(d.exp10));
+        out += e;
+    } else if (d.exp10 < 0) {
+        out += "0.";
+        out += std::string(static_cast<size_t>(-d.exp10 - 1), '0');
+        out += d.digits;
+    } else if (len <= d.exp10 + 1) {
+        out += d.digits;
+        out += std::string(static_cast<size_t>(d.exp10 + 1 - len), '0');
+    } else {
+        out += d.digits.substr(0, static_cast<size_t>(d.exp10 + 1));
+        out += '.';
+        out += d.digits.substr(static_cast<size_t>(d.exp10 + 1));
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }

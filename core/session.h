@@ -1,0 +1,37 @@
+// The process-wide records of one running program. The application object owns the single
+// Session; every window and procedure is handed the records it works on.
+#pragma once
+
+#include "analysis.h"
+#include "appsettings.h"
+#include "testrecord.h"
+
+#include <QString>
+
+// The main window's document state.
+struct DocumentState
+{
+    int16_t Modified = 0;     // 1: the test in the window has unsaved changes
+    QString DocumentPath;     // the file the test in the window belongs to
+    QString CurrentFilePath;  // the test file chosen or read last; proposed by the save dialog
+    QString PromptPath;       // the file name shown in the save prompt
+    int16_t PromptAnswer = 1; // 6 yes, 7 no, 2 cancel, 1 nothing to ask
+    int16_t OpenCancelled = 0;
+};
+
+struct Session
+{
+    TestRecord test;
+    AnalysisResult analysis;
+    AppSettings settings;
+    PrinterSetup printer;
+    bool OwnPrinterDialog = false;
+    bool PrinterApplyPending = false;
+    DocumentState document;
+    QString AppFolder;  // the program's folder, ending in "/"
+    QString OwnerLine;  // shown at the foot of the main window and printed on every page
+    int16_t PerMetreRate = 0; // result list: rates per metre of interval
+};
+
+// The owner line of this build.
+inline const QString DefaultOwnerLine = QStringLiteral("Hytrace 簡易揚水試験解析");
