@@ -1,0 +1,21 @@
+// "HYTSET.INI" in the program folder: the calculation method, the graph and print options and the
+// printer choice, kept between runs.
+#pragma once
+
+#include "session.h"
+
+#include <QString>
+
+inline const QString SettingsFileName = QStringLiteral("HYTSET.INI");
+
+// Start-up only, after the defaults are set and the printer choice was taken from the system printer:
+// reads the file from session.AppFolder into session.settings, the method of session.test (Method and
+// DefaultMethod) and session.printer. A missing file leaves every value as it is.
+void ReadSettings(Session &session);
+
+// Once, at close: replaces the file atomically (eleven lines, fifteen with OwnPrinterDialog). On failure
+// the earlier file is untouched and error says why.
+bool WriteSettings(const Session &session, QString *error = nullptr);
+
+// After reading: a zero pen width becomes its default (1, 2, 3 and 3 for the ds' marker).
+void ReplaceZeroPenWidths(AppSettings &settings);

@@ -1,0 +1,68 @@
+// Our small platform layer over Qt Print Support: the installed printers (CUPS queues), the printer in
+// use, its paper size and bin by the program's codes, copies and orientation, and the end of the print
+// document (one document = one print job).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QPainter;
+
+struct InstalledPrinter
+{
+    QString deviceName; // the CUPS queue name
+    QString driverName; // make and model
+    QString port;       // location or device URI
+};
+
+class PrinterLayer
+{
+public:
+    PrinterLayer();
+    ~PrinterLayer();
+    PrinterLayer(const PrinterLayer &) = delete;
+    PrinterLayer &operator=(const PrinterLayer &) = delete;
+
+    // The installed printers in the system's order.
+    QList<InstalledPrinter> installedPrinters() const;
+
+    // The printer in use follows the system's default printer.
+    void followDefaultPrinter();
+    // The installed printer with this device name becomes the printer in use; false (nothing changes)
+    // when none is installed under that name.
+    bool selectPrinter(const QString &deviceName);
+    QString deviceName() const;
+    QString driverName() const;
+    QString port() const;
+
+    // Paper size code (1..15 as the printer settings dialog lists them, 9 = A4; other Windows paper ids
+    // as Qt knows them), 0 when the size has no code. Setting refuses a size the queue lacks.
+    int paperSize() const;
+    bool setPaperSize(int code);
+    // Paper bin code (1..14, 7 = automatic), 0 when unknown.
+    int paperBin() const;
+    bool setPaperBin(int code);
+    int copies() const;
+    bool setCopies(int copies);
+    // 1 portrait, 2 landscape.
+    int orientation() const;
+    bool setOrientation(int orientation);
+
+    // The device the pages go to. A painter begun on it starts the print document.
+    QPrinter &printer();
+    // Redirects the printer in use to a PDF file (hytrace-cli and tests); an empty path goes back to
+    // the selected queue.
+    void setOutputPdf(const QString &path);
+
+    // The painter on the current print document, begun on first use; nullptr when it cannot begin.
+    QPainter *painter();
+    // Ends the current print document, if any: what was drawn since the last end prints as one job.
+    void endDoc();
+    bool documentOpen() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
