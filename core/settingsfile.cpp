@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -23,41 +24,50 @@ void readNumber(const QString &value, int16_t &field)
     field = static_cast<int16_t>(n);
 }
 
+// The lines in the file's order. Each but the printer name's holds a 16-bit number; the last four,
+// the printer choice, are there only with the program's own printer dialog.
+template <typename S>
+auto settingLines(S &s)
+{
+    struct Line
+    {
+        const char *key;
+        decltype(&s.test.Method) number; // nullptr: the printer name
+        bool printerChoice;
+    };
+    return std::array<Line, 15>{{
+        {"KeisanSiki", &s.test.Method, false},
+        {"A4Locked", &s.settings.A4Locked, false},
+        {"LineWidth1", &s.settings.LineWidth[1], false},
+        {"LineWidth2", &s.settings.LineWidth[2], false},
+        {"LineWidth3", &s.settings.LineWidth[3], false},
+        {"LineWidthds", &s.settings.LineWidth[4], false},
+        {"GraphColor1", &s.settings.GraphColor[1], false},
+        {"GraphColor2", &s.settings.GraphColor[2], false},
+        {"GraphColor3", &s.settings.GraphColor[3], false},
+        {"k-Exponent", &s.settings.KExponentStyle, false},
+        {"Smax-dSAdjust", &s.settings.KeepDeltaSInGraph, false},
+        {"ApliPrinter", nullptr, true},
+        {"ApliPSize", &s.printer.PaperSize, true},
+        {"ApliPBin", &s.printer.PaperBin, true},
+        {"ApliPOrient", &s.printer.Orientation, true},
+    }};
+}
+
 void readLine(Session &session, const QString &key, const QString &value)
 {
-    AppSettings &s = session.settings;
-    PrinterSetup &p = session.printer;
-    if (key == u"KeisanSiki") {
-        readNumber(value, session.test.Method);
-        session.test.DefaultMethod = session.test.Method;
-    } else if (key == u"A4Locked") {
-        readNumber(value, s.A4Locked);
-    } else if (key == u"LineWidth1") {
-        readNumber(value, s.LineWidth[1]);
-    } else if (key == u"LineWidth2") {
-        readNumber(value, s.LineWidth[2]);
-    } else if (key == u"LineWidth3") {
-        readNumber(value, s.LineWidth[3]);
-    } else if (key == u"LineWidthds") {
-        readNumber(value, s.LineWidth[4]);
-    } else if (key == u"GraphColor1") {
-        readNumber(value, s.GraphColor[1]);
-    } else if (key == u"GraphColor2") {
-        readNumber(value, s.GraphColor[2]);
-    } else if (key == u"GraphColor3") {
-        readNumber(value, s.GraphColor[3]);
-    } else if (key == u"k-Exponent") {
-        readNumber(value, s.KExponentStyle);
-    } else if (key == u"Smax-dSAdjust") {
-        readNumber(value, s.KeepDeltaSInGraph);
-    } else if (key == u"ApliPrinter") {
-        p.PrinterName = value;
-    } else if (key == u"ApliPSize") {
-        readNumber(value, p.PaperSize);
-    } else if (key == u"ApliPBin") {
-        readNumber(value, p.PaperBin);
-    } else if (key == u"ApliPOrient") {
-        readNumber(value, p.Orientation);
+    for (const auto &line : settingLines(session)) {
+        if (key != QLatin1String(line.key))
+            continue;
+        if (!line.number) {
+            session.printer.PrinterName = value;
+        } else {
+            readNumber(value, *line.number);
+            // The method read is also the one given to headerless test files.
+            if (line.number == &session.test.Method)
+                session.test.DefaultMethod = session.test.Method;
+        }
+        return;
     }
 }
 
@@ -98,29 +108,12 @@ void ReadSettings(Session &session)
 
 bool WriteSettings(const Session &session, QString *error)
 {
-    const AppSettings &s = session.settings;
-    const PrinterSetup &p = session.printer;
     QString text;
-    auto add = [&text](const char *key, const QString &value) {
-        text += QLatin1String(key) + u'=' + value + QLatin1String("\r\n");
-    };
-    auto addNumber = [&add](const char *key, int16_t value) { add(key, QString::number(value)); };
-    addNumber("KeisanSiki", session.test.Method);
-    addNumber("A4Locked", s.A4Locked);
-    addNumber("LineWidth1", s.LineWidth[1]);
-    addNumber("LineWidth2", s.LineWidth[2]);
-    addNumber("LineWidth3", s.LineWidth[3]);
-    addNumber("LineWidthds", s.LineWidth[4]);
-    addNumber("GraphColor1", s.GraphColor[1]);
-    addNumber("GraphColor2", s.GraphColor[2]);
-    addNumber("GraphColor3", s.GraphColor[3]);
-    addNumber("k-Exponent", s.KExponentStyle);
-    addNumber("Smax-dSAdjust", s.KeepDeltaSInGraph);
-    if (session.OwnPrinterDialog) {
-        add("ApliPrinter", p.PrinterName);
-        addNumber("ApliPSize", p.PaperSize);
-        addNumber("ApliPBin", p.PaperBin);
-        addNumber("ApliPOrient", p.Orientation);
+    for (const auto &line : settingLines(session)) {
+        if (line.printerChoice && !session.OwnPrinterDialog)
+            continue;
+        text += QLatin1String(line.key) + u'=' +
+                (line.number ? QString::number(*line.number) : session.printer.PrinterName) + QLatin1String("\r\n");
     }
     return WriteCp932File(settingsPath(session), text, error);
 }
