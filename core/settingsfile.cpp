@@ -19,15 +19,15 @@ constexpr qsizetype MaxSettingsLines = 51;
 void readNumber(const QString &value, int16_t &field)
 {
     const double n = RoundHalfEven(NumberOfText(value));
-    if (!std::isfinite(n) || n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
+    if (!std::isfinite(n) || n < std::numeric_limits<int16_t>::min() ||
+        n > std::numeric_limits<int16_t>::max())
         return;
     field = static_cast<int16_t>(n);
 }
 
 // The lines in the file's order. Each but the printer name's holds a 16-bit number; the last four,
 // the printer choice, are there only with the program's own printer dialog.
-template <typename S>
-auto settingLines(S &s)
+template <typename S> auto settingLines(S &s)
 {
     struct Line
     {
@@ -57,15 +57,13 @@ auto settingLines(S &s)
 void readLine(Session &session, const QString &key, const QString &value)
 {
     for (const auto &line : settingLines(session)) {
-        if (key != QLatin1String(line.key))
-            continue;
+        if (key != QLatin1String(line.key)) continue;
         if (!line.number) {
             session.printer.PrinterName = value;
         } else {
             readNumber(value, *line.number);
             // The method read is also the one given to headerless test files.
-            if (line.number == &session.test.Method)
-                session.test.DefaultMethod = session.test.Method;
+            if (line.number == &session.test.Method) session.test.DefaultMethod = session.test.Method;
         }
         return;
     }
@@ -81,24 +79,18 @@ QString settingsPath(const Session &session)
 void ReadSettings(Session &session)
 {
     const QString path = settingsPath(session);
-    if (!QFileInfo(path).isFile())
-        return;
+    if (!QFileInfo(path).isFile()) return;
     QString text;
     // A file that cannot be read counts as none: every value keeps what it has.
-    if (!ReadCp932File(path, &text))
-        return;
+    if (!ReadCp932File(path, &text)) return;
     QStringList lines = text.split(u'\n');
-    if (lines.size() > MaxSettingsLines)
-        lines.resize(MaxSettingsLines);
+    if (lines.size() > MaxSettingsLines) lines.resize(MaxSettingsLines);
     for (QString &line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            break;
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.isEmpty()) break;
         const qsizetype first = line.indexOf(u'=');
         // A line without "=" names no setting, even when it is a key alone.
-        if (first < 0)
-            continue;
+        if (first < 0) continue;
         const qsizetype second = line.indexOf(u'=', first + 1);
         const QString key = line.left(first);
         const QString value = second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
@@ -110,10 +102,10 @@ bool WriteSettings(const Session &session, QString *error)
 {
     QString text;
     for (const auto &line : settingLines(session)) {
-        if (line.printerChoice && !session.OwnPrinterDialog)
-            continue;
+        if (line.printerChoice && !session.OwnPrinterDialog) continue;
         text += QLatin1String(line.key) + u'=' +
-                (line.number ? QString::number(*line.number) : session.printer.PrinterName) + QLatin1String("\r\n");
+                (line.number ? QString::number(*line.number) : session.printer.PrinterName) +
+                QLatin1String("\r\n");
     }
     return WriteCp932File(settingsPath(session), text, error);
 }
@@ -121,8 +113,6 @@ bool WriteSettings(const Session &session, QString *error)
 void ReplaceZeroPenWidths(AppSettings &settings)
 {
     for (int i = 1; i <= 3; ++i)
-        if (settings.LineWidth[i] == 0)
-            settings.LineWidth[i] = static_cast<int16_t>(i);
-    if (settings.LineWidth[4] == 0)
-        settings.LineWidth[4] = 3;
+        if (settings.LineWidth[i] == 0) settings.LineWidth[i] = static_cast<int16_t>(i);
+    if (settings.LineWidth[4] == 0) settings.LineWidth[4] = 3;
 }

@@ -25,11 +25,23 @@ QString valuesOf(const Session &s)
     const PrinterSetup &p = s.printer;
     return QStringLiteral("method %1/%2 a4 %3 widths %4,%5,%6,%7 colours %8,%9,%10 kexp %11 keep %12 "
                           "printer [%13] %14 %15 %16 %17")
-        .arg(s.test.Method).arg(s.test.DefaultMethod).arg(a.A4Locked)
-        .arg(a.LineWidth[1]).arg(a.LineWidth[2]).arg(a.LineWidth[3]).arg(a.LineWidth[4])
-        .arg(a.GraphColor[1]).arg(a.GraphColor[2]).arg(a.GraphColor[3])
-        .arg(a.KExponentStyle).arg(a.KeepDeltaSInGraph)
-        .arg(p.PrinterName).arg(p.PaperSize).arg(p.PaperBin).arg(p.Copies).arg(p.Orientation);
+        .arg(s.test.Method)
+        .arg(s.test.DefaultMethod)
+        .arg(a.A4Locked)
+        .arg(a.LineWidth[1])
+        .arg(a.LineWidth[2])
+        .arg(a.LineWidth[3])
+        .arg(a.LineWidth[4])
+        .arg(a.GraphColor[1])
+        .arg(a.GraphColor[2])
+        .arg(a.GraphColor[3])
+        .arg(a.KExponentStyle)
+        .arg(a.KeepDeltaSInGraph)
+        .arg(p.PrinterName)
+        .arg(p.PaperSize)
+        .arg(p.PaperBin)
+        .arg(p.Copies)
+        .arg(p.Orientation);
 }
 
 const QString Defaults = QStringLiteral(
@@ -85,9 +97,9 @@ void TestSettingsFile::reading_data()
     QTest::addColumn<QString>("expected"); // after reading and the start-up replacement of zero widths
 
     auto lines = [](QStringList l) { return l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); };
-    const QString elevenLines = lines({"KeisanSiki=1", "A4Locked=1", "LineWidth1=2", "LineWidth2=4",
-                                       "LineWidth3=6", "LineWidthds=5", "GraphColor1=0", "GraphColor2=15",
-                                       "GraphColor3=-1", "k-Exponent=1", "Smax-dSAdjust=0"});
+    const QString elevenLines =
+        lines({"KeisanSiki=1", "A4Locked=1", "LineWidth1=2", "LineWidth2=4", "LineWidth3=6", "LineWidthds=5",
+               "GraphColor1=0", "GraphColor2=15", "GraphColor3=-1", "k-Exponent=1", "Smax-dSAdjust=0"});
 
     QTest::newRow("no file") << false << QString() << Defaults;
     QTest::newRow("written without printer lines, read with own printer dialog")
@@ -96,8 +108,9 @@ void TestSettingsFile::reading_data()
     QTest::newRow("LineWidth2=0 becomes 2")
         << true << lines({"LineWidth1=4", "LineWidth2=0"})
         << "method 0/0 a4 0 widths 4,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
-    QTest::newRow("every width 0")
-        << true << lines({"LineWidth1=0", "LineWidth2=0", "LineWidth3=0", "LineWidthds=0"}) << Defaults;
+    QTest::newRow("every width 0") << true
+                                   << lines({"LineWidth1=0", "LineWidth2=0", "LineWidth3=0", "LineWidthds=0"})
+                                   << Defaults;
     QTest::newRow("an empty line ends the reading")
         << true << lines({"A4Locked=1", "", "LineWidth1=5", "KeisanSiki=1"})
         << "method 0/0 a4 1 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
@@ -120,30 +133,33 @@ void TestSettingsFile::reading_data()
         << true << lines({"ApliPrinter="})
         << "method 0/0 a4 0 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [] 8 7 1 1";
     QTest::newRow("halves to the even neighbour")
-        << true << lines({"LineWidth1=2.5", "LineWidth2=3.5", "LineWidth3=4.51", "GraphColor1=-0.5",
-                          "GraphColor2=1.5E1", "k-Exponent=0.5"})
+        << true
+        << lines({"LineWidth1=2.5", "LineWidth2=3.5", "LineWidth3=4.51", "GraphColor1=-0.5",
+                  "GraphColor2=1.5E1", "k-Exponent=0.5"})
         << "method 0/0 a4 0 widths 2,4,5,3 colours 0,15,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
     QTest::newRow("the number the value begins with, blanks ignored")
         << true << lines({"LineWidth1= 4 px", "GraphColor1=abc", "GraphColor2=", "LineWidth3=5=6"})
         << "method 0/0 a4 0 widths 4,2,5,3 colours 0,0,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
     QTest::newRow("keys are exact and with case")
-        << true << lines({"keisansiki=1", "A4Locked =1", " A4Locked=1", "Unknown=3", "=1"})
-        << Defaults;
+        << true << lines({"keisansiki=1", "A4Locked =1", " A4Locked=1", "Unknown=3", "=1"}) << Defaults;
     QTest::newRow("a known key without = is skipped")
         << true << lines({"A4Locked", "LineWidth1", "KeisanSiki=1"})
         << "method 1/1 a4 0 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
     QTest::newRow("numbers outside 16 bits keep the value")
-        << true << lines({"LineWidth1=32767", "LineWidth2=32768", "LineWidth3=-32768", "LineWidthds=-32769",
-                          "GraphColor1=32767.5", "GraphColor2=1E9"})
-        << "method 0/0 a4 0 widths 32767,2,-32768,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
+        << true
+        << lines({"LineWidth1=32767", "LineWidth2=32768", "LineWidth3=-32768", "LineWidthds=-32769",
+                  "GraphColor1=32767.5", "GraphColor2=1E9"})
+        << "method 0/0 a4 0 widths 32767,2,-32768,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 "
+           "7 1 1";
     QStringList fifty(50, QStringLiteral("Other=1"));
-    QTest::newRow("line 51 is read") << true << lines(fifty + QStringList{"A4Locked=1"})
+    QTest::newRow("line 51 is read")
+        << true << lines(fifty + QStringList{"A4Locked=1"})
         << "method 0/0 a4 1 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
     QTest::newRow("line 52 is not") << true << lines(fifty + QStringList{"Other=1", "A4Locked=1"})
                                     << Defaults;
-    QTest::newRow("the last key of several wins")
-        << true << lines({"A4Locked=1", "A4Locked=0"}) << Defaults;
-    QTest::newRow("a file without a last line end") << true << QStringLiteral("A4Locked=1")
+    QTest::newRow("the last key of several wins") << true << lines({"A4Locked=1", "A4Locked=0"}) << Defaults;
+    QTest::newRow("a file without a last line end")
+        << true << QStringLiteral("A4Locked=1")
         << "method 0/0 a4 1 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
 }
 
@@ -201,7 +217,8 @@ void TestSettingsFile::failedWriteKeepsTheEarlierFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(SettingsFileName);
-    const QByteArray earlier = readAll(QStringLiteral(HYTRACE_TEST_DATA_DIR "/hytset-own-printer-dialog.ini"));
+    const QByteArray earlier =
+        readAll(QStringLiteral(HYTRACE_TEST_DATA_DIR "/hytset-own-printer-dialog.ini"));
     writeBytes(path, earlier);
     Session s = changedSession(dir.path(), true);
     s.printer.PrinterName = QStringLiteral("Drucker-\u00e9\u20ac\U0001F5A8"); // no code page 932 form
