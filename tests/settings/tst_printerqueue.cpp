@@ -11,7 +11,9 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <QUuid>
 #include <QtTest>
 
@@ -24,13 +26,15 @@ QString runTool(const QString &tool, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The box of the dark pixels of the PDF's first page rendered at 50 dpi.
-QRect inkBox(const QString &pdf, const QString &folder)
+// The box of the dark pixels of the PDF's first page rendered at 50 dpi, turned a quarter to the left
+// when asked.
+QRect inkBox(const QString &pdf, const QString &folder, bool turnLeft = false)
 {
     const QString prefix = folder + QStringLiteral("/page");
     runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
-    const QImage image(prefix + QStringLiteral(".png"));
+    QImage image(prefix + QStringLiteral(".png"));
+    if (turnLeft) image = image.transformed(QTransform().rotate(-90));
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -68,6 +72,7 @@ private slots:
     void queuePaperSizes();
     void queueWithoutTrays_data();
     void queueWithoutTrays();
+    void printsTheSavedChoice_data();
     void printsTheSavedChoice();
     void savedPrinterNotInstalled_data();
     void savedPrinterNotInstalled();
@@ -150,17 +155,32 @@ void TestPrinterQueue::queueWithoutTrays()
     QCOMPARE(layer.paperBin(), taken ? code : 7);
 }
 
+void TestPrinterQueue::printsTheSavedChoice_data()
+{
+    QTest::addColumn<int>("paperSize");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("pageSize"); // as pdfinfo gives it
+    // A landscape page prints on the upright sheet, turned a quarter to the left.
+    QTest::newRow("A4 portrait, 2 copies") << 9 << 2 << 1 << "595 x 842 pts (A4)";
+    QTest::newRow("A3 landscape, 1 copy") << 8 << 1 << 2 << "842 x 1191 pts (A3)";
+}
+
 void TestPrinterQueue::printsTheSavedChoice()
 {
+    QFETCH(int, paperSize);
+    QFETCH(int, copies);
+    QFETCH(int, orientation);
+    QFETCH(QString, pageSize);
     PrinterLayer layer;
     Session s;
-    s.printer = {TestQueue, 9, 7, 2, 1};
+    s.printer = {TestQueue, int16_t(paperSize), 7, int16_t(copies), int16_t(orientation)};
     s.PrinterApplyPending = true;
     ApplyPrinterSetup(s, layer);
     QCOMPARE(layer.deviceName(), TestQueue);
-    QCOMPARE(layer.paperSize(), 9);
-    QCOMPARE(layer.copies(), 2);
-    QCOMPARE(layer.orientation(), 1);
+    QCOMPARE(layer.paperSize(), paperSize);
+    QCOMPARE(layer.copies(), copies);
+    QCOMPARE(layer.orientation(), orientation);
 
     const QString title =
         QStringLiteral("hytrace-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -174,25 +194,28 @@ void TestPrinterQueue::printsTheSavedChoice()
         return job.id != 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(findJob(), 30000);
-    QCOMPARE(job.copies, 2);
+    QCOMPARE(qMax(job.copies, 1), copies); // one copy is the default a job need not name
     QString pdf;
     QTRY_VERIFY_WITH_TIMEOUT(!(pdf = CupsPdfFileOfJob(job.id)).isEmpty(), 60000);
+    const auto removePdf = qScopeGuard([&pdf] { QFile::remove(pdf); });
     // cups-pdf writes the file while the job runs: wait for the finished job before reading it.
     QTRY_VERIFY_WITH_TIMEOUT(findJob() && job.completed, 60000);
 
-    // One A4 page in two copies, the text where the same drawing puts it in a PDF file of our own (the
-    // queue's ghostscript keeps the glyphs as pictures, so the text is compared by its ink).
+    // The page in its size and copies, the text where the same drawing puts it in a PDF file of our own
+    // (the queue's ghostscript keeps the glyphs as pictures, so the text is compared by its ink).
     const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(info.contains(QLatin1String("(A4)")), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Page size:       ") + pageSize), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(copies))),
+             qPrintable(info));
     QTemporaryDir dir;
     PrinterLayer own;
     own.setOutputPdf(dir.filePath(QStringLiteral("own.pdf")));
-    QVERIFY(own.setPaperSize(9));
+    QVERIFY(own.setPaperSize(paperSize));
+    QVERIFY(own.setOrientation(orientation));
     drawTestPage(own);
     const QRect printed = inkBox(pdf, dir.path());
-    const QRect expected = inkBox(dir.filePath(QStringLiteral("own.pdf")), dir.path());
-    QVERIFY(expected.width() > 100);
+    const QRect expected = inkBox(dir.filePath(QStringLiteral("own.pdf")), dir.path(), orientation == 2);
+    QVERIFY(qMax(expected.width(), expected.height()) > 100);
     QVERIFY2(qAbs(printed.left() - expected.left()) <= 2 && qAbs(printed.top() - expected.top()) <= 2 &&
                  qAbs(printed.right() - expected.right()) <= 2 &&
                  qAbs(printed.bottom() - expected.bottom()) <= 2,
@@ -206,7 +229,6 @@ void TestPrinterQueue::printsTheSavedChoice()
                             .arg(expected.width())
                             .arg(expected.height())
                             .arg(pdf)));
-    QFile::remove(pdf);
 }
 
 void TestPrinterQueue::savedPrinterNotInstalled_data()
