@@ -55,6 +55,7 @@ private slots:
     void ownDialogThenApply();
     void systemDialogChoice_data();
     void systemDialogChoice();
+    void realSystemDialog_data();
     void realSystemDialog();
 };
 
@@ -253,9 +254,20 @@ void TestPrinterChoice::systemDialogChoice()
     QCOMPARE(s.printer.Orientation, before.Orientation);
 }
 
+void TestPrinterChoice::realSystemDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Enter accepts") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false;
+}
+
 void TestPrinterChoice::realSystemDialog()
 {
+    QFETCH(int, key);
+    QFETCH(bool, accepted);
     PrinterLayer layer;
+    const QString printerBefore = layer.printer().printerName();
     QString okText;
     bool wasPrintDialog = false;
     QTimer::singleShot(0, this, [&] {
@@ -264,11 +276,12 @@ void TestPrinterChoice::realSystemDialog()
         if (!dialog) return;
         if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
             if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok)) okText = ok->text();
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::keyClick(dialog, Qt::Key(key));
     });
-    QVERIFY(!ShowSystemPrintSetupDialog(layer.printer(), nullptr));
+    QCOMPARE(ShowSystemPrintSetupDialog(layer.printer(), nullptr), accepted);
     QVERIFY(wasPrintDialog);
     QCOMPARE(okText, QStringLiteral("OK"));
+    QCOMPARE(layer.printer().printerName(), printerBefore);
 }
 
 QTEST_MAIN(TestPrinterChoice)
