@@ -205,3 +205,9 @@ bool MoveStratumItemToFront(StratumItemList &items, StratumItemList &backup, con
     }
     return true;
 }
+
+QString StratumRowLabel(int slot)
+{
+    const QString n = QString::number(slot + 1);
+    return u'(' + n.left(n.size() - 1) + u'&' + n.right(1) + u')';
+}

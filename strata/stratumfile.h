@@ -67,3 +67,7 @@ bool WriteStratumItemList(const QString &appFolder, const StratumItemList &items
 // earlier copy is removed; a name not in the list pushes every name down and drops slot 19. Slot 20
 // is never touched. An empty name or the name already first changes nothing; false then.
 bool MoveStratumItemToFront(StratumItemList &items, StratumItemList &backup, const QString &name);
+
+// The row label of a slot 0..19, with the last digit as its access key: "(&1)" .. "(&9)", "(1&0)" ..
+// "(1&9)", "(2&0)".
+QString StratumRowLabel(int slot);

@@ -1,5 +1,5 @@
 // The stratum file and the stratum item list on disk.
-#include "cp932.h"
+#include "stratatestutil.h"
 #include "stratumfile.h"
 
 #include <QFile>
@@ -8,37 +8,9 @@
 
 namespace {
 
-QByteArray sjis(const QString &text) { return Cp932::encode(text).value(); }
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return f.readAll();
-}
-
 const QByteArray EmptyLine = "0,\"\"\r\n";
 
 QByteArray emptyLines(int n) { return EmptyLine.repeated(n); }
-
-// A table with recognisable rows in every slot, the spare included.
-StratumTable filledTable()
-{
-    StratumTable t;
-    for (size_t i = 0; i < StratumSlots; ++i) {
-        t.StratumDepth[i] = static_cast<float>(i + 1);
-        t.StratumName[i] = QStringLiteral("層%1").arg(i + 1);
-    }
-    return t;
-}
 
 } // namespace
 
