@@ -132,6 +132,7 @@ void FrmClm::buildControls()
         kubun->lineEdit()->installEventFilter(this);
     }
     grid->setColumnStretch(2, 1);
+    grid->setRowStretch(11, 1);
     middle->addLayout(grid, 1);
 
     auto *side = new QVBoxLayout;
@@ -145,12 +146,13 @@ void FrmClm::buildControls()
         b->setObjectName(indexed("OptFNOsel", p));
         frameLayout->addWidget(b);
         pageButton_[static_cast<size_t>(p)] = b;
+        if (p == 0)
+            b->setChecked(true);
         connect(b, &QRadioButton::toggled, this, [this, p](bool on) {
             if (on)
                 setPage(p);
         });
     }
-    pageButton_[0]->setChecked(true);
     side->addWidget(frame6);
 
     auto button = [&](const QString &text, const QString &name) {
@@ -169,6 +171,7 @@ void FrmClm::buildControls()
     save_[0] = button(QStringLiteral("保存(&S)"), indexed("CmdNewSave", 0));
     save_[1] = button(QStringLiteral("上書保存(&O)"), indexed("CmdNewSave", 1));
     side->addStretch(1);
+    side->addSpacing(8);
     close_ = button(QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));
     middle->addLayout(side);
 
@@ -271,9 +274,12 @@ void FrmClm::leaveName(int row)
 
 void FrmClm::setPage(int page)
 {
+    QRadioButton *button = pageButton_[static_cast<size_t>(page)];
+    if (!button->isChecked()) {
+        button->setChecked(true); // comes back here through the button
+        return;
+    }
     page_ = page;
-    if (!pageButton_[static_cast<size_t>(page)]->isChecked())
-        pageButton_[static_cast<size_t>(page)]->setChecked(true);
     refreshRows();
 }
 

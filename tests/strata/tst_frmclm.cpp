@@ -146,8 +146,15 @@ private slots:
     void controls()
     {
         state_.table = filledTable();
+        state_.table.StratumDepth[5] = 12.346f;
+        state_.table.StratumDepth[6] = 0;
         state_.StratumFilePath = u"/x/a.CLM"_qs;
         openWindow();
+        // Filling the rows changes nothing in the table.
+        QCOMPARE(depth(5)->text(), u"12.35"_qs);
+        QCOMPARE(state_.table.StratumDepth[5], 12.346f);
+        QCOMPARE(kubun(6)->currentText(), QString());
+        QCOMPARE(state_.table.StratumName[6], u"層7"_qs);
         QCOMPARE(w_->windowTitle(), u"地層区分"_qs);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), u"/x/a.CLM"_qs);
         QCOMPARE(child<QLabel>(u"Label18"_qs)->text(), u"地層区分ファイル"_qs);
