@@ -1,5 +1,6 @@
 #include "frmclm.h"
 
+#include "dialogs.h"
 #include "numbers.h"
 #include "testfile.h"
 
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -46,8 +46,8 @@ bool isLeaving(const QFocusEvent *e)
 
 } // namespace
 
-FrmClm::FrmClm(StrataState &state, const QString &appFolder, StrataDialogs dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window), state_(state), appFolder_(appFolder), dialogs_(std::move(dialogs))
+FrmClm::FrmClm(StrataState &state, const QString &appFolder, Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window), state_(state), appFolder_(appFolder), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("FrmClm"));
     setWindowTitle(Caption);
@@ -204,14 +204,14 @@ void FrmClm::buildControls()
 
 QStringList FrmClm::OpenFilters()
 {
-    // Files of either case are offered: the file system tells "A.CLM" from "a.clm".
-    return {QStringLiteral("地層区分ファイル (*.CLM *.clm)"), QStringLiteral("Corelithファイル (*.CRL *.crl)"),
-            QStringLiteral("すべてのファイル (*)")};
+    // The file dialog matches the patterns regardless of case, so "a.clm" is offered too.
+    return {QStringLiteral("地層区分ファイル (*.CLM)"), QStringLiteral("Corelithファイル (*.CRL)"),
+            QStringLiteral("すべてのファイル (*.*)")};
 }
 
 QStringList FrmClm::SaveFilters()
 {
-    return {QStringLiteral("地層区分ファイル (*.CLM *.clm)"), QStringLiteral("すべてのファイル (*)")};
+    return {QStringLiteral("地層区分ファイル (*.CLM)"), QStringLiteral("すべてのファイル (*.*)")};
 }
 
 // The drop-down list of one row holds the used names, its text stays as it is.
@@ -327,9 +327,11 @@ void FrmClm::showRows()
 
 void FrmClm::openFile()
 {
-    const QString path = dialogs_.openFile(this, QStringLiteral("地層区分ファイルを開く"), OpenFilters());
-    if (path.isEmpty())
+    const auto chosen =
+        dialogs_.openFileName(this, QStringLiteral("地層区分ファイルを開く"), QString(), OpenFilters());
+    if (!chosen || chosen->isEmpty())
         return;
+    const QString path = *chosen;
     state_.StratumFilePath = path;
     ReadStratumFile(state_);
     fileName_->setText(path);
@@ -344,11 +346,11 @@ void FrmClm::saveFile(bool overwrite)
     const bool exists = !current.isEmpty() && QFileInfo(current).isFile();
     QString path = current;
     if (!overwrite || !exists) {
-        const QString chosen =
-            dialogs_.saveFile(this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
-        if (chosen.isEmpty())
+        const auto chosen =
+            dialogs_.saveFileName(this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
+        if (!chosen || chosen->isEmpty())
             return;
-        path = StratumSavePath(chosen);
+        path = StratumSavePath(*chosen);
         state_.StratumFilePath = path;
     }
     QString error;
@@ -356,7 +358,8 @@ void FrmClm::saveFile(bool overwrite)
     if (path != fileName_->text())
         fileName_->setText(path);
     if (!written)
-        dialogs_.warn(this, Caption, QStringLiteral("地層区分ファイルを保存できませんでした。\n%1").arg(error));
+        dialogs_.message(this, QMessageBox::Warning, Caption,
+                         QStringLiteral("地層区分ファイルを保存できませんでした。\n%1").arg(error), QMessageBox::Ok);
 }
 
 // Enter and the arrow keys of the boxes; true when the key was taken.
@@ -456,10 +459,10 @@ void FrmClm::closeEvent(QCloseEvent *event)
 }
 
 FrmClm *ShowStratumEditor(QPointer<FrmClm> &editor, StrataState &state, const QString &appFolder,
-                          QWidget *parent, StrataDialogs dialogs)
+                          Dialogs &dialogs, QWidget *parent)
 {
     if (!editor) {
-        editor = new FrmClm(state, appFolder, std::move(dialogs), parent);
+        editor = new FrmClm(state, appFolder, dialogs, parent);
         editor->setAttribute(Qt::WA_DeleteOnClose);
     }
     editor->show();

@@ -2,13 +2,13 @@
 // and saves it as a stratum file. Modeless.
 #pragma once
 
-#include "stratadialogs.h"
 #include "stratumfile.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
 
+class Dialogs;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,8 +22,7 @@ class FrmClm : public QWidget
 public:
     // Reads the item list of appFolder (creating it with its defaults when missing) and shows the table
     // and path of state on the first page.
-    FrmClm(StrataState &state, const QString &appFolder, StrataDialogs dialogs = SystemStrataDialogs(),
-           QWidget *parent = nullptr);
+    FrmClm(StrataState &state, const QString &appFolder, Dialogs &dialogs, QWidget *parent = nullptr);
     ~FrmClm() override;
 
     const StratumItemList &itemList() const { return items_; }
@@ -60,7 +59,7 @@ private:
 
     StrataState &state_;
     QString appFolder_;
-    StrataDialogs dialogs_;
+    Dialogs &dialogs_;
     StratumItemList items_;  // StratumItemList
     StratumItemList backup_; // StratumItemBackup
     int page_ = 0;
@@ -84,4 +83,4 @@ private:
 // Shows the stratum editor held in editor: creates it when none is open, else raises the open one.
 // The window deletes itself when closed.
 FrmClm *ShowStratumEditor(QPointer<FrmClm> &editor, StrataState &state, const QString &appFolder,
-                          QWidget *parent = nullptr, StrataDialogs dialogs = SystemStrataDialogs());
+                          Dialogs &dialogs, QWidget *parent = nullptr);

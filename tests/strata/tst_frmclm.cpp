@@ -1,6 +1,7 @@
 // The stratum editor driven by keys and mouse clicks.
-#include "stratatestutil.h"
+#include "dialogs.h"
 #include "frmclm.h"
+#include "stratatestutil.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <deque>
 #include <memory>
 
 namespace {
@@ -40,7 +40,6 @@ QStringList listOf(QComboBox *box)
     return out;
 }
 
-
 } // namespace
 
 class TestFrmClm : public QObject
@@ -51,41 +50,29 @@ class TestFrmClm : public QObject
     QString folder_;
     StrataState state_;
     std::unique_ptr<FrmClm> w_;
-    std::deque<QString> answers_; // the next file-dialog answers; empty text = cancel
-    QStringList asked_;           // captions of the file dialogs shown
-    QList<QStringList> filters_;
-    QStringList proposed_;
-    QStringList warnings_;
+    ScriptedDialogs dialogs_;
 
-    StrataDialogs dialogs()
+    // The file dialogs asked so far, and the texts of the message boxes shown.
+    std::vector<ScriptedDialogs::Asked> fileDialogs() const
     {
-        StrataDialogs d;
-        auto next = [this] {
-            if (answers_.empty())
-                return QString();
-            QString a = answers_.front();
-            answers_.pop_front();
-            return a;
-        };
-        d.openFile = [this, next](QWidget *, const QString &caption, const QStringList &filters) {
-            asked_ << caption;
-            filters_ << filters;
-            return next();
-        };
-        d.saveFile = [this, next](QWidget *, const QString &caption, const QString &proposed,
-                                  const QStringList &filters) {
-            asked_ << caption;
-            filters_ << filters;
-            proposed_ << proposed;
-            return next();
-        };
-        d.warn = [this](QWidget *, const QString &, const QString &text) { warnings_ << text; };
-        return d;
+        std::vector<ScriptedDialogs::Asked> out;
+        for (const auto &a : dialogs_.asked)
+            if (a.kind != ScriptedDialogs::Asked::Message)
+                out.push_back(a);
+        return out;
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto &a : dialogs_.asked)
+            if (a.kind == ScriptedDialogs::Asked::Message)
+                out << a.text;
+        return out;
     }
 
     void openWindow()
     {
-        w_ = std::make_unique<FrmClm>(state_, folder_, dialogs());
+        w_ = std::make_unique<FrmClm>(state_, folder_, dialogs_);
         w_->show();
         QApplication::setActiveWindow(w_.get());
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
@@ -135,11 +122,9 @@ private slots:
         folder_ = dir_.path() + u'/';
         QFile::remove(itemPath());
         state_ = StrataState();
-        answers_.clear();
-        asked_.clear();
-        filters_.clear();
-        proposed_.clear();
-        warnings_.clear();
+        dialogs_.asked.clear();
+        dialogs_.answers.clear();
+        dialogs_.unanswered = 0;
     }
     void cleanup() { w_.reset(); }
 
@@ -389,10 +374,13 @@ private slots:
         type(u"12.5"_qs);
         clickName(0);
         type(u"砂,礫"_qs);
-        answers_.push_back(dir_.filePath(chosen));
+        dialogs_.choose(dir_.filePath(chosen));
         click(button(u"CmdNewSave(0)"_qs));
-        QCOMPARE(proposed_, QStringList{u"/nowhere/old.CLM"_qs});
-        QCOMPARE(filters_.value(0), FrmClm::SaveFilters());
+        const auto asked = fileDialogs();
+        QCOMPARE(asked.size(), size_t(1));
+        QCOMPARE(asked[0].kind, ScriptedDialogs::Asked::Save);
+        QCOMPARE(asked[0].text, u"/nowhere/old.CLM"_qs);
+        QCOMPARE(asked[0].filters, (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"すべてのファイル (*.*)"_qs}));
         const QString path = dir_.filePath(written);
         QCOMPARE(state_.StratumFilePath, path);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), path);
@@ -401,7 +389,7 @@ private slots:
             expected += "0,\"\"\r\n";
         QCOMPARE(readBytes(path), expected);
         QVERIFY(!QFile::exists(dir_.filePath(chosen)) || chosen == written);
-        QVERIFY(warnings_.isEmpty());
+        QVERIFY(messages().isEmpty());
     }
 
     // Overwrite writes the existing current file without asking; with no such file it is a save.
@@ -415,16 +403,17 @@ private slots:
         click(depth(0));
         selectAllAndType(u"30"_qs);
         click(button(u"CmdNewSave(1)"_qs));
-        QVERIFY(asked_.isEmpty());
+        QVERIFY(dialogs_.asked.empty());
         QVERIFY(readBytes(path).startsWith("30,\"a\"\r\n0,\"\"\r\n"));
 
         QFile::remove(path);
-        answers_.push_back(QString()); // cancelled: nothing changes
+        dialogs_.cancel(); // nothing changes
         click(button(u"CmdNewSave(1)"_qs));
-        QCOMPARE(asked_.size(), 1);
+        QCOMPARE(fileDialogs().size(), size_t(1));
+        QCOMPARE(fileDialogs()[0].kind, ScriptedDialogs::Asked::Save);
         QCOMPARE(state_.StratumFilePath, path);
         QVERIFY(!QFile::exists(path));
-        answers_.push_back(dir_.filePath(u"ow2"_qs));
+        dialogs_.choose(dir_.filePath(u"ow2"_qs));
         click(button(u"CmdNewSave(1)"_qs));
         QCOMPARE(state_.StratumFilePath, dir_.filePath(u"ow2.CLM"_qs));
         QVERIFY(QFile::exists(state_.StratumFilePath));
@@ -436,10 +425,13 @@ private slots:
         openWindow();
         clickName(0);
         type(u"한"_qs);
-        answers_.push_back(dir_.filePath(u"bad.CLM"_qs));
+        dialogs_.choose(dir_.filePath(u"bad.CLM"_qs));
+        dialogs_.press(QMessageBox::Ok);
         click(button(u"CmdNewSave(0)"_qs));
-        QCOMPARE(warnings_.size(), 1);
-        QVERIFY(warnings_[0].contains(u"1行目の地層名"_qs));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages()[0].contains(u"1行目の地層名"_qs));
+        QCOMPARE(dialogs_.asked.back().caption, u"地層区分"_qs);
+        QCOMPARE(dialogs_.asked.back().icon, QMessageBox::Warning);
         QVERIFY(!QFile::exists(dir_.filePath(u"bad.CLM"_qs)));
     }
 
@@ -455,12 +447,12 @@ private slots:
         state_.table = filledTable();
         openWindow();
         click(child<QRadioButton>(u"OptFNOsel(1)"_qs));
-        answers_.push_back(path);
+        dialogs_.choose(path);
         click(button(u"CmdOpen"_qs));
-        QCOMPARE(filters_.value(0), FrmClm::OpenFilters());
-        QCOMPARE(FrmClm::OpenFilters(), (QStringList{u"地層区分ファイル (*.CLM *.clm)"_qs,
-                                                     u"Corelithファイル (*.CRL *.crl)"_qs,
-                                                     u"すべてのファイル (*)"_qs}));
+        QCOMPARE(fileDialogs().at(0).kind, ScriptedDialogs::Asked::Open);
+        QCOMPARE(fileDialogs().at(0).filters,
+                 (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"Corelithファイル (*.CRL)"_qs,
+                              u"すべてのファイル (*.*)"_qs}));
         QCOMPARE(w_->page(), 0);
         QVERIFY(child<QRadioButton>(u"OptFNOsel(0)"_qs)->isChecked());
         QCOMPARE(child<QLabel>(u"LblNo(0)"_qs)->text(), u"(&1)"_qs);
@@ -480,6 +472,7 @@ private slots:
         // A cancelled dialog changes nothing.
         click(depth(0));
         selectAllAndType(u"3"_qs);
+        dialogs_.cancel();
         click(button(u"CmdOpen"_qs));
         QCOMPARE(state_.table.StratumDepth[0], 3.0f);
         QCOMPARE(state_.StratumFilePath, path);
@@ -515,12 +508,12 @@ private slots:
     void showEditor()
     {
         QPointer<FrmClm> editor;
-        FrmClm *first = ShowStratumEditor(editor, state_, folder_, nullptr, dialogs());
+        FrmClm *first = ShowStratumEditor(editor, state_, folder_, dialogs_);
         QVERIFY(first->isVisible());
-        QCOMPARE(ShowStratumEditor(editor, state_, folder_, nullptr, dialogs()), first);
+        QCOMPARE(ShowStratumEditor(editor, state_, folder_, dialogs_), first);
         first->close();
         QTRY_VERIFY(editor.isNull()); // deleted on close
-        FrmClm *second = ShowStratumEditor(editor, state_, folder_, nullptr, dialogs());
+        FrmClm *second = ShowStratumEditor(editor, state_, folder_, dialogs_);
         QVERIFY(second);
         delete second;
     }
