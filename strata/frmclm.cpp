@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -327,8 +328,13 @@ void FrmClm::showRows()
 
 void FrmClm::openFile()
 {
+    // The dialog starts in the folder of the current file, when it has one.
+    const QFileInfo current(state_.StratumFilePath);
+    const QString folder = !state_.StratumFilePath.isEmpty() && current.absoluteDir().exists()
+                               ? current.absolutePath()
+                               : QString();
     const auto chosen =
-        dialogs_.openFileName(this, QStringLiteral("地層区分ファイルを開く"), QString(), OpenFilters());
+        dialogs_.openFileName(this, QStringLiteral("地層区分ファイルを開く"), folder, OpenFilters());
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = *chosen;

@@ -450,6 +450,7 @@ private slots:
         dialogs_.choose(path);
         click(button(u"CmdOpen"_qs));
         QCOMPARE(fileDialogs().at(0).kind, ScriptedDialogs::Asked::Open);
+        QCOMPARE(fileDialogs().at(0).text, QString()); // no current file: no folder proposed
         QCOMPARE(fileDialogs().at(0).filters,
                  (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"Corelithファイル (*.CRL)"_qs,
                               u"すべてのファイル (*.*)"_qs}));
@@ -474,6 +475,7 @@ private slots:
         selectAllAndType(u"3"_qs);
         dialogs_.cancel();
         click(button(u"CmdOpen"_qs));
+        QCOMPARE(fileDialogs().at(1).text, dir_.path()); // the folder of the current file
         QCOMPARE(state_.table.StratumDepth[0], 3.0f);
         QCOMPARE(state_.StratumFilePath, path);
     }
