@@ -250,8 +250,8 @@ private:
     void averageBlock()
     {
         const QString word = VolumeWord(t.TestKind);
-        const float mean = meanRate();
         p.left(QStringLiteral("平均") + word, -17, -144.5);
+        const float mean = meanRate();
         p.right(three(mean), 7, -139.5, DrawingSurface::KeepLine);
         p.then(QStringLiteral("(l/min)"), DrawingSurface::NewLine);
         p.left(QStringLiteral("１ｍ換算") + word, -17, -134.5);
