@@ -5,20 +5,38 @@
 #include <QPageLayout>
 #include <QPrinter>
 
-PrinterSurface::PrinterSurface(PrinterLayer &printer)
-    : m_printer(printer)
+PrinterSurface::PrinterSurface(PrinterLayer &printer) : m_printer(printer) {}
+
+void PrinterSurface::EndDoc()
 {
+    m_printer.endDoc();
+}
+int PrinterSurface::PaperSize() const
+{
+    return m_printer.paperSize();
+}
+bool PrinterSurface::PaperSize(int code)
+{
+    return m_printer.setPaperSize(code);
+}
+int PrinterSurface::Orientation() const
+{
+    return m_printer.orientation();
+}
+bool PrinterSurface::Orientation(int orientation)
+{
+    return m_printer.setOrientation(orientation);
 }
 
-void PrinterSurface::EndDoc() { m_printer.endDoc(); }
-int PrinterSurface::PaperSize() const { return m_printer.paperSize(); }
-bool PrinterSurface::PaperSize(int code) { return m_printer.setPaperSize(code); }
-int PrinterSurface::Orientation() const { return m_printer.orientation(); }
-bool PrinterSurface::Orientation(int orientation) { return m_printer.setOrientation(orientation); }
+QPainter *PrinterSurface::painter()
+{
+    return m_printer.painter();
+}
 
-QPainter *PrinterSurface::painter() { return m_printer.painter(); }
-
-const QPaintDevice *PrinterSurface::measureDevice() const { return &m_printer.printer(); }
+const QPaintDevice *PrinterSurface::measureDevice() const
+{
+    return &m_printer.printer();
+}
 
 SurfaceGeometry PrinterSurface::geometry() const
 {

@@ -53,8 +53,7 @@ struct SheetRun
     {
         settings.KeepDeltaSInGraph = static_cast<int16_t>(keepDeltaSInGraph);
         DeriveFromRecord(test, analysis);
-        if (adjust)
-            adjust(analysis);
+        if (adjust) adjust(analysis);
         surface.setRecording(true);
         outcome = DrawDataSheet({surface, test, analysis, settings, ownerLine, scale, widths});
     }

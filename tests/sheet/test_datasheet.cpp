@@ -14,13 +14,18 @@ namespace {
 const DrawnItem *findText(const QList<DrawnItem> &items, const QString &text)
 {
     for (const DrawnItem &item : items)
-        if (item.kind == DrawnItem::Text && item.text == text)
-            return &item;
+        if (item.kind == DrawnItem::Text && item.text == text) return &item;
     return nullptr;
 }
 
-double centreX(const DrawnItem &i) { return (i.x + i.x2) / 2; }
-double centreY(const DrawnItem &i) { return (i.y + i.y2) / 2; }
+double centreX(const DrawnItem &i)
+{
+    return (i.x + i.x2) / 2;
+}
+double centreY(const DrawnItem &i)
+{
+    return (i.y + i.y2) / 2;
+}
 
 // A record whose residual drawdown lies exactly on s' = (intercept + deltaS log10 t') / 100 (method 1).
 TestRecord straightLineTest(double interceptCm, double deltaSCm, std::initializer_list<float> times)
@@ -99,7 +104,8 @@ private slots:
         QVERIFY(r16 && qAbs(r16->x2 - 102.5) < 0.01 && qAbs(centreY(*r16) + 199.5) < 0.01);
 
         // k with its raised exponent: the same top, a smaller size.
-        const DrawnItem *mantissa = findText(items, QStringLiteral("　 =  ") + run.test.KMantissaText + QStringLiteral(" ×10"));
+        const DrawnItem *mantissa =
+            findText(items, QStringLiteral("　 =  ") + run.test.KMantissaText + QStringLiteral(" ×10"));
         QVERIFY(mantissa);
         QVERIFY(!run.test.KExponentText.isEmpty());
         const DrawnItem *exponent = findText(items, run.test.KExponentText);
@@ -146,14 +152,16 @@ private slots:
         QTest::addColumn<QString>("lastText");
         const QString input = QStringLiteral("入力データに不備があります。");
         const QString err = QStringLiteral("データシート作成中 実行時エラー　Err : ");
-        QTest::newRow("no pumping interval: 0 / 0") << 0 << 11.0f << 0 << 0.5f << 25 << input
-                                                    << QStringLiteral("平均揚水量");
-        QTest::newRow("interval of zero length") << 5 << 10.0f << 0 << 0.5f << 25 << err + QStringLiteral("11")
-                                                 << QStringLiteral("１ｍ換算揚水量");
-        QTest::newRow("t' = 0 under method 1: logarithm") << 5 << 11.0f << 1 << 0.0f << 25 << err + QStringLiteral("5")
-                                                          << QStringLiteral("揚水量が多量のため解析不能");
-        QTest::newRow("no recovery reading") << 5 << 11.0f << 0 << 0.5f << 0 << input
-                                             << QStringLiteral("揚水量が多量のため解析不能");
+        QTest::newRow("no pumping interval: 0 / 0")
+            << 0 << 11.0f << 0 << 0.5f << 25 << input << QStringLiteral("平均揚水量");
+        QTest::newRow("interval of zero length")
+            << 5 << 10.0f << 0 << 0.5f << 25 << err + QStringLiteral("11")
+            << QStringLiteral("１ｍ換算揚水量");
+        QTest::newRow("t' = 0 under method 1: logarithm")
+            << 5 << 11.0f << 1 << 0.0f << 25 << err + QStringLiteral("5")
+            << QStringLiteral("揚水量が多量のため解析不能");
+        QTest::newRow("no recovery reading")
+            << 5 << 11.0f << 0 << 0.5f << 0 << input << QStringLiteral("揚水量が多量のため解析不能");
     }
     void failuresStopTheDrawing()
     {
@@ -190,7 +198,8 @@ private slots:
         QTest::addColumn<float>("volume");
         QTest::addColumn<QString>("reason");
         // Five intervals over 10 minutes: a total of 20 litres is exactly 2 l/min.
-        QTest::newRow("pumping, 2 l/min is large") << 0 << 20.0f << QStringLiteral("揚水量が多量のため解析不能");
+        QTest::newRow("pumping, 2 l/min is large")
+            << 0 << 20.0f << QStringLiteral("揚水量が多量のため解析不能");
         QTest::newRow("pumping, small") << 0 << 19.9f << QStringLiteral("揚水量が極少のため解析不能");
         QTest::newRow("injection, large") << 1 << 50.0f << QStringLiteral("注入量が多量のため解析不能");
         QTest::newRow("injection, small") << 1 << 5.0f << QStringLiteral("注入量が極少のため解析不能");
@@ -255,8 +264,7 @@ private slots:
         QTest::addColumn<float>("high");
         QTest::addColumn<float>("mmPerDecade");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("1.2 to 85") << 0 << 1.2f << 85.0f << 75.0f
-                                   << QStringList{"1", "5", "10", "50", "100"};
+        QTest::newRow("1.2 to 85") << 0 << 1.2f << 85.0f << 75.0f << QStringList{"1", "5", "10", "50", "100"};
         QTest::newRow("0.5 to 30") << 1 << 0.5f << 30.0f << 50.0f
                                    << QStringList{"0.1", "0.5", "1", "5", "10", "50", "100"};
     }
@@ -308,13 +316,16 @@ private slots:
         QTest::addColumn<float>("levelEnd");
         // Abscissae 1..100: two powers of ten, a 5 m scale.
         QTest::newRow("rising, inside at the left edge") << 100.0f << 50.0f << 0.0f << 1.0f << 0.5f << 1.5f;
-        QTest::newRow("falling, inside at the right edge") << -100.0f << 300.0f << 2.0f << 1.0f << 1.0f << 2.0f;
+        QTest::newRow("falling, inside at the right edge")
+            << -100.0f << 300.0f << 2.0f << 1.0f << 1.0f << 2.0f;
         // Rising from below the bottom: it crosses 0 at 10^0.5; the first candidate past it is 4.
-        QTest::newRow("rising, from below") << 100.0f << -50.0f << float(std::log10(4.0)) << float(1 + std::log10(4.0))
-                                            << float(-0.5 + std::log10(4.0)) << float(0.5 + std::log10(4.0));
+        QTest::newRow("rising, from below")
+            << 100.0f << -50.0f << float(std::log10(4.0)) << float(1 + std::log10(4.0))
+            << float(-0.5 + std::log10(4.0)) << float(0.5 + std::log10(4.0));
         // Falling to the bottom at 10^1.5; the first candidate at or before it is 10^1 x 3.
-        QTest::newRow("falling, to below") << -100.0f << 150.0f << float(1 + std::log10(3.0)) << float(std::log10(3.0))
-                                           << float(0.5 - std::log10(3.0)) << float(1.5 - std::log10(3.0));
+        QTest::newRow("falling, to below")
+            << -100.0f << 150.0f << float(1 + std::log10(3.0)) << float(std::log10(3.0))
+            << float(0.5 - std::log10(3.0)) << float(1.5 - std::log10(3.0));
     }
     void marker()
     {
@@ -350,16 +361,14 @@ private slots:
         QVERIFY(qAbs(run.analysis.DeltaS - 300) < 0.01);
         const DrawnItem *top = nullptr;
         for (const DrawnItem &i : run.items())
-            if (i.kind == DrawnItem::Text && qAbs(i.y + 102) < 1e-3)
-                top = &i;
+            if (i.kind == DrawnItem::Text && qAbs(i.y + 102) < 1e-3) top = &i;
         QVERIFY(top);
         QCOMPARE(top->text, topLabel);
         // The marker's upright leg is the last line: at the end of the first power of ten, from 4 m up to
         // 7 m (or the top edge).
         const DrawnItem *leg = nullptr;
         for (const DrawnItem &i : run.items())
-            if (i.kind == DrawnItem::Line)
-                leg = &i;
+            if (i.kind == DrawnItem::Line) leg = &i;
         QVERIFY(leg);
         QVERIFY(qAbs(leg->x - 75) < 0.01 && qAbs(leg->x2 - 75) < 0.01);
         QCOMPARE(leg->drawWidth, 3);
@@ -400,8 +409,7 @@ private slots:
                 continue;
             ++count;
             QVERIFY(i.x <= 149 + 1e-9);
-            if (!tops.contains(i.y))
-                tops << i.y;
+            if (!tops.contains(i.y)) tops << i.y;
         }
         QCOMPARE(tops.size(), 5);
         QVERIFY(qAbs(tops.first() + 231.5) < 1e-6);
@@ -449,10 +457,8 @@ private slots:
         SheetRun run(SamplePumpingTest(), {}, 1, 1, LineWidths{0, 1, 2, 3, 4});
         int outer = 0, dotted = 0;
         for (const DrawnItem &i : run.items()) {
-            if (i.kind != DrawnItem::Line)
-                continue;
-            if (i.drawWidth == 3)
-                ++outer;
+            if (i.kind != DrawnItem::Line) continue;
+            if (i.drawWidth == 3) ++outer;
             if (i.drawStyle == DrawingSurface::Dotted) {
                 ++dotted;
                 QCOMPARE(i.drawWidth, 1);

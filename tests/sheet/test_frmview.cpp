@@ -30,14 +30,12 @@ public:
         for (int i = 1; i <= 8; ++i) {
             auto *box = new QLineEdit(this);
             box->setObjectName(QStringLiteral("q1(%1)").arg(i));
-            if (i <= rateRows)
-                box->setText(QStringLiteral("10.0"));
+            if (i <= rateRows) box->setText(QStringLiteral("10.0"));
         }
         for (int i = 1; i <= 29; ++i) {
             auto *box = new QLineEdit(this);
             box->setObjectName(QStringLiteral("wl2(%1)").arg(i));
-            if (i <= recoveryRows)
-                box->setText(QStringLiteral("4.000"));
+            if (i <= recoveryRows) box->setText(QStringLiteral("4.000"));
         }
         check = new QCheckBox(QStringLiteral("解析不能(&X)"), this);
         check->setObjectName(QStringLiteral("Check1"));
@@ -49,11 +47,9 @@ int pdfPages(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished())
-        return -1;
+    if (!p.waitForFinished()) return -1;
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;
 }
 
@@ -228,7 +224,8 @@ private slots:
         const QString second = dir.filePath(QStringLiteral("failed.pdf"));
         printer->setOutputPdf(second);
         FakeMainWindow empty(0, 25);
-        const DataSheetOutcome outcome = PrintDataSheet(session, *printer, LinkToMainWindow(&empty).windowFill(), widths);
+        const DataSheetOutcome outcome =
+            PrintDataSheet(session, *printer, LinkToMainWindow(&empty).windowFill(), widths);
         QVERIFY(!outcome.ok);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(pdfPages(second), 1);
@@ -242,7 +239,9 @@ private slots:
         QVERIFY(queue.selectPrinter(TestQueue));
         const qsizetype before = JobsOf(TestQueue).size();
         FakeMainWindow main(5, 25);
-        QVERIFY(PrintDataSheet(session, queue, LinkToMainWindow(&main).windowFill(), LineWidths{0, 1, 2, 3, 3}).ok);
+        QVERIFY(
+            PrintDataSheet(session, queue, LinkToMainWindow(&main).windowFill(), LineWidths{0, 1, 2, 3, 3})
+                .ok);
         QTRY_COMPARE_WITH_TIMEOUT(JobsOf(TestQueue).size(), before + 1, 20000);
         const CupsJob job = JobsOf(TestQueue).constLast();
         QString file;

@@ -1,7 +1,7 @@
 // hytrace-cli sheet: a test file's sheet as a searchable PDF or a 150 dpi PNG, the settings file's
 // colours, and the failures on standard error with a non-zero exit.
-#include "sheetcommand.h"
 #include "session.h"
+#include "sheetcommand.h"
 #include "sheetfixtures.h"
 #include "testfile.h"
 
@@ -32,16 +32,20 @@ private slots:
         QCOMPARE(cli.exitCode(), 0);
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
-        if (!text.waitForStarted())
-            QSKIP("pdftotext is not installed");
+        if (!text.waitForStarted()) QSKIP("pdftotext is not installed");
         QVERIFY(text.waitForFinished());
         const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
         // Title first, then the heading rows in order, the tables, the block of k and the axis title.
-        const QStringList expected{QStringLiteral("簡 易 揚 水 試 験 結 果"), QStringLiteral("調 査 件 名"),
-                                   QStringLiteral("地 点 番 号"), QStringLiteral("試 験 区 間"),
-                                   QStringLiteral("平 衡 水 位"), QStringLiteral("50.000"),
-                                   QStringLiteral("平均揚水量"), QStringLiteral("透水係数"),
-                                   QStringLiteral("t/t'"), DefaultOwnerLine};
+        const QStringList expected{QStringLiteral("簡 易 揚 水 試 験 結 果"),
+                                   QStringLiteral("調 査 件 名"),
+                                   QStringLiteral("地 点 番 号"),
+                                   QStringLiteral("試 験 区 間"),
+                                   QStringLiteral("平 衡 水 位"),
+                                   QStringLiteral("50.000"),
+                                   QStringLiteral("平均揚水量"),
+                                   QStringLiteral("透水係数"),
+                                   QStringLiteral("t/t'"),
+                                   DefaultOwnerLine};
         qsizetype at = 0;
         for (const QString &want : expected) {
             while (at < lines.size() && !lines[at].contains(want))
@@ -72,8 +76,7 @@ private slots:
             QColor best = Qt::white;
             for (int dy = -2; dy <= 2; ++dy) {
                 const QColor c = img.pixelColor(x, y + dy);
-                if (c.lightness() < best.lightness())
-                    best = c;
+                if (c.lightness() < best.lightness()) best = c;
             }
             return best;
         };
@@ -87,7 +90,8 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no pumping interval") << QStringLiteral("empty.HYT") << QStringLiteral("入力データに不備があります。");
+        QTest::newRow("no pumping interval")
+            << QStringLiteral("empty.HYT") << QStringLiteral("入力データに不備があります。");
         QTest::newRow("not there") << QStringLiteral("missing.HYT") << QString();
     }
     void failuresExitWithTheMessage()
@@ -101,8 +105,8 @@ private slots:
             QVERIFY(WriteTestFile(path, t));
         }
         QProcess cli;
-        cli.start(QStringLiteral(HYTRACE_CLI),
-                  {QStringLiteral("sheet"), path, QStringLiteral("-o"), dir.filePath(QStringLiteral("bad.pdf"))});
+        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), path, QStringLiteral("-o"),
+                                                dir.filePath(QStringLiteral("bad.pdf"))});
         QVERIFY(cli.waitForFinished());
         QCOMPARE(cli.exitCode(), 1);
         const QString err = QString::fromUtf8(cli.readAllStandardError());
@@ -115,7 +119,8 @@ private slots:
     void usageErrors()
     {
         QProcess cli;
-        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), test, QStringLiteral("-o"), QStringLiteral("x.svg")});
+        cli.start(QStringLiteral(HYTRACE_CLI),
+                  {QStringLiteral("sheet"), test, QStringLiteral("-o"), QStringLiteral("x.svg")});
         QVERIFY(cli.waitForFinished());
         QCOMPARE(cli.exitCode(), 2);
     }
