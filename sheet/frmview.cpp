@@ -82,7 +82,8 @@ FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, Q
 
 void FrmView::sizeToPage()
 {
-    const QSizeF page = m_printer.printer().pageLayout().fullRect(QPageLayout::Point).size() * 20.0; // twips
+    const QSizeF page =
+        m_printer.printer().pageLayout().fullRect(QPageLayout::Millimeter).size() / 25.4 * 1440.0; // twips
     const QScreen *scr = screen();
     const int screenHeight = scr ? scr->geometry().height() : 768;
     const QSize extra = frameGeometry().size() - size(); // the frame, once the window system has one

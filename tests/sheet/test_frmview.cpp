@@ -4,6 +4,7 @@
 #include "frmview.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
+#include "printersurface.h"
 #include "sheetfixtures.h"
 #include "sheetmessage.h"
 
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(printer->orientation(), portrait ? 1 : 2);
 
         const int screenHeight = view->screen()->geometry().height();
-        const QSizeF page = printer->printer().pageLayout().fullRect(QPageLayout::Point).size();
+        const QSizeF page = printer->printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
         if (portrait) {
             QCOMPARE(view->height(), qRound(0.9 * screenHeight));
             QCOMPARE(view->width(), qRound(view->height() * page.width() / page.height()));
@@ -120,7 +121,7 @@ private slots:
             QCOMPARE(view->height(), qRound(view->width() * page.height() / page.width()));
         }
         const double clientTwips = view->width() * 1440.0 / view->logicalDpiX();
-        QVERIFY(qAbs(view->surfaceScale() - clientTwips / (page.width() * 20)) < 1e-6);
+        QVERIFY(qAbs(view->surfaceScale() - clientTwips / (page.width() / 25.4 * 1440)) < 1e-6);
 
         if (notice) {
             QCOMPARE(messages.size(), 1);
@@ -230,6 +231,23 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QCOMPARE(pdfPages(second), 1);
         QVERIFY(pdfText(second).contains(QStringLiteral("平均揚水量")));
+    }
+
+    void printerSurfaceIsThePaper()
+    {
+        QVERIFY(printer->setPaperSize(9));
+        QVERIFY(printer->setOrientation(1));
+        PrinterSurface surface(*printer);
+        QCOMPARE(qRound(surface.Width()), qRound(210 / 25.4 * 1440));
+        QCOMPARE(qRound(surface.Height()), qRound(297 / 25.4 * 1440));
+        QCOMPARE(surface.PaperSize(), 9);
+        QVERIFY(surface.Orientation(2));
+        QCOMPARE(surface.Orientation(), 2);
+        QCOMPARE(qRound(surface.Width()), qRound(297 / 25.4 * 1440));
+        // Millimetres over the printable area.
+        surface.ScaleMode(6);
+        const QRectF printable = printer->printer().pageLayout().paintRect(QPageLayout::Millimeter);
+        QVERIFY(qAbs(surface.ScaleWidth() - printable.width()) < 0.05);
     }
 
     void printsOnTheCupsTestQueue()
