@@ -5,6 +5,13 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
+
+#ifdef HYTRACE_WITH_SHEET
+#include "sheetcommand.h"
+
+#include <QGuiApplication>
+#endif
 
 namespace {
 void usage(FILE *to)
@@ -12,6 +19,10 @@ void usage(FILE *to)
     std::fputs("使い方: hytrace-cli COMMAND [OPTIONS]\n"
                "  analyze [--default-method 0|1] FILE...   試験ファイルを解析して JSON を出力\n"
                "  convert [--default-method 0|1] IN OUT    試験ファイルを HYT002 形式に変換\n"
+#ifdef HYTRACE_WITH_SHEET
+               "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
+               "                                           データシートを PDF または PNG に出力\n"
+#endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
 }
@@ -19,6 +30,15 @@ void usage(FILE *to)
 
 int main(int argc, char **argv)
 {
+#ifdef HYTRACE_WITH_SHEET
+    // Pages need fonts, and fonts a GUI application; no window is ever shown.
+    if (argc > 1 && std::strcmp(argv[1], "sheet") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return RunSheet(app.arguments().mid(2));
+    }
+#endif
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
