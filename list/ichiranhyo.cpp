@@ -104,14 +104,10 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, L
     browse_[0] = button(QStringLiteral("参照(&R)"), indexed("CmdSlct", 0));
     browse_[1] = button(QStringLiteral("参照(&G)"), indexed("CmdSlct", 1));
     QPushButton *clear = button(QStringLiteral("全クリア(&C)"), QStringLiteral("CmdClr"));
-    auto *rowButtons = new QHBoxLayout;
-    rowButtons->addWidget(new QLabel(QStringLiteral("試験ファイル"), this));
-    rowButtons->addWidget(browse_[0]);
-    rowButtons->addSpacing(24);
-    rowButtons->addWidget(new QLabel(QStringLiteral("地層区分ファイル"), this));
-    rowButtons->addWidget(browse_[1]);
-    rowButtons->addStretch();
-    rowButtons->addWidget(clear);
+    // Each browse button stands under the boxes it fills.
+    rows->addWidget(browse_[0], ListRowCount + 1, 1, Qt::AlignLeft);
+    rows->addWidget(browse_[1], ListRowCount + 1, 4, Qt::AlignLeft);
+    rows->addWidget(clear, ListRowCount + 1, 4, Qt::AlignRight);
 
     auto *titleRow = new QHBoxLayout;
     auto *titleLabel = new QLabel(QStringLiteral("表題(&H)"), this);
@@ -159,7 +155,6 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, L
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rows);
-    layout->addLayout(rowButtons);
     layout->addLayout(titleRow);
     layout->addLayout(options);
     layout->addLayout(commands);

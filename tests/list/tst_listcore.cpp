@@ -4,6 +4,7 @@
 #include "cp932.h"
 #include "evaluation.h"
 #include "fixtures.h"
+#include "listcommand.h"
 #include "listselection.h"
 #include "session.h"
 #include "textlist.h"
@@ -105,6 +106,8 @@ private slots:
     void seriesGivesLinesInOrder();
     void zeroPumpingTimeAndZeroLength();
     void moreFilesThanTheTablesHold();
+    void commandLineTakesRelativeFoldersFromTheCurrentFolder();
+    void commandLineUsage();
 };
 
 void TestListCore::rateColumn_data()
@@ -572,6 +575,52 @@ void TestListCore::moreFilesThanTheTablesHold()
     QCOMPARE(leftOut, 500 - MaxCommentIntervals);
     QCOMPARE(comment.count(QStringLiteral("\r\n")), MaxCommentIntervals + 1);
     QCOMPARE(f.list.LineCount, MaxListLines); // the comment leaves the list line table alone
+}
+
+void TestListCore::commandLineTakesRelativeFoldersFromTheCurrentFolder()
+{
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("site")));
+    writeTest(work.filePath(QStringLiteral("site/BH1-04.HYT")), pumpingTest());
+    QVERIFY(WriteCp932File(work.filePath(QStringLiteral("HYTLIST.DAT")),
+                           QStringLiteral("\"題\"\r\n\"site\",\"BH1-\",\"\"\r\n")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const int listed = RunList({QStringLiteral("--selection"), QStringLiteral("HYTLIST.DAT"), QStringLiteral("-o"),
+                                QStringLiteral("out.txt")});
+    const int commented = RunComment({QStringLiteral("--selection"), QStringLiteral("HYTLIST.DAT"),
+                                      QStringLiteral("-o"), QStringLiteral("comment.txt")});
+    QDir::setCurrent(before);
+    QCOMPARE(listed, 0);
+    QCOMPARE(commented, 0);
+    QString text;
+    QVERIFY(ReadCp932File(work.filePath(QStringLiteral("out.txt")), &text));
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 4);
+    QVERIFY(text.contains(QStringLiteral("\r\nNo.1   10.00～ 12.00     1.500 ")));
+    QVERIFY(ReadCp932File(work.filePath(QStringLiteral("comment.txt")), &text));
+    QVERIFY(text.startsWith(QStringLiteral("・No.1\n　(深度10.00～12.00ｍ)\n")));
+}
+
+void TestListCore::commandLineUsage()
+{
+    QTemporaryDir work;
+    const QString selection = work.filePath(QStringLiteral("HYTLIST.DAT"));
+    QVERIFY(WriteCp932File(selection, QStringLiteral("\"題\"\r\n")));
+    QCOMPARE(RunList({QStringLiteral("--help")}), 0);
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection}), 2);
+    QCOMPARE(RunList({QStringLiteral("--clay"), QStringLiteral("--selection"), selection, QStringLiteral("-o"),
+                      work.filePath(QStringLiteral("a.txt"))}),
+             2);
+    QCOMPARE(RunList({QStringLiteral("--selection"), work.filePath(QStringLiteral("none.DAT")), QStringLiteral("-o"),
+                      work.filePath(QStringLiteral("a.txt"))}),
+             1);
+    QCOMPARE(RunComment({QStringLiteral("--selection"), selection, QStringLiteral("-o"),
+                         work.filePath(QStringLiteral("missing/a.txt"))}),
+             1);
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection, QStringLiteral("-o"),
+                      work.filePath(QStringLiteral("a.txt"))}),
+             0);
+    QCOMPARE(fileBytes(work.filePath(QStringLiteral("a.txt"))).count("\r\n"), 3);
 }
 
 QTEST_GUILESS_MAIN(TestListCore)
