@@ -13,6 +13,17 @@ QString number(float value)
     return FormatMask(value, Mask::D2);
 }
 
+// Blanks around a borehole number do not count; a full-width blank is part of the name.
+QString withoutBlanks(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
 bool firstOfBorehole(const std::vector<CommentInterval> &intervals, size_t k)
 {
     return k == 0 || intervals[k].borehole.compare(intervals[k - 1].borehole, Qt::CaseInsensitive) != 0;
@@ -122,7 +133,7 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
                                     const StratumTable &table)
 {
     CommentInterval in;
-    in.borehole = record.BoreholeNo.trimmed();
+    in.borehole = withoutBlanks(record.BoreholeNo);
     in.row = row;
     in.top = record.DepthTop;
     in.bottom = record.DepthBottom;

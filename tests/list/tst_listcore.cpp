@@ -401,6 +401,7 @@ void TestListCore::boreholesDifferingInCaseShareOneHeading()
 {
     Analysed a = analysed(1.0f);
     a.record.BoreholeNo = QStringLiteral(" bh-1 ");
+    QCOMPARE(MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {}).borehole, QStringLiteral("bh-1"));
     const CommentInterval first = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
     a.record.BoreholeNo = QStringLiteral("BH-1");
     const CommentInterval second = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
@@ -501,12 +502,18 @@ void TestListCore::seriesGivesLinesInOrder()
     RunFixture f;
     QTemporaryDir app;
     f.session.AppFolder = app.path();
+    f.session.settings.KExponentStyle = 1;
     f.boxes.rows[1] = {data.path(), QStringLiteral("BH1-"), strata.StratumFilePath};
-    bool handedOver = false;
-    f.run.textList = [&] { handedOver = true; };
+    int handedOver = -1;
+    f.run.printedList = [&] { handedOver = 0; };
+    f.run.textList = [&] { handedOver = 1; };
+    EvaluateResultList(0, f.run);
+    QCOMPARE(handedOver, 0);
+    QCOMPARE(f.list.LineCount, 3);
+    QVERIFY(f.list.Lines[0][ColKMantissa].endsWith(QStringLiteral("×10"))); // the printed list always
     EvaluateResultList(1, f.run);
 
-    QVERIFY(handedOver);
+    QCOMPARE(handedOver, 1);
     QCOMPARE(f.list.LineCount, 3);
     QCOMPARE(f.list.BoreholeWidth, 5);
     QCOMPARE(f.list.Lines[0][ColBorehole], QStringLiteral("BH-0"));
@@ -516,13 +523,14 @@ void TestListCore::seriesGivesLinesInOrder()
     QCOMPARE(f.list.Lines[1][ColStratum], QStringLiteral("砂質土"));
     QCOMPARE(f.list.Lines[2][ColStratum], QStringLiteral("礫混り土"));
     QCOMPARE(f.list.Lines[0][ColRate], QStringLiteral("   1.500 "));
+    QVERIFY(f.list.Lines[0][ColKMantissa].endsWith(QStringLiteral("E")));
 
     // The folder gained its separator, visibly; the status line named every candidate in turn.
     QCOMPARE(f.boxes.rows[1].Folder, data.path() + u'/');
-    QCOMPARE(f.folderChanges.size(), 1);
+    QCOMPARE(f.folderChanges.size(), 1); // once, in the first run
     QCOMPARE(f.folderChanges.at(0).first, 1);
     QVERIFY(f.statuses.contains(QStringLiteral("BH1-07.HYT の計算中")));
-    QCOMPARE(f.statuses.count(QStringLiteral("BH1-07.HYT の計算中")), 1);
+    QCOMPARE(f.statuses.count(QStringLiteral("BH1-07.HYT の計算中")), 2);
     QCOMPARE(f.statuses.constLast(), ListIdleStatus);
     QCOMPARE(f.session.document.CurrentFilePath, data.path() + QStringLiteral("/BH1-99.HYT"));
     QCOMPARE(f.strata.StratumFilePath, strata.StratumFilePath);
