@@ -139,8 +139,12 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
     in.bottom = record.DepthBottom;
     in.middle = (record.DepthTop + record.DepthBottom) / 2.0f;
     in.injection = record.TestKind == 1;
-    const float rate = ListRate(record, analysis, perMetre);
-    in.rate = std::isfinite(rate) ? rate : 0.0f; // no pumping time, or an interval of no length
+    // An interval of no length has no rate per metre: its words follow the mean rate. A test with
+    // no pumping time has no rate at all and is worded as one that moved no water.
+    float rate = ListRate(record, analysis, perMetre);
+    if (!std::isfinite(rate))
+        rate = analysis.MeanRate;
+    in.rate = std::isfinite(rate) ? rate : 0.0f;
     if (!record.analysisImpossible()) {
         in.kValue = static_cast<float>(NumberOfText(QString(record.KMantissaText + u'E' + record.KExponentText)));
         in.kText = record.KMantissaText + (options.exponentE ? QStringLiteral("E") : QStringLiteral("×10")) +

@@ -560,7 +560,8 @@ void TestListCore::zeroPumpingTimeAndZeroLength()
         QCOMPARE(f.list.Lines[static_cast<size_t>(i)][ColKMantissa], QStringLiteral("    －  "));
     }
     const QString comment = MakeCommentText(f.run);
-    QCOMPARE(comment.count(QStringLiteral("揚水量は0.00(l/min)と極めて可採水は認められない。")), 2);
+    QCOMPARE(comment.count(QStringLiteral("揚水量は0.00(l/min)と極めて可採水は認められない。")), 1);
+    QCOMPARE(comment.count(QStringLiteral("揚水量は1.50(l/min)とそれほど多くない。")), 1);
 }
 
 void TestListCore::moreFilesThanTheTablesHold()
