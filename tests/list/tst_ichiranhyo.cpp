@@ -66,6 +66,7 @@ private slots:
     void clearKeepsTheEvaluatedSelection();
     void windowAndCommandLineWriteTheSameFiles();
     void fileThatCannotBeCreated();
+    void printedListAfterTellingWhatWasLeftOut();
 
 private:
     template <typename T> T *child(const QString &name)
@@ -304,6 +305,28 @@ void TestIchiranHyo::fileThatCannotBeCreated()
     QVERIFY(messages(*dialogs).at(0).startsWith(QStringLiteral("ファイルを作成できません。")));
     QVERIFY(window->isVisible());
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
+}
+
+void TestIchiranHyo::printedListAfterTellingWhatWasLeftOut()
+{
+    QTemporaryDir data;
+    const QString text = TestFileText(pumpingTest());
+    for (int n = 0; n <= 99; ++n)
+        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("M-%1.HYT").arg(n, 2, 10, QChar(u'0'))), text));
+    for (int r = 0; r < 3; ++r) {
+        box("Text1", r)->setText(data.path());
+        box("Text2", r)->setText(QStringLiteral("M-"));
+    }
+    QStringList seen;
+    window->onPrintedList = [&] {
+        seen << QStringLiteral("%1 %2").arg(messages(*dialogs).size()).arg(list.LineCount);
+        seen << child<QLabel>(QStringLiteral("Label6"))->text();
+    };
+    dialogs->press(QMessageBox::Ok);
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(0)")));
+    QCOMPARE(seen, QStringList({QStringLiteral("1 201"), QStringLiteral(" 印刷待機中")}));
+    QVERIFY(messages(*dialogs).at(0).contains(QStringLiteral("99")));
+    QCOMPARE(list.LinesLeftOut, 99);
 }
 
 QTEST_MAIN(TestIchiranHyo)
