@@ -35,11 +35,15 @@ int main(int argc, char **argv)
         usage(stdout);
         return 0;
     }
-    if (command == u"analyze") return RunAnalyze(args);
-    if (command == u"convert") return RunConvert(args);
+    if (command == u"analyze")
+        return RunAnalyze(args);
+    if (command == u"convert")
+        return RunConvert(args);
 #ifdef HYTRACE_CLI_LIST
-    if (command == u"list") return RunList(args);
-    if (command == u"comment") return RunComment(args);
+    if (command == u"list")
+        return RunList(args);
+    if (command == u"comment")
+        return RunComment(args);
 #endif
     usage(stderr);
     return 2;
