@@ -89,6 +89,8 @@ private slots:
     void stratumLookup();
     void rateWords_data();
     void rateWords();
+    void rateSentence_data();
+    void rateSentence();
     void kWords_data();
     void kWords();
     void kSentenceNotAnalysable_data();
@@ -252,6 +254,28 @@ void TestListCore::rateWords()
     QFETCH(bool, injection);
     QFETCH(QString, words);
     QCOMPARE(RateWords(rate, injection), words);
+}
+
+void TestListCore::rateSentence_data()
+{
+    QTest::addColumn<float>("rate");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("0.004 prints as 0.00")
+        << 0.004f << 0 << QStringLiteral("\n　揚水量は0.00(l/min)と極めて少ない。透水係数は");
+    QTest::newRow("injection of nothing")
+        << 0.0f << 1 << QStringLiteral("\n　注水量は0.00(l/min)と極めて浸透しない。透水係数は");
+}
+
+void TestListCore::rateSentence()
+{
+    QFETCH(float, rate);
+    QFETCH(int, kind);
+    QFETCH(QString, sentence);
+    Analysed a = analysed(rate, kind);
+    const std::vector<CommentInterval> one{
+        MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {})};
+    QVERIFY(CommentBlock(one, 0, false).contains(sentence));
 }
 
 void TestListCore::kWords_data()
