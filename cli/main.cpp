@@ -1,6 +1,7 @@
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
 #include "analyzecommand.h"
 #include "convertcommand.h"
+#include "listcommand.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -22,6 +23,10 @@ void usage(FILE *to)
 #ifdef HYTRACE_WITH_SHEET
                "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
                "                                           データシートを PDF または PNG に出力\n"
+#endif
+#ifdef HYTRACE_CLI_LIST
+               "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.txt     試験結果一覧表をテキストで出力\n"
+               "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
 #endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
@@ -54,6 +59,12 @@ int main(int argc, char **argv)
         return RunAnalyze(args);
     if (command == u"convert")
         return RunConvert(args);
+#ifdef HYTRACE_CLI_LIST
+    if (command == u"list")
+        return RunList(args);
+    if (command == u"comment")
+        return RunComment(args);
+#endif
     usage(stderr);
     return 2;
 }
