@@ -1,11 +1,14 @@
 // The graph options dialog driven by keys and clicks.
 #include "frmgroption.h"
+#include "settingsfile.h"
+#include "textfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestGraphOptions : public QObject
@@ -111,6 +114,36 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&dialog, "CmdOK"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(int(settings.LineWidth[box]), stored);
+    }
+
+    void aZeroWidthIsSavedAndReplacedAtTheNextStart()
+    {
+        QTemporaryDir dir;
+        Session session;
+        session.AppFolder = dir.path() + QLatin1Char('/');
+        FrmGrOption dialog(session.settings);
+        open(dialog);
+        typeInto(dialog, widthBox(&dialog, 2), "0");
+        QTest::mouseClick(child<QPushButton>(&dialog, "CmdOK"), Qt::LeftButton);
+        QCOMPARE(session.settings.LineWidth[2], int16_t(0));
+        QVERIFY(WriteSettings(session));
+        QString file;
+        QVERIFY(ReadCp932File(session.AppFolder + SettingsFileName, &file));
+        QVERIFY(file.contains(QStringLiteral("\r\nLineWidth2=0\r\n")));
+
+        Session next;
+        next.AppFolder = session.AppFolder;
+        ReadSettings(next);
+        QCOMPARE(next.settings.LineWidth[2], int16_t(0));
+        ReplaceZeroPenWidths(next.settings);
+        QCOMPARE(next.settings.LineWidth[2], int16_t(2));
+    }
+
+    void widthsBelowOneDrawAsOnePixel()
+    {
+        QCOMPARE(UsablePenWidth(0), 1);
+        QCOMPARE(UsablePenWidth(-5), 1);
+        QCOMPARE(UsablePenWidth(4), 4);
     }
 
     void enterMovesInAFixedOrder_data()
