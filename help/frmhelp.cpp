@@ -46,6 +46,10 @@ FrmHelp::FrmHelp(const QString &appFolder, QWidget *parent) : QDialog(parent)
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text_->setTabChangesFocus(true);
+    // A plain text laid out with blanks: a fixed-pitch face, full-width characters two places wide.
+    QFont face(QStringLiteral("IPAGothic"), 10);
+    face.setStyleHint(QFont::TypeWriter);
+    text_->setFont(face);
 
     auto *close = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
     close->setObjectName(QStringLiteral("Command1"));

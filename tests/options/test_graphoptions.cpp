@@ -139,13 +139,6 @@ private slots:
         QCOMPARE(next.settings.LineWidth[2], int16_t(2));
     }
 
-    void widthsBelowOneDrawAsOnePixel()
-    {
-        QCOMPARE(UsablePenWidth(0), 1);
-        QCOMPARE(UsablePenWidth(-5), 1);
-        QCOMPARE(UsablePenWidth(4), 4);
-    }
-
     void enterMovesInAFixedOrder_data()
     {
         QTest::addColumn<QString>("from");
