@@ -372,3 +372,8 @@ void RunPrinterDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &lay
     FrmPDialog dialog(setup, applyPending, layer, parent);
     dialog.exec();
 }
+
+void RunPrinterDialog(Session &session, PrinterLayer &layer, QWidget *parent)
+{
+    RunPrinterDialog(session.printer, session.PrinterApplyPending, layer, parent);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "appsettings.h"
+#include "session.h"
 
 #include <QDialog>
 #include <QList>
@@ -74,3 +75,4 @@ private:
 
 // Shows the dialog modally. It opens with applyPending cleared and always closes with it set.
 void RunPrinterDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &layer, QWidget *parent);
+void RunPrinterDialog(Session &session, PrinterLayer &layer, QWidget *parent);

@@ -71,6 +71,7 @@ private slots:
     void init()
     {
         QVERIFY(layer_->selectPrinter(TestQueue));
+        layer_->printer().setPageSize(QPageSize(QPageSize::A4));
     }
 
     void opensOnThePrinterInUseWithItsValues()
@@ -263,7 +264,6 @@ private slots:
         QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), QStringLiteral("その他(不明)"));
         clickOk(dialog);
         QCOMPARE(setup.PaperSize, int16_t(0));
-        layer_->printer().setPageSize(QPageSize(QPageSize::A4));
     }
 
     void otherAfterA4KeepsA4()
