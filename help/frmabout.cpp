@@ -1,13 +1,13 @@
 #include "frmabout.h"
 
 #include "apptitle.h"
+#include "dialogs.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -29,17 +29,14 @@ const QStringList &SystemInformationTools()
     return tools;
 }
 
-AboutPlatform SystemAboutPlatform()
+ProgramStarter SystemProgramStarter()
 {
-    AboutPlatform platform;
-    platform.findExecutable = [](const QString &name) { return QStandardPaths::findExecutable(name); };
-    platform.startDetached = [](const QString &program, const QStringList &args) {
+    ProgramStarter starter;
+    starter.findExecutable = [](const QString &name) { return QStandardPaths::findExecutable(name); };
+    starter.startDetached = [](const QString &program, const QStringList &args) {
         return QProcess::startDetached(program, args);
     };
-    platform.message = [](QWidget *parent, const QString &title, const QString &text) {
-        QMessageBox::information(parent, title, text, QMessageBox::Ok);
-    };
-    return platform;
+    return starter;
 }
 
 namespace {
@@ -59,8 +56,8 @@ QFrame *separatorLine(const QString &name, const QColor &color, int width, QWidg
 
 } // namespace
 
-frmAbout::frmAbout(const VersionRecord &record, AboutPlatform platform, QWidget *parent)
-    : QDialog(parent), platform_(std::move(platform))
+frmAbout::frmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter starter, QWidget *parent)
+    : QDialog(parent), dialogs_(dialogs), starter_(std::move(starter))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(ApplicationTitle + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
@@ -139,18 +136,19 @@ frmAbout::frmAbout(const VersionRecord &record, AboutPlatform platform, QWidget 
 void frmAbout::startSystemInformation()
 {
     for (const QString &tool : SystemInformationTools()) {
-        const QString program = platform_.findExecutable(tool);
+        const QString program = starter_.findExecutable(tool);
         if (program.isEmpty())
             continue;
-        if (platform_.startDetached(program, {}))
+        if (starter_.startDetached(program, {}))
             return;
         break;
     }
-    platform_.message(this, ApplicationTitle, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
+    dialogs_.message(this, QMessageBox::NoIcon, ApplicationTitle, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"),
+                     QMessageBox::Ok);
 }
 
-void ShowAbout(QWidget *parent)
+void ShowAbout(Dialogs &dialogs, QWidget *parent)
 {
-    frmAbout box(ProgramVersion, SystemAboutPlatform(), parent);
+    frmAbout box(dialogs, ProgramVersion, SystemProgramStarter(), parent);
     box.exec();
 }

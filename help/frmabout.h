@@ -15,30 +15,32 @@ QString VersionLine(int major, int minor, int revision);
 // The system information tools looked up on PATH, in this order.
 const QStringList &SystemInformationTools();
 
-// How the box reaches the platform; tests answer these in advance.
-struct AboutPlatform
+class Dialogs;
+
+// How the box finds and starts a program; tests answer these in advance.
+struct ProgramStarter
 {
-    std::function<QString(const QString &name)> findExecutable;                    // "" when not found
+    std::function<QString(const QString &name)> findExecutable;                         // "" when not found
     std::function<bool(const QString &program, const QStringList &args)> startDetached; // no shell
-    std::function<void(QWidget *parent, const QString &title, const QString &text)> message; // OK only
 };
 
-// Looks up with QStandardPaths, starts with QProcess, shows a QMessageBox.
-AboutPlatform SystemAboutPlatform();
+// Looks up on PATH with QStandardPaths, starts with QProcess.
+ProgramStarter SystemProgramStarter();
 
 class frmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmAbout(const VersionRecord &record = ProgramVersion, AboutPlatform platform = SystemAboutPlatform(),
-                      QWidget *parent = nullptr);
+    frmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
+             ProgramStarter starter = SystemProgramStarter(), QWidget *parent = nullptr);
 
     // The system information button: starts the first tool found, otherwise says it cannot.
     void startSystemInformation();
 
 private:
-    AboutPlatform platform_;
+    Dialogs &dialogs_;
+    ProgramStarter starter_;
 };
 
 // Shows the about box modally.
-void ShowAbout(QWidget *parent);
+void ShowAbout(Dialogs &dialogs, QWidget *parent);

@@ -367,13 +367,8 @@ void FrmPDialog::reject()
     QDialog::reject();
 }
 
-void RunPrinterDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &layer, QWidget *parent)
-{
-    FrmPDialog dialog(setup, applyPending, layer, parent);
-    dialog.exec();
-}
-
 void RunPrinterDialog(Session &session, PrinterLayer &layer, QWidget *parent)
 {
-    RunPrinterDialog(session.printer, session.PrinterApplyPending, layer, parent);
+    FrmPDialog dialog(session.printer, session.PrinterApplyPending, layer, parent);
+    dialog.exec();
 }

@@ -73,6 +73,6 @@ private:
     QLabel *sample_ = nullptr;
 };
 
-// Shows the dialog modally. It opens with applyPending cleared and always closes with it set.
-void RunPrinterDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &layer, QWidget *parent);
+// Shows the dialog modally on the session's printer choice; the printer-settings command's own dialog.
+// It opens with PrinterApplyPending cleared and always closes with it set.
 void RunPrinterDialog(Session &session, PrinterLayer &layer, QWidget *parent);

@@ -2,6 +2,7 @@
 #include "frmabout.h"
 #include "frmhelp.h"
 #include "cp932.h"
+#include "dialogs.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -18,26 +19,22 @@ const QString MissingText = QStringLiteral("HYTreadme.txtファイルがあり�
 
 struct Answers
 {
-    QStringList found;                    // names the lookup finds, as "/usr/bin/" + name
+    QStringList found;   // names the lookup finds, as "/usr/bin/" + name
     bool starts = true;
-    QStringList started;                  // program and arguments of each start
-    QList<QPair<QString, QString>> shown; // title and text of each message
+    QStringList started; // program and arguments of each start
 };
 
-AboutPlatform answering(Answers &answers)
+ProgramStarter answering(Answers &answers)
 {
-    AboutPlatform platform;
-    platform.findExecutable = [&answers](const QString &name) {
+    ProgramStarter starter;
+    starter.findExecutable = [&answers](const QString &name) {
         return answers.found.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
     };
-    platform.startDetached = [&answers](const QString &program, const QStringList &args) {
+    starter.startDetached = [&answers](const QString &program, const QStringList &args) {
         answers.started << (QStringList{program} + args).join(QLatin1Char('|'));
         return answers.starts;
     };
-    platform.message = [&answers](QWidget *, const QString &title, const QString &text) {
-        answers.shown.append({title, text});
-    };
-    return platform;
+    return starter;
 }
 
 } // namespace
@@ -133,7 +130,8 @@ private slots:
         record.Minor = 60;
         record.Revision = 1;
         Answers answers;
-        frmAbout box(record, answering(answers));
+        ScriptedDialogs dialogs;
+        frmAbout box(dialogs, record, answering(answers));
         box.show();
         QCOMPARE(box.windowTitle(), QStringLiteral("Hytraceのﾊﾞｰｼﾞｮﾝ情報"));
         auto label = [&box](const char *name) { return box.findChild<QLabel *>(name)->text(); };
@@ -173,16 +171,19 @@ private slots:
         Answers answers;
         answers.found = found;
         answers.starts = starts;
-        frmAbout box(ProgramVersion, answering(answers));
+        ScriptedDialogs dialogs;
+        dialogs.press(QMessageBox::Ok);
+        frmAbout box(dialogs, ProgramVersion, answering(answers));
         box.show();
         auto *button = box.findChild<QPushButton *>("cmdSysInfo");
         QCOMPARE(button->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(answers.started, started);
-        QCOMPARE(answers.shown.size(), message ? 1 : 0);
+        QCOMPARE(int(dialogs.asked.size()), message ? 1 : 0);
         if (message) {
-            QCOMPARE(answers.shown.first().first, QStringLiteral("Hytrace"));
-            QCOMPARE(answers.shown.first().second, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
+            QCOMPARE(dialogs.asked.front().caption, QStringLiteral("Hytrace"));
+            QCOMPARE(dialogs.asked.front().text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
+            QCOMPARE(dialogs.asked.front().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
         QVERIFY(box.isVisible());
     }

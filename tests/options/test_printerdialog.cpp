@@ -1,5 +1,6 @@
 // The printer settings dialog on the CUPS test queue, driven by keys and clicks.
 #include "frmpdialog.h"
+#include "printerchoice.h"
 #include "printerlayer.h"
 
 #include <QComboBox>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -264,6 +267,44 @@ private slots:
         QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), QStringLiteral("その他(不明)"));
         clickOk(dialog);
         QCOMPARE(setup.PaperSize, int16_t(0));
+    }
+
+    // Through the printer-settings command: the choice made in the dialog, or after Cancel the saved
+    // one, is the printer in use afterwards.
+    void theCommandAppliesTheChoiceOrTheSavedOne_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("sizeInUse");
+        QTest::newRow("OK") << "CmdOK" << 1;
+        QTest::newRow("Cancel") << "CmdCancel" << 9;
+    }
+    void theCommandAppliesTheChoiceOrTheSavedOne()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, sizeInUse);
+        Session session;
+        session.OwnPrinterDialog = true;
+        session.printer = onTestQueue();
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<FrmPDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const auto closeAnyway = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            }); // never left hanging
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(!session.PrinterApplyPending);
+            keyOn(*dialog, Qt::Key_Z, Qt::Key_Home); // letter
+            QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+            answered = true;
+        });
+        RunPrinterSettingsCommand(session, *layer_, nullptr, RunPrinterDialog);
+        QVERIFY(answered);
+        QVERIFY(session.PrinterApplyPending);
+        QCOMPARE(layer_->deviceName(), TestQueue);
+        QCOMPARE(layer_->paperSize(), sizeInUse);
+        QCOMPARE(int(session.printer.PaperSize), sizeInUse);
     }
 
     void otherAfterA4KeepsA4()
