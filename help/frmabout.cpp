@@ -22,9 +22,12 @@ QString VersionLine(int major, int minor, int revision)
 const QStringList &SystemInformationTools()
 {
     static const QStringList tools{
-        QStringLiteral("gnome-system-monitor"), QStringLiteral("kinfocenter"),
-        QStringLiteral("hardinfo"),             QStringLiteral("plasma-systemmonitor"),
-        QStringLiteral("ksysguard"),            QStringLiteral("xfce4-taskmanager"),
+        QStringLiteral("gnome-system-monitor"),
+        QStringLiteral("kinfocenter"),
+        QStringLiteral("hardinfo"),
+        QStringLiteral("plasma-systemmonitor"),
+        QStringLiteral("ksysguard"),
+        QStringLiteral("xfce4-taskmanager"),
     };
     return tools;
 }
@@ -68,8 +71,7 @@ frmAbout::frmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("picIcon"));
     QIcon programIcon = QApplication::windowIcon();
-    if (programIcon.isNull())
-        programIcon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    if (programIcon.isNull()) programIcon = style()->standardIcon(QStyle::SP_ComputerIcon);
     icon->setPixmap(programIcon.pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     icon->setFixedWidth(48);
@@ -137,14 +139,12 @@ void frmAbout::startSystemInformation()
 {
     for (const QString &tool : SystemInformationTools()) {
         const QString program = starter_.findExecutable(tool);
-        if (program.isEmpty())
-            continue;
-        if (starter_.startDetached(program, {}))
-            return;
+        if (program.isEmpty()) continue;
+        if (starter_.startDetached(program, {})) return;
         break;
     }
-    dialogs_.message(this, QMessageBox::NoIcon, ApplicationTitle, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"),
-                     QMessageBox::Ok);
+    dialogs_.message(this, QMessageBox::NoIcon, ApplicationTitle,
+                     QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok);
 }
 
 void ShowAbout(Dialogs &dialogs, QWidget *parent)

@@ -15,8 +15,7 @@ QString UsageTextOfContents(const QString &contents)
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = contents.split(lineEnd);
     // The end of the last line is not the start of another.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
@@ -27,8 +26,7 @@ QString UsageText(const QString &appFolder)
 {
     const QString path = appFolder + UsageTextFileName;
     QString contents;
-    if (QFileInfo(path).isFile() && ReadCp932File(path, &contents))
-        return UsageTextOfContents(contents);
+    if (QFileInfo(path).isFile() && ReadCp932File(path, &contents)) return UsageTextOfContents(contents);
     return QStringLiteral("HYTreadme.txtファイルがありません。\r\n"
                           "Hytrace.exeと同じフォルダにHYTreadme.txtファイルをコピーしてください。");
 }
@@ -72,8 +70,9 @@ FrmHelp::FrmHelp(const QString &appFolder, QWidget *parent) : QDialog(parent)
 
 FrmHelp *ShowHelp(const QString &appFolder, QWidget *parent)
 {
-    FrmHelp *window = parent ? parent->findChild<FrmHelp *>(QStringLiteral("FrmHelp"), Qt::FindDirectChildrenOnly)
-                             : nullptr;
+    FrmHelp *window =
+        parent ? parent->findChild<FrmHelp *>(QStringLiteral("FrmHelp"), Qt::FindDirectChildrenOnly)
+               : nullptr;
     if (!window) {
         window = new FrmHelp(appFolder, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);

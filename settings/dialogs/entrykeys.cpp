@@ -34,8 +34,7 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
         // A mouse click places the cursor after the focus arrives; select once it has settled.
         if (auto *edit = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, edit, [edit] {
-                if (edit->hasFocus())
-                    edit->selectAll();
+                if (edit->hasFocus()) edit->selectAll();
             });
     }
     return QObject::eventFilter(watched, event);

@@ -20,14 +20,14 @@
 const QStringList &GraphColorNames()
 {
     static const QStringList names{
-        QStringLiteral("0 黒"),           QStringLiteral("1 青"),
-        QStringLiteral("2 緑"),           QStringLiteral("3 シアン"),
-        QStringLiteral("4 赤"),           QStringLiteral("5 マゼンタ"),
-        QStringLiteral("6 黄"),           QStringLiteral("7 白"),
-        QStringLiteral("8 灰色"),         QStringLiteral("9 明るい青"),
-        QStringLiteral("10 明るい緑"),    QStringLiteral("11 明るいシアン"),
-        QStringLiteral("12 明るい赤"),    QStringLiteral("13 明るいマゼンタ"),
-        QStringLiteral("14 明るい黄"),    QStringLiteral("15 明るい白"),
+        QStringLiteral("0 黒"),        QStringLiteral("1 青"),
+        QStringLiteral("2 緑"),        QStringLiteral("3 シアン"),
+        QStringLiteral("4 赤"),        QStringLiteral("5 マゼンタ"),
+        QStringLiteral("6 黄"),        QStringLiteral("7 白"),
+        QStringLiteral("8 灰色"),      QStringLiteral("9 明るい青"),
+        QStringLiteral("10 明るい緑"), QStringLiteral("11 明るいシアン"),
+        QStringLiteral("12 明るい赤"), QStringLiteral("13 明るいマゼンタ"),
+        QStringLiteral("14 明るい黄"), QStringLiteral("15 明るい白"),
     };
     return names;
 }
@@ -36,8 +36,7 @@ int16_t WidthOfText(const QString &text)
 {
     // The same rounding as the box's "0" mask, so the stored width is the one the box shows.
     const double rounded = NumberOfText(FormatMask(NumberOfText(text), Mask::Whole));
-    if (!std::isfinite(rounded))
-        return 0;
+    if (!std::isfinite(rounded)) return 0;
     const double held = std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
                                    double(std::numeric_limits<int16_t>::max()));
     return static_cast<int16_t>(held);
@@ -78,14 +77,12 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
         box->setFixedWidth(60);
         keys->selectOnEntry(box);
         widthBox_[i] = box;
-        connect(box, &QLineEdit::textChanged, this, [this, i](const QString &text) {
-            lineWidth_[i] = WidthOfText(text);
-        });
+        connect(box, &QLineEdit::textChanged, this,
+                [this, i](const QString &text) { lineWidth_[i] = WidthOfText(text); });
         connect(box, &QLineEdit::editingFinished, this, [box] {
             // Leaving the box shows its number rounded; a text that is no number stays as typed.
             const QString shown = ApplyMask(box->text(), Mask::Whole);
-            if (shown != box->text())
-                box->setText(shown);
+            if (shown != box->text()) box->setText(shown);
         });
     }
     for (int i = 1; i <= 3; ++i) {
@@ -102,9 +99,11 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     a4Lock_ = new QCheckBox(QStringLiteral("用紙をＡ４縦に固定する(&L)"), sheetPage);
     a4Lock_->setObjectName(QStringLiteral("ChkA4Lock"));
     sheetGrid->addWidget(a4Lock_, 0, 0, 1, 3);
-    const QString widthCaptions[5] = {
-        {}, QStringLiteral("枠線の最細線の太さ(&B)"), QStringLiteral("枠線の中細線の太さ(&T)"),
-        QStringLiteral("枠線の太線（外枠）の太さ(&F)"), QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
+    const QString widthCaptions[5] = {{},
+                                      QStringLiteral("枠線の最細線の太さ(&B)"),
+                                      QStringLiteral("枠線の中細線の太さ(&T)"),
+                                      QStringLiteral("枠線の太線（外枠）の太さ(&F)"),
+                                      QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
     for (int i = 1; i <= 3; ++i) {
         auto *caption = new QLabel(widthCaptions[i], sheetPage);
         caption->setBuddy(widthBox_[i]);
@@ -119,7 +118,8 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     // The graph tab: the three colours and the ds' marker pen.
     auto *graphPage = new QWidget;
     auto *graphGrid = new QGridLayout(graphPage);
-    const QString colorCaptions[4] = {{}, QStringLiteral("目盛線の色(&D)"),
+    const QString colorCaptions[4] = {{},
+                                      QStringLiteral("目盛線の色(&D)"),
                                       QStringLiteral("数値点[○]の色(&N)"),
                                       QStringLiteral("回帰直線の色(&R)")};
     for (int i = 1; i <= 3; ++i) {

@@ -56,11 +56,21 @@ const QList<int> &PaperBinCodes()
 QString PaperBinName(int code)
 {
     static const QStringList names{
-        QStringLiteral("その他(不明)"), QStringLiteral("上部トレイ"),     QStringLiteral("下部トレイ"),
-        QStringLiteral("中央トレイ"),   QStringLiteral("手差し"),         QStringLiteral("封筒フィーダ"),
-        QStringLiteral("封筒、手差し可"), QStringLiteral("自動(既定値)"), QStringLiteral("トラクタフィーダ"),
-        QStringLiteral("小型フィーダ"), QStringLiteral("大型トレイ"),     QStringLiteral("大容量フィーダ"),
-        QString(),                      QString(),                        QStringLiteral("カセットカートリッジ"),
+        QStringLiteral("その他(不明)"),
+        QStringLiteral("上部トレイ"),
+        QStringLiteral("下部トレイ"),
+        QStringLiteral("中央トレイ"),
+        QStringLiteral("手差し"),
+        QStringLiteral("封筒フィーダ"),
+        QStringLiteral("封筒、手差し可"),
+        QStringLiteral("自動(既定値)"),
+        QStringLiteral("トラクタフィーダ"),
+        QStringLiteral("小型フィーダ"),
+        QStringLiteral("大型トレイ"),
+        QStringLiteral("大容量フィーダ"),
+        QString(),
+        QString(),
+        QStringLiteral("カセットカートリッジ"),
     };
     const QString name = names.value(ShownPaperBin(code));
     return name.isEmpty() ? names.first() : name;
@@ -81,11 +91,9 @@ namespace {
 // The copies the box's number stands for when it lies between 1 and 999, rounded as the "0" mask does.
 std::optional<int> copiesInRange(const QString &text)
 {
-    if (!BeginsWithNumber(text))
-        return std::nullopt;
+    if (!BeginsWithNumber(text)) return std::nullopt;
     const double number = NumberOfText(text);
-    if (number < 1 || number > 999)
-        return std::nullopt;
+    if (number < 1 || number > 999) return std::nullopt;
     return int(NumberOfText(FormatMask(number, Mask::Whole)));
 }
 
@@ -201,12 +209,10 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
     landscape_->setObjectName(QStringLiteral("OptPOri(1)"));
     landscape_->move(pixels(1140), pixels(900));
     connect(portrait_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            showOrientation(1);
+        if (on) showOrientation(1);
     });
     connect(landscape_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            showOrientation(2);
+        if (on) showOrientation(2);
     });
 
     auto *ok = new QPushButton(QStringLiteral("Ｏ　Ｋ (&O)"), this);
@@ -239,22 +245,18 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
         }
     });
     connect(copiesBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!followingBox_)
-            copiesBox_->setText(QString::number(-value));
+        if (!followingBox_) copiesBox_->setText(QString::number(-value));
     });
     connect(copiesBox_, &QLineEdit::editingFinished, this, [this] {
-        if (!copiesInRange(copiesBox_->text()))
-            copiesBox_->setText(QStringLiteral("1"));
+        if (!copiesInRange(copiesBox_->text())) copiesBox_->setText(QStringLiteral("1"));
     });
 
     // A choice in a paper list names a code; "その他(不明)" keeps the code held.
     connect(paperList_, &QComboBox::activated, this, [this](int index) {
-        if (const int code = paperList_->itemData(index).toInt(); code != 0)
-            paperSize_ = code;
+        if (const int code = paperList_->itemData(index).toInt(); code != 0) paperSize_ = code;
     });
     connect(binList_, &QComboBox::activated, this, [this](int index) {
-        if (const int code = binList_->itemData(index).toInt(); code != 0)
-            paperBin_ = code;
+        if (const int code = binList_->itemData(index).toInt(); code != 0) paperBin_ = code;
     });
     connect(printerList_, &QComboBox::activated, this,
             [this](int index) { choosePrinter(printerList_->itemText(index)); });
@@ -273,7 +275,8 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
     if (current < 0 && !installed.isEmpty()) {
         // A printer that is gone: show the one printing would fall back to, the system's default.
         layer_.followDefaultPrinter();
-        current = std::max(0, printerList_->findText(layer_.deviceName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        current = std::max(
+            0, printerList_->findText(layer_.deviceName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     if (current >= 0) {
         printerList_->setCurrentIndex(current);
@@ -351,8 +354,7 @@ void FrmPDialog::accept()
     layer_.setPaperBin(paperBin_);
     layer_.setCopies(copies);
     layer_.setOrientation(orientation_);
-    if (printerList_->currentIndex() >= 0)
-        setup_.PrinterName = printerList_->currentText();
+    if (printerList_->currentIndex() >= 0) setup_.PrinterName = printerList_->currentText();
     setup_.PaperSize = int16_t(paperSize_);
     setup_.PaperBin = int16_t(paperBin_);
     setup_.Copies = int16_t(copies);

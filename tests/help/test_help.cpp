@@ -1,8 +1,8 @@
 // The usage-text window and the about box.
-#include "frmabout.h"
-#include "frmhelp.h"
 #include "cp932.h"
 #include "dialogs.h"
+#include "frmabout.h"
+#include "frmhelp.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -14,12 +14,13 @@
 
 namespace {
 
-const QString MissingText = QStringLiteral("HYTreadme.txtファイルがありません。\r\n"
-                                           "Hytrace.exeと同じフォルダにHYTreadme.txtファイルをコピーしてください。");
+const QString MissingText =
+    QStringLiteral("HYTreadme.txtファイルがありません。\r\n"
+                   "Hytrace.exeと同じフォルダにHYTreadme.txtファイルをコピーしてください。");
 
 struct Answers
 {
-    QStringList found;   // names the lookup finds, as "/usr/bin/" + name
+    QStringList found; // names the lookup finds, as "/usr/bin/" + name
     bool starts = true;
     QStringList started; // program and arguments of each start
 };
@@ -48,11 +49,16 @@ private slots:
     {
         QTest::addColumn<QString>("contents");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ended") << "a\r\nb\r\n" << "a\r\nb\r\n";
-        QTest::newRow("last line unended") << "a\r\nb" << "a\r\nb\r\n";
-        QTest::newRow("empty last line") << "a\r\nb\r\n\r\n" << "a\r\nb\r\n\r\n";
-        QTest::newRow("LF and CR ends") << "a\nb\rc" << "a\r\nb\r\nc\r\n";
-        QTest::newRow("empty file") << "" << "";
+        QTest::newRow("ended") << "a\r\nb\r\n"
+                               << "a\r\nb\r\n";
+        QTest::newRow("last line unended") << "a\r\nb"
+                                           << "a\r\nb\r\n";
+        QTest::newRow("empty last line") << "a\r\nb\r\n\r\n"
+                                         << "a\r\nb\r\n\r\n";
+        QTest::newRow("LF and CR ends") << "a\nb\rc"
+                                        << "a\r\nb\r\nc\r\n";
+        QTest::newRow("empty file") << ""
+                                    << "";
     }
     void everyLineEndsInCrLf()
     {
@@ -118,7 +124,9 @@ private slots:
     void versionLineHasAFourDigitRevision()
     {
         QCOMPARE(VersionLine(1, 60, 1), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.60.0001"));
-        const QString project = QStringLiteral("%1.%2.%3").arg(ProgramVersion.Major).arg(ProgramVersion.Minor)
+        const QString project = QStringLiteral("%1.%2.%3")
+                                    .arg(ProgramVersion.Major)
+                                    .arg(ProgramVersion.Minor)
                                     .arg(ProgramVersion.Revision);
         QCOMPARE(project, QStringLiteral(HYTRACE_PROJECT_VERSION));
     }
@@ -157,10 +165,10 @@ private slots:
         QTest::addColumn<QStringList>("started");
         QTest::addColumn<bool>("message");
         QTest::newRow("none installed") << QStringList{} << true << QStringList{} << true;
-        QTest::newRow("first found in order")
-            << QStringList{"xfce4-taskmanager", "hardinfo"} << true << QStringList{"/usr/bin/hardinfo"} << false;
-        QTest::newRow("start fails")
-            << QStringList{"gnome-system-monitor"} << false << QStringList{"/usr/bin/gnome-system-monitor"} << true;
+        QTest::newRow("first found in order") << QStringList{"xfce4-taskmanager", "hardinfo"} << true
+                                              << QStringList{"/usr/bin/hardinfo"} << false;
+        QTest::newRow("start fails") << QStringList{"gnome-system-monitor"} << false
+                                     << QStringList{"/usr/bin/gnome-system-monitor"} << true;
     }
     void systemInformationStartsTheFirstToolFound()
     {

@@ -18,8 +18,7 @@ class TestGraphOptions : public QObject
     template <typename T> static T *child(QWidget *dialog, const QString &name)
     {
         auto *widget = dialog->findChild<T *>(name);
-        if (!widget)
-            qFatal("missing control %s", qPrintable(name));
+        if (!widget) qFatal("missing control %s", qPrintable(name));
         return widget;
     }
     static QLineEdit *widthBox(QWidget *dialog, int i)
@@ -38,7 +37,8 @@ class TestGraphOptions : public QObject
     // Shows the tab of the control by its access key, as a person would.
     static void showTabOf(FrmGrOption &dialog, QWidget *control)
     {
-        const bool graphTab = control == widthBox(&dialog, 4) || control->objectName().startsWith("CmbLineColor");
+        const bool graphTab =
+            control == widthBox(&dialog, 4) || control->objectName().startsWith("CmbLineColor");
         QTest::keyClick(&dialog, graphTab ? Qt::Key_G : Qt::Key_S, Qt::AltModifier);
         QCOMPARE(child<QTabWidget>(&dialog, "SSTab1")->currentIndex(), graphTab ? 1 : 0);
     }
@@ -91,12 +91,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("stored");
-        QTest::newRow("2.6") << 1 << "2.6" << "3" << 3;
-        QTest::newRow("half away from zero") << 2 << "2.5" << "3" << 3;
-        QTest::newRow("zero is accepted") << 3 << "0" << "0" << 0;
-        QTest::newRow("not a number") << 4 << "abc" << "abc" << 0;
-        QTest::newRow("negative") << 1 << "-2" << "-2" << -2;
-        QTest::newRow("beyond 16 bits is held") << 2 << "99999" << "99999" << 32767;
+        QTest::newRow("2.6") << 1 << "2.6"
+                             << "3" << 3;
+        QTest::newRow("half away from zero") << 2 << "2.5"
+                                             << "3" << 3;
+        QTest::newRow("zero is accepted") << 3 << "0"
+                                          << "0" << 0;
+        QTest::newRow("not a number") << 4 << "abc"
+                                      << "abc" << 0;
+        QTest::newRow("negative") << 1 << "-2"
+                                  << "-2" << -2;
+        QTest::newRow("beyond 16 bits is held") << 2 << "99999"
+                                                << "99999" << 32767;
     }
     void widthIsRoundedOnLeavingAndSavedOnOk()
     {
@@ -143,13 +149,20 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("width 1") << "TxbLineWidth(1)" << "TxbLineWidth(2)";
-        QTest::newRow("width 2") << "TxbLineWidth(2)" << "TxbLineWidth(3)";
-        QTest::newRow("width 3") << "TxbLineWidth(3)" << "TxbLineWidth(1)";
-        QTest::newRow("width 4") << "TxbLineWidth(4)" << "CmbLineColor(1)";
-        QTest::newRow("colour 1") << "CmbLineColor(1)" << "CmbLineColor(2)";
-        QTest::newRow("colour 2") << "CmbLineColor(2)" << "CmbLineColor(3)";
-        QTest::newRow("colour 3") << "CmbLineColor(3)" << "TxbLineWidth(4)";
+        QTest::newRow("width 1") << "TxbLineWidth(1)"
+                                 << "TxbLineWidth(2)";
+        QTest::newRow("width 2") << "TxbLineWidth(2)"
+                                 << "TxbLineWidth(3)";
+        QTest::newRow("width 3") << "TxbLineWidth(3)"
+                                 << "TxbLineWidth(1)";
+        QTest::newRow("width 4") << "TxbLineWidth(4)"
+                                 << "CmbLineColor(1)";
+        QTest::newRow("colour 1") << "CmbLineColor(1)"
+                                  << "CmbLineColor(2)";
+        QTest::newRow("colour 2") << "CmbLineColor(2)"
+                                  << "CmbLineColor(3)";
+        QTest::newRow("colour 3") << "CmbLineColor(3)"
+                                  << "TxbLineWidth(4)";
     }
     void enterMovesInAFixedOrder()
     {

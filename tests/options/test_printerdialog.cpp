@@ -10,8 +10,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -22,8 +22,7 @@ const QString TestQueue = QStringLiteral("HytraceTestPDF");
 template <typename T> T *child(QWidget *dialog, const char *name)
 {
     auto *widget = dialog->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("missing control %s", name);
+    if (!widget) qFatal("missing control %s", name);
     return widget;
 }
 
@@ -87,7 +86,8 @@ private slots:
         QVERIFY(!pending);
         QCOMPARE(child<QComboBox>(&dialog, "CmbPrName")->currentText(), TestQueue);
         QVERIFY(child<QLabel>(&dialog, "LblSyurui")->text().startsWith(QStringLiteral("種類:    ")));
-        QCOMPARE(child<QLabel>(&dialog, "LblSyurui")->text(), QStringLiteral("種類:    ") + layer_->driverName());
+        QCOMPARE(child<QLabel>(&dialog, "LblSyurui")->text(),
+                 QStringLiteral("種類:    ") + layer_->driverName());
         QCOMPARE(child<QLabel>(&dialog, "LblBasyo")->text(), QStringLiteral("場所:    ") + layer_->port());
         QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), PaperSizeName(layer_->paperSize()));
         QCOMPARE(child<QComboBox>(&dialog, "CmbKyushi")->currentText(), PaperBinName(layer_->paperBin()));
@@ -109,7 +109,7 @@ private slots:
         bool pending = false;
         FrmPDialog dialog(setup, pending, *layer_);
         open(dialog);
-        keyOn(dialog, Qt::Key_Z, Qt::Key_Home);          // the first size: letter
+        keyOn(dialog, Qt::Key_Z, Qt::Key_Home); // the first size: letter
         QTest::mouseClick(child<QRadioButton>(&dialog, "OptPOri(1)"), Qt::LeftButton);
         QCOMPARE(child<QLabel>(&dialog, "LblPOri")->geometry(), QRect(21, 45, 37, 28));
         QTest::mouseClick(child<QRadioButton>(&dialog, "OptPOri(0)"), Qt::LeftButton);
@@ -140,7 +140,7 @@ private slots:
         // A printer no longer installed: the list shows the one printing falls back to.
         auto *printers = child<QComboBox>(&dialog, "CmbPrName");
         QVERIFY(printers->currentIndex() >= 0);
-        keyOn(dialog, Qt::Key_N, Qt::Key_End);   // choose a printer of the list
+        keyOn(dialog, Qt::Key_N, Qt::Key_End); // choose a printer of the list
         QCOMPARE(printers->currentText(), printers->itemText(printers->count() - 1));
         keyOn(dialog, Qt::Key_Z, Qt::Key_Home);
         QTest::mouseClick(child<QPushButton>(&dialog, "CmdCancel"), Qt::LeftButton);
@@ -170,12 +170,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("bar");
-        QTest::newRow("0") << "0" << "1" << 1;
-        QTest::newRow("1000") << "1000" << "1" << 1;
-        QTest::newRow("not a number") << "x" << "1" << 1;
-        QTest::newRow("25") << "25" << "25" << 25;
-        QTest::newRow("999") << "999" << "999" << 999;
-        QTest::newRow("rounded") << "12.5" << "12.5" << 13;
+        QTest::newRow("0") << "0"
+                           << "1" << 1;
+        QTest::newRow("1000") << "1000"
+                              << "1" << 1;
+        QTest::newRow("not a number") << "x"
+                                      << "1" << 1;
+        QTest::newRow("25") << "25"
+                            << "25" << 25;
+        QTest::newRow("999") << "999"
+                             << "999" << 999;
+        QTest::newRow("rounded") << "12.5"
+                                 << "12.5" << 13;
     }
     void copiesOutsideTheRangeBecomeOne()
     {
@@ -197,8 +203,7 @@ private slots:
         QTest::keyClicks(copies, typed);
         QTest::keyClick(copies, Qt::Key_Tab);
         QCOMPARE(copies->text(), shown);
-        if (shown != QStringLiteral("1"))
-            QCOMPARE(-scroll->value(), bar);
+        if (shown != QStringLiteral("1")) QCOMPARE(-scroll->value(), bar);
         clickOk(dialog);
         QCOMPARE(int(setup.Copies), bar);
     }
@@ -226,10 +231,14 @@ private slots:
         QTest::addColumn<QString>("binShown");
         QTest::addColumn<int>("sizeSaved");
         QTest::addColumn<int>("binSaved");
-        QTest::newRow("custom size 256") << 256 << 7 << "その他(不明)" << "自動(既定値)" << 0 << 7;
-        QTest::newRow("bin 12 is kept") << 9 << 12 << "A4、210 x 297 mm" << "その他(不明)" << 9 << 12;
-        QTest::newRow("bin 20") << 9 << 20 << "A4、210 x 297 mm" << "その他(不明)" << 9 << 0;
-        QTest::newRow("bin 14") << 13 << 14 << "B5、182 x 257 mm" << "カセットカートリッジ" << 13 << 14;
+        QTest::newRow("custom size 256") << 256 << 7 << "その他(不明)"
+                                         << "自動(既定値)" << 0 << 7;
+        QTest::newRow("bin 12 is kept") << 9 << 12 << "A4、210 x 297 mm"
+                                        << "その他(不明)" << 9 << 12;
+        QTest::newRow("bin 20") << 9 << 20 << "A4、210 x 297 mm"
+                                << "その他(不明)" << 9 << 0;
+        QTest::newRow("bin 14") << 13 << 14 << "B5、182 x 257 mm"
+                                << "カセットカートリッジ" << 13 << 14;
     }
     void unnamedCodesShowAsOther()
     {
@@ -256,14 +265,12 @@ private slots:
     {
         // The printer in use has a size of its own, which has no code of the list.
         QVERIFY(layer_->printer().setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter)));
-        if (layer_->paperSize() != 256)
-            QSKIP("the queue does not take a custom size");
+        if (layer_->paperSize() != 256) QSKIP("the queue does not take a custom size");
         PrinterSetup setup; // the printer as the system has it
         bool pending = false;
         FrmPDialog dialog(setup, pending, *layer_);
         open(dialog);
-        if (layer_->paperSize() != 256)
-            QSKIP("choosing the queue again reset its size");
+        if (layer_->paperSize() != 256) QSKIP("choosing the queue again reset its size");
         QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), QStringLiteral("その他(不明)"));
         clickOk(dialog);
         QCOMPARE(setup.PaperSize, int16_t(0));
@@ -290,8 +297,7 @@ private slots:
             auto *dialog = qobject_cast<FrmPDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             const auto closeAnyway = qScopeGuard([dialog] {
-                if (dialog->isVisible())
-                    dialog->reject();
+                if (dialog->isVisible()) dialog->reject();
             }); // never left hanging
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             QVERIFY(!session.PrinterApplyPending);
