@@ -78,7 +78,10 @@ private slots:
 
     void opensOnThePrinterInUseWithItsValues()
     {
-        PrinterSetup setup; // the printer as the system has it
+        Session session; // as at start-up: the choice taken from the printer in use
+        TakePrinterSetupFromSystem(session, *layer_);
+        QCOMPARE(session.printer.PrinterName, TestQueue);
+        PrinterSetup &setup = session.printer;
         bool pending = true;
         FrmPDialog dialog(setup, pending, *layer_);
         open(dialog);
