@@ -14,6 +14,13 @@ struct AppSettings
     int16_t KeepDeltaSInGraph = 1;            // 1: widen the graph's scale to keep the ds' marker inside
 };
 
+// The pen of a width setting: the graph options accept any 16-bit width, 0 and negative ones too, but a
+// pen is at least one pixel wide.
+inline int UsablePenWidth(int16_t width)
+{
+    return width < 1 ? 1 : width;
+}
+
 // The printer choice; in force only when OwnPrinterDialog is true.
 struct PrinterSetup
 {

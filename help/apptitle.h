@@ -1,0 +1,6 @@
+// The application title, the product name used in window captions.
+#pragma once
+
+#include <QString>
+
+inline const QString ApplicationTitle = QStringLiteral("Hytrace");

@@ -1,0 +1,46 @@
+// The about box: the product name, the version and the texts of the version record, and a button that
+// starts the platform's system information tool.
+#pragma once
+
+#include "versionrecord.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// "ﾊﾞｰｼﾞｮﾝ " + major.minor.revision, the revision with four digits.
+QString VersionLine(int major, int minor, int revision);
+
+// The system information tools looked up on PATH, in this order.
+const QStringList &SystemInformationTools();
+
+class Dialogs;
+
+// How the box finds and starts a program; tests answer these in advance.
+struct ProgramStarter
+{
+    std::function<QString(const QString &name)> findExecutable;                         // "" when not found
+    std::function<bool(const QString &program, const QStringList &args)> startDetached; // no shell
+};
+
+// Looks up on PATH with QStandardPaths, starts with QProcess.
+ProgramStarter SystemProgramStarter();
+
+class frmAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    frmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
+             ProgramStarter starter = SystemProgramStarter(), QWidget *parent = nullptr);
+
+    // The system information button: starts the first tool found, otherwise says it cannot.
+    void startSystemInformation();
+
+private:
+    Dialogs &dialogs_;
+    ProgramStarter starter_;
+};
+
+// Shows the about box modally.
+void ShowAbout(Dialogs &dialogs, QWidget *parent);

@@ -1,0 +1,84 @@
+#include "frmhelp.h"
+
+#include "apptitle.h"
+#include "textfile.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+QString UsageTextOfContents(const QString &contents)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = contents.split(lineEnd);
+    // The end of the last line is not the start of another.
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QString UsageText(const QString &appFolder)
+{
+    const QString path = appFolder + UsageTextFileName;
+    QString contents;
+    if (QFileInfo(path).isFile() && ReadCp932File(path, &contents)) return UsageTextOfContents(contents);
+    return QStringLiteral("HYTreadme.txtファイルがありません。\r\n"
+                          "Hytrace.exeと同じフォルダにHYTreadme.txtファイルをコピーしてください。");
+}
+
+FrmHelp::FrmHelp(const QString &appFolder, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmHelp"));
+    setWindowTitle(ApplicationTitle + QStringLiteral("の使用方法"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("TxbHelpStr"));
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setTabChangesFocus(true);
+    // A plain text laid out with blanks: a fixed-pitch face, full-width characters two places wide.
+    QFont face(QStringLiteral("IPAGothic"), 10);
+    face.setStyleHint(QFont::TypeWriter);
+    text_->setFont(face);
+
+    auto *close = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addLayout(buttons);
+
+    text_->clear();
+    QString shown = UsageText(appFolder);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text_->setPlainText(shown);
+
+    setFixedSize(720, 540);
+}
+
+FrmHelp *ShowHelp(const QString &appFolder, QWidget *parent)
+{
+    FrmHelp *window =
+        parent ? parent->findChild<FrmHelp *>(QStringLiteral("FrmHelp"), Qt::FindDirectChildrenOnly)
+               : nullptr;
+    if (!window) {
+        window = new FrmHelp(appFolder, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}

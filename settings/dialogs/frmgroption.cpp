@@ -1,0 +1,204 @@
+#include "frmgroption.h"
+
+#include "entrykeys.h"
+#include "numbers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+const QStringList &GraphColorNames()
+{
+    static const QStringList names{
+        QStringLiteral("0 黒"),        QStringLiteral("1 青"),
+        QStringLiteral("2 緑"),        QStringLiteral("3 シアン"),
+        QStringLiteral("4 赤"),        QStringLiteral("5 マゼンタ"),
+        QStringLiteral("6 黄"),        QStringLiteral("7 白"),
+        QStringLiteral("8 灰色"),      QStringLiteral("9 明るい青"),
+        QStringLiteral("10 明るい緑"), QStringLiteral("11 明るいシアン"),
+        QStringLiteral("12 明るい赤"), QStringLiteral("13 明るいマゼンタ"),
+        QStringLiteral("14 明るい黄"), QStringLiteral("15 明るい白"),
+    };
+    return names;
+}
+
+int16_t WidthOfText(const QString &text)
+{
+    // The same rounding as the box's "0" mask, so the stored width is the one the box shows.
+    const double rounded = NumberOfText(FormatMask(NumberOfText(text), Mask::Whole));
+    if (!std::isfinite(rounded)) return 0;
+    const double held = std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
+                                   double(std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(held);
+}
+
+int16_t ColorNumberOfName(const QString &name)
+{
+    return static_cast<int16_t>(name.section(QLatin1Char(' '), 0, 0).toInt());
+}
+
+namespace {
+
+QLabel *pixelLabel(QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("ピクセル"), parent);
+    return label;
+}
+
+} // namespace
+
+FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(parent), settings_(settings)
+{
+    setObjectName(QStringLiteral("FrmGrOption"));
+    setWindowTitle(QStringLiteral("グラフオプション"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *keys = new EntryKeys(this);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+
+    for (int i = 1; i <= 4; ++i) {
+        auto *box = new QLineEdit;
+        box->setObjectName(QStringLiteral("TxbLineWidth(%1)").arg(i));
+        box->setAlignment(Qt::AlignRight);
+        box->setFixedWidth(60);
+        keys->selectOnEntry(box);
+        widthBox_[i] = box;
+        connect(box, &QLineEdit::textChanged, this,
+                [this, i](const QString &text) { lineWidth_[i] = WidthOfText(text); });
+        connect(box, &QLineEdit::editingFinished, this, [box] {
+            // Leaving the box shows its number rounded; a text that is no number stays as typed.
+            const QString shown = ApplyMask(box->text(), Mask::Whole);
+            if (shown != box->text()) box->setText(shown);
+        });
+    }
+    for (int i = 1; i <= 3; ++i) {
+        auto *list = new QComboBox;
+        list->setObjectName(QStringLiteral("CmbLineColor(%1)").arg(i));
+        list->setEditable(false);
+        list->addItems(GraphColorNames());
+        colorList_[i] = list;
+    }
+
+    // The data sheet tab: the A4 lock and the three frame pens.
+    auto *sheetPage = new QWidget;
+    auto *sheetGrid = new QGridLayout(sheetPage);
+    a4Lock_ = new QCheckBox(QStringLiteral("用紙をＡ４縦に固定する(&L)"), sheetPage);
+    a4Lock_->setObjectName(QStringLiteral("ChkA4Lock"));
+    sheetGrid->addWidget(a4Lock_, 0, 0, 1, 3);
+    const QString widthCaptions[5] = {{},
+                                      QStringLiteral("枠線の最細線の太さ(&B)"),
+                                      QStringLiteral("枠線の中細線の太さ(&T)"),
+                                      QStringLiteral("枠線の太線（外枠）の太さ(&F)"),
+                                      QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
+    for (int i = 1; i <= 3; ++i) {
+        auto *caption = new QLabel(widthCaptions[i], sheetPage);
+        caption->setBuddy(widthBox_[i]);
+        sheetGrid->addWidget(caption, i, 0);
+        sheetGrid->addWidget(widthBox_[i], i, 1);
+        sheetGrid->addWidget(pixelLabel(sheetPage), i, 2);
+    }
+    sheetGrid->setColumnStretch(3, 1);
+    sheetGrid->setRowStretch(4, 1);
+    tabs_->addTab(sheetPage, QStringLiteral("データシート(&S)"));
+
+    // The graph tab: the three colours and the ds' marker pen.
+    auto *graphPage = new QWidget;
+    auto *graphGrid = new QGridLayout(graphPage);
+    const QString colorCaptions[4] = {{},
+                                      QStringLiteral("目盛線の色(&D)"),
+                                      QStringLiteral("数値点[○]の色(&N)"),
+                                      QStringLiteral("回帰直線の色(&R)")};
+    for (int i = 1; i <= 3; ++i) {
+        auto *caption = new QLabel(colorCaptions[i], graphPage);
+        caption->setBuddy(colorList_[i]);
+        graphGrid->addWidget(caption, i - 1, 0);
+        graphGrid->addWidget(colorList_[i], i - 1, 1, 1, 2);
+    }
+    auto *markerCaption = new QLabel(widthCaptions[4], graphPage);
+    markerCaption->setBuddy(widthBox_[4]);
+    graphGrid->addWidget(markerCaption, 3, 0);
+    graphGrid->addWidget(widthBox_[4], 3, 1);
+    graphGrid->addWidget(pixelLabel(graphPage), 3, 2);
+    graphGrid->setColumnStretch(3, 1);
+    graphGrid->setRowStretch(4, 1);
+    tabs_->addTab(graphPage, QStringLiteral("グラフ線(&G)"));
+
+    auto *ok = new QPushButton(QStringLiteral("ＯＫ(&O)"), this);
+    ok->setObjectName(QStringLiteral("CmdOK"));
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
+    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    connect(ok, &QPushButton::clicked, this, &FrmGrOption::accept);
+    connect(cancel, &QPushButton::clicked, this, &FrmGrOption::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addLayout(buttons);
+
+    keys->enterMoves(widthBox_[1], widthBox_[2]);
+    keys->enterMoves(widthBox_[2], widthBox_[3]);
+    keys->enterMoves(widthBox_[3], widthBox_[1]);
+    keys->enterMoves(widthBox_[4], colorList_[1]);
+    keys->enterMoves(colorList_[1], colorList_[2]);
+    keys->enterMoves(colorList_[2], colorList_[3]);
+    keys->enterMoves(colorList_[3], widthBox_[4]);
+
+    // Working copies of the settings, shown.
+    a4Locked_ = settings_.A4Locked;
+    lineWidth_ = settings_.LineWidth;
+    graphColor_ = settings_.GraphColor;
+    showWorkingCopies();
+
+    for (int i = 1; i <= 3; ++i)
+        connect(colorList_[i], &QComboBox::currentTextChanged, this,
+                [this, i](const QString &name) { graphColor_[i] = ColorNumberOfName(name); });
+    connect(a4Lock_, &QCheckBox::toggled, this, [this](bool on) { a4Locked_ = on ? 1 : 0; });
+
+    widthBox_[1]->setFocus();
+    setFixedSize(sizeHint());
+}
+
+void FrmGrOption::showWorkingCopies()
+{
+    a4Lock_->setChecked(a4Locked_ == 1);
+    const std::array<int16_t, 5> widths = lineWidth_;
+    for (int i = 1; i <= 4; ++i)
+        widthBox_[i]->setText(FormatMask(double(widths[i]), Mask::Whole));
+    for (int i = 1; i <= 3; ++i) {
+        const int number = graphColor_[i];
+        colorList_[i]->setCurrentIndex(number >= 0 && number < 16 ? number : -1);
+    }
+}
+
+void FrmGrOption::accept()
+{
+    settings_.A4Locked = a4Locked_;
+    for (int i = 1; i <= 4; ++i)
+        settings_.LineWidth[i] = lineWidth_[i];
+    for (int i = 1; i <= 3; ++i)
+        settings_.GraphColor[i] = graphColor_[i];
+    QDialog::accept();
+}
+
+bool RunGraphOptions(AppSettings &settings, QWidget *parent)
+{
+    FrmGrOption dialog(settings, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
