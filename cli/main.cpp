@@ -1,13 +1,15 @@
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
 #include "analyzecommand.h"
 #include "convertcommand.h"
-#include "listcommand.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
 
+#ifdef HYTRACE_CLI_LIST
+#include "listcommand.h"
+#endif
 #ifdef HYTRACE_WITH_SHEET
 #include "sheetcommand.h"
 
