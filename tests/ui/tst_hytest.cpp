@@ -365,6 +365,19 @@ private slots:
         QVERIFY(session->test.Notes.startsWith(QStringLiteral("砂礫特記事項")));
     }
 
+    void menuBarRoundTripIsNoEntering()
+    {
+        focus(QStringLiteral("TxtKiji"));
+        session->document.Modified = 0;
+        for (Qt::FocusReason reason : {Qt::MenuBarFocusReason, Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+            QApplication::sendEvent(notes(), &out);
+            QApplication::sendEvent(notes(), &in);
+        }
+        QCOMPARE(modified(), int16_t(0));
+        QVERIFY(InputMethodOn(notes()));
+    }
+
     void doubleQuotesBecomeFullWidth()
     {
         type(QStringLiteral("TxtKenmei"), QStringLiteral("a\"b"));

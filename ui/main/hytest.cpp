@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int NumberBoxWidth = 76;
+constexpr int NumberBoxWidth = 84;
 
 QLabel *label(const QString &text, QWidget *buddy = nullptr)
 {
@@ -46,10 +46,12 @@ float numberOf(const QLineEdit *edit)
     return static_cast<float>(NumberOfText(edit->text()));
 }
 
-// A change of focus within the window; focus lost to a menu, a popup or another window is no leaving.
+// A change of focus within the window; focus lost to the menu bar, a popup or another window (and
+// coming back from there) is no leaving and no entering.
 bool realFocusChange(Qt::FocusReason reason)
 {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
 }
 
 QString recordNotesToBox(QString notes)
@@ -91,7 +93,7 @@ QLineEdit *Hytest::makeBox(const QString &name, bool rightAligned, int width)
     if (rightAligned)
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (width > 0)
-        edit->setMinimumWidth(width);
+        edit->setFixedWidth(width);
     edit->installEventFilter(this);
     m_boxes.insert(name, edit);
     return edit;
@@ -101,51 +103,71 @@ void Hytest::buildForm()
 {
     auto *central = new QWidget;
     setCentralWidget(central);
-    auto *page = new QVBoxLayout(central);
-    page->setContentsMargins(12, 8, 12, 6);
-    page->setSpacing(8);
+    auto *outer = new QHBoxLayout(central);
+    outer->setContentsMargins(12, 8, 12, 6);
+    auto *form = new QWidget;
+    form->setFont(QFont(QStringLiteral("IPAPGothic"), 10));
+    form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    outer->addStretch(1);
+    outer->addWidget(form);
+    outer->addStretch(1);
+    auto *page = new QVBoxLayout(form);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(10);
 
-    // Heading: survey, borehole, interval and levels.
-    auto *heading = new QGridLayout;
-    heading->setHorizontalSpacing(6);
-    heading->setVerticalSpacing(6);
-    QLineEdit *kenmei = makeBox(QStringLiteral("TxtKenmei"), false, 360);
-    QLineEdit *bvno = makeBox(QStringLiteral("bvno"), false, 140);
+    // Heading: survey, borehole, interval and levels on the left; kind, method and fit points on the right.
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(16);
+    auto *ids = new QGridLayout;
+    ids->setHorizontalSpacing(6);
+    ids->setVerticalSpacing(6);
+    QLineEdit *kenmei = makeBox(QStringLiteral("TxtKenmei"), false, 0);
+    kenmei->setMinimumWidth(380);
+    QLineEdit *bvno = makeBox(QStringLiteral("bvno"), false, 150);
     QLineEdit *dept0 = makeBox(QStringLiteral("dept(0)"), true, NumberBoxWidth);
     QLineEdit *dept1 = makeBox(QStringLiteral("dept(1)"), true, NumberBoxWidth);
     QLineEdit *prewl0 = makeBox(QStringLiteral("prewl(0)"), true, NumberBoxWidth);
     QLineEdit *prewl1 = makeBox(QStringLiteral("prewl(1)"), true, NumberBoxWidth);
-    heading->addWidget(label(QStringLiteral("調査名(&G)"), kenmei), 0, 0);
-    heading->addWidget(kenmei, 0, 1, 1, 6);
-    heading->addWidget(label(QStringLiteral("ボーリング番号(&B)"), bvno), 0, 7);
-    heading->addWidget(bvno, 0, 8, 1, 2);
-    heading->addWidget(label(QStringLiteral("試験深度(&S)"), dept0), 1, 0);
-    heading->addWidget(label(QStringLiteral("GL-")), 1, 1, Qt::AlignRight);
-    heading->addWidget(dept0, 1, 2);
-    heading->addWidget(label(QStringLiteral("ｍ　　　～")), 1, 3);
-    heading->addWidget(label(QStringLiteral("GL-")), 1, 4, Qt::AlignRight);
-    heading->addWidget(dept1, 1, 5);
-    heading->addWidget(label(QStringLiteral("ｍ")), 1, 6);
-    heading->addWidget(label(QStringLiteral("試験前水位(&V)"), prewl0), 2, 0);
-    heading->addWidget(label(QStringLiteral("GL-")), 2, 1, Qt::AlignRight);
-    heading->addWidget(prewl0, 2, 2);
-    heading->addWidget(label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), prewl1), 2, 3, 1, 1);
-    heading->addWidget(label(QStringLiteral("GL-")), 2, 4, Qt::AlignRight);
-    heading->addWidget(prewl1, 2, 5);
-    heading->addWidget(label(QStringLiteral("ｍ")), 2, 6);
+    const auto row = [](std::initializer_list<QWidget *> widgets) {
+        auto *r = new QHBoxLayout;
+        r->setSpacing(4);
+        for (QWidget *w : widgets)
+            r->addWidget(w);
+        r->addStretch(1);
+        return r;
+    };
+    ids->addWidget(label(QStringLiteral("調査名(&G)"), kenmei), 0, 0);
+    auto *first = new QHBoxLayout;
+    first->addWidget(kenmei, 1);
+    first->addSpacing(12);
+    first->addWidget(label(QStringLiteral("ボーリング番号(&B)"), bvno));
+    first->addWidget(bvno);
+    ids->addLayout(first, 0, 1);
+    ids->addWidget(label(QStringLiteral("試験深度(&S)"), dept0), 1, 0);
+    ids->addLayout(row({label(QStringLiteral("GL-")), dept0, label(QStringLiteral("ｍ　　　～")),
+                        label(QStringLiteral("GL-")), dept1, label(QStringLiteral("ｍ"))}),
+                   1, 1);
+    ids->addWidget(label(QStringLiteral("試験前水位(&V)"), prewl0), 2, 0);
+    ids->addLayout(row({label(QStringLiteral("GL-")), prewl0,
+                        label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), prewl1), label(QStringLiteral("GL-")),
+                        prewl1, label(QStringLiteral("ｍ"))}),
+                   2, 1);
+    heading->addLayout(ids, 1);
 
-    // Test kind, method and fit points, to the right of the depths.
-    auto *kind = new QWidget;
-    auto *kindRow = new QHBoxLayout(kind);
-    kindRow->setContentsMargins(0, 0, 0, 0);
+    auto *options = new QGridLayout;
+    options->setHorizontalSpacing(12);
+    options->setVerticalSpacing(6);
     m_option1 = new QRadioButton(QStringLiteral("揚水試験(&Y)"));
     m_option1->setObjectName(QStringLiteral("Option1"));
     m_option2 = new QRadioButton(QStringLiteral("注水試験(&U)"));
     m_option2->setObjectName(QStringLiteral("Option2"));
     m_option1->setChecked(true);
+    auto *kind = new QWidget; // its own group of option buttons
+    auto *kindRow = new QHBoxLayout(kind);
+    kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->addWidget(m_option1);
     kindRow->addWidget(m_option2);
-    heading->addWidget(kind, 1, 7, 1, 3);
+    options->addWidget(kind, 0, 0);
 
     auto *method = new QGroupBox(QStringLiteral("計算法"));
     auto *methodRow = new QHBoxLayout(method);
@@ -157,14 +179,9 @@ void Hytest::buildForm()
     m_optSiki[0]->setChecked(true);
     methodRow->addWidget(m_optSiki[0]);
     methodRow->addWidget(m_optSiki[1]);
-    heading->addWidget(method, 0, 10, 2, 1);
-
-    m_keepDeltaS = new QCheckBox(QStringLiteral("ΔS'をグラフ内に収める(&A)"));
-    m_keepDeltaS->setObjectName(QStringLiteral("ChkdSadjust"));
-    heading->addWidget(m_keepDeltaS, 2, 10);
+    options->addWidget(method, 0, 1, 2, 1);
 
     QLineEdit *kinji = makeBox(QStringLiteral("TxtKinji"), true, 48);
-    kinji->setMaximumWidth(64);
     kinji->setText(QStringLiteral("4"));
     m_label10 = label(QStringLiteral("近似点数(&N)"), kinji);
     m_label10->setObjectName(QStringLiteral("Label10"));
@@ -173,11 +190,14 @@ void Hytest::buildForm()
     auto *fit = new QHBoxLayout;
     fit->addWidget(m_label10);
     fit->addWidget(kinji);
-    fit->addSpacing(8);
+    fit->addSpacing(12);
     fit->addWidget(m_check1);
     fit->addStretch();
-    heading->addLayout(fit, 2, 7, 1, 3);
-    heading->setColumnStretch(11, 1);
+    options->addLayout(fit, 2, 0);
+    m_keepDeltaS = new QCheckBox(QStringLiteral("ΔS'をグラフ内に収める(&A)"));
+    m_keepDeltaS->setObjectName(QStringLiteral("ChkdSadjust"));
+    options->addWidget(m_keepDeltaS, 2, 1);
+    heading->addLayout(options);
     page->addLayout(heading);
 
     auto *body = new QHBoxLayout;
@@ -187,7 +207,7 @@ void Hytest::buildForm()
     auto *left = new QVBoxLayout;
     auto *rates = new QGroupBox(QStringLiteral("揚（注）水量(&Q)"));
     auto *rateGrid = new QGridLayout(rates);
-    rateGrid->setVerticalSpacing(4);
+    rateGrid->setVerticalSpacing(8);
     rateGrid->addWidget(label(QStringLiteral("時間（分）　　　水量（㍑）")), 0, 1, 1, 2, Qt::AlignCenter);
     for (int i = 1; i <= WindowRateRows; ++i) {
         auto *start = new QLabel(i == 1 ? QStringLiteral("0 ～") : QStringLiteral("　～"));
@@ -214,23 +234,24 @@ void Hytest::buildForm()
         // Room for five lines of 21 full-width characters.
         const QFontMetrics fm(m_notes->font());
         m_notes->setMinimumWidth(fm.horizontalAdvance(QString(21, QChar(0x3000))) + 40);
-        m_notes->setMinimumHeight(fm.lineSpacing() * 5 + 16);
+        m_notes->setFixedHeight(fm.lineSpacing() * 6 + 16);
     }
     left->addWidget(label(QStringLiteral("記事(全角21文字×5行)(&M)"), m_notes));
-    left->addWidget(m_notes, 1);
-    body->addLayout(left);
+    left->addWidget(m_notes);
+    left->addStretch(1);
+    body->addLayout(left, 0);
 
     // Recovery rows in three columns of ten.
     auto *recovery = new QGroupBox(QStringLiteral("回復水位(&W)"));
     auto *recGrid = new QGridLayout(recovery);
-    recGrid->setVerticalSpacing(4);
+    recGrid->setVerticalSpacing(8);
     recGrid->setHorizontalSpacing(4);
     constexpr int columnWidth = 5; // number, time, level, ignore, gap
     for (int c = 0; c < 3; ++c) {
         recGrid->addWidget(label(QStringLiteral("時間（分）　水位（ｍ） 　無視")), 0, c * columnWidth + 1, 1, 3,
-                           Qt::AlignCenter);
+                           Qt::AlignLeft);
         if (c < 2)
-            recGrid->setColumnMinimumWidth(c * columnWidth + 4, 18);
+            recGrid->setColumnMinimumWidth(c * columnWidth + 4, 24);
     }
     for (int i = 0; i < WindowRecoveryRows; ++i) {
         const int col = (i / 10) * columnWidth, row = i % 10 + 1;
@@ -268,10 +289,14 @@ void Hytest::buildForm()
     buttons->addWidget(m_rowIns);
     buttons->addWidget(m_rowDel);
     recGrid->addLayout(buttons, 12, 0, 1, 3 * columnWidth - 1);
-    recGrid->setRowStretch(13, 1);
-    body->addWidget(recovery, 1);
-    page->addLayout(body, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(recovery);
+    right->addStretch(1);
+    body->addLayout(right, 0);
+    body->addStretch(1);
+    page->addLayout(body);
 
+    page->addStretch(1);
     m_owner = new QLabel;
     m_owner->setObjectName(QStringLiteral("LblOwner"));
     m_owner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
