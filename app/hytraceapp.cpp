@@ -1,8 +1,8 @@
 #include "hytraceapp.h"
 
 #include "hytest.h"
+#include "printerchoice.h"
 #include "printerlayer.h"
-#include "printersteps.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
@@ -18,22 +18,9 @@ HytraceApp::~HytraceApp() = default;
 void HytraceApp::startUp()
 {
     Session &s = m_session;
-    s.OwnPrinterDialog = PrinterSteps::OwnPrinterDialogOnThisSystem();
     s.OwnerLine = DefaultOwnerLine;
-    s.AppFolder = m_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_appFolder;
-    if (!s.AppFolder.endsWith(QLatin1Char('/')))
-        s.AppFolder += QLatin1Char('/');
-    PrinterSteps::TakeFromSystem(*m_printer, s.printer);
-    s.settings = AppSettings{};
-    s.test.Method = 0;
-    s.test.DefaultMethod = 0;
-    ReadSettings(s);
-    if (s.OwnPrinterDialog) {
-        s.PrinterApplyPending = true;
-        PrinterSteps::Apply(s, *m_printer);
-        s.PrinterApplyPending = false;
-    }
-    ReplaceZeroPenWidths(s.settings);
+    PrepareSettingsAtStartUp(s, *m_printer, KernelRelease(),
+                             m_appFolder.isEmpty() ? ProgramFolder() : m_appFolder);
     ResetTestRecordAtStartUp(s.test, s.test.Method);
     s.PerMetreRate = 0;
     m_paperSizeAtStart = m_printer->paperSize();

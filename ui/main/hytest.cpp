@@ -7,7 +7,6 @@
 #include "toolbaricons.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -36,8 +36,7 @@ constexpr int NumberBoxWidth = 84;
 QLabel *label(const QString &text, QWidget *buddy = nullptr)
 {
     auto *l = new QLabel(text);
-    if (buddy)
-        l->setBuddy(buddy);
+    if (buddy) l->setBuddy(buddy);
     return l;
 }
 
@@ -90,10 +89,8 @@ QLineEdit *Hytest::makeBox(const QString &name, bool rightAligned, int width)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
-    if (rightAligned)
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (width > 0)
-        edit->setFixedWidth(width);
+    if (rightAligned) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (width > 0) edit->setFixedWidth(width);
     edit->installEventFilter(this);
     m_boxes.insert(name, edit);
     return edit;
@@ -149,8 +146,8 @@ void Hytest::buildForm()
                    1, 1);
     ids->addWidget(label(QStringLiteral("試験前水位(&V)"), prewl0), 2, 0);
     ids->addLayout(row({label(QStringLiteral("GL-")), prewl0,
-                        label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), prewl1), label(QStringLiteral("GL-")),
-                        prewl1, label(QStringLiteral("ｍ"))}),
+                        label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), prewl1),
+                        label(QStringLiteral("GL-")), prewl1, label(QStringLiteral("ｍ"))}),
                    2, 1);
     heading->addLayout(ids, 1);
 
@@ -248,10 +245,9 @@ void Hytest::buildForm()
     recGrid->setHorizontalSpacing(4);
     constexpr int columnWidth = 5; // number, time, level, ignore, gap
     for (int c = 0; c < 3; ++c) {
-        recGrid->addWidget(label(QStringLiteral("時間（分）　水位（ｍ） 　無視")), 0, c * columnWidth + 1, 1, 3,
-                           Qt::AlignLeft);
-        if (c < 2)
-            recGrid->setColumnMinimumWidth(c * columnWidth + 4, 24);
+        recGrid->addWidget(label(QStringLiteral("時間（分）　水位（ｍ） 　無視")), 0, c * columnWidth + 1, 1,
+                           3, Qt::AlignLeft);
+        if (c < 2) recGrid->setColumnMinimumWidth(c * columnWidth + 4, 24);
     }
     for (int i = 0; i < WindowRecoveryRows; ++i) {
         const int col = (i / 10) * columnWidth, row = i % 10 + 1;
@@ -303,8 +299,8 @@ void Hytest::buildForm()
     page->addWidget(m_owner);
 
     // Tab order as the paper form reads.
-    QList<QWidget *> order{kenmei, bvno, dept0, dept1, prewl0, prewl1, m_option1, m_option2, m_optSiki[0],
-                           m_optSiki[1], m_keepDeltaS, kinji, m_check1};
+    QList<QWidget *> order{kenmei,    bvno,         dept0,        dept1,        prewl0, prewl1,  m_option1,
+                           m_option2, m_optSiki[0], m_optSiki[1], m_keepDeltaS, kinji,  m_check1};
     for (int i = 1; i <= WindowRateRows; ++i)
         order << m_t1[i] << m_q1[i];
     for (int i = 0; i < WindowRecoveryRows; ++i)
@@ -320,7 +316,7 @@ void Hytest::buildMenus()
     {
         const char *name;
         QString caption;
-        QString key;     // toolbar key; empty when the entry has no button
+        QString key; // toolbar key; empty when the entry has no button
         QString tooltip;
         bool separatorAfter;
     };
@@ -333,16 +329,15 @@ void Hytest::buildMenus()
                 action->setProperty("toolbarKey", e.key);
                 action->setProperty("toolbarTip", e.tooltip);
             }
-            if (e.separatorAfter)
-                menu->addSeparator();
+            if (e.separatorAfter) menu->addSeparator();
         }
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
     add(file, {{"mnuNew", QStringLiteral("新規作成(&N)"), QStringLiteral("新規作成"),
                 QStringLiteral("[ファイル]-[新規作成]"), true},
-               {"mnuOpen", QStringLiteral("開く(&O)"), QStringLiteral("開く"), QStringLiteral("[ファイル]-[開く]"),
-                false},
+               {"mnuOpen", QStringLiteral("開く(&O)"), QStringLiteral("開く"),
+                QStringLiteral("[ファイル]-[開く]"), false},
                {"mnuSaveAs", QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("保存"),
                 QStringLiteral("[ファイル]-[保存]"), false},
                {"mnuSave", QStringLiteral("上書保存(&S)"), QStringLiteral("上書保存"),
@@ -371,14 +366,15 @@ void Hytest::buildMenus()
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(16, 16));
-    for (const char *name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuDSheet", "mnuDList", "mnuContPr",
-                             "mnuPrSet"}) {
+    for (const char *name :
+         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuDSheet", "mnuDList", "mnuContPr", "mnuPrSet"}) {
         QAction *entry = command(QLatin1String(name));
         auto *button = toolbar->addAction(entry->icon(), entry->property("toolbarKey").toString());
         button->setObjectName(entry->property("toolbarKey").toString());
         button->setToolTip(entry->property("toolbarTip").toString());
         connect(button, &QAction::triggered, entry, &QAction::trigger);
-        if (QLatin1String(name) == QLatin1String("mnuSave") || QLatin1String(name) == QLatin1String("mnuContPr"))
+        if (QLatin1String(name) == QLatin1String("mnuSave") ||
+            QLatin1String(name) == QLatin1String("mnuContPr"))
             toolbar->addSeparator();
     }
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -416,8 +412,7 @@ void Hytest::connectRules()
     // The rewrite is itself a change and runs the rules below with the clean text.
     for (QLineEdit *edit : std::as_const(m_boxes)) {
         connect(edit, &QLineEdit::textChanged, this, [edit](const QString &t) {
-            if (!t.contains(QLatin1Char('"')))
-                return;
+            if (!t.contains(QLatin1Char('"'))) return;
             const int pos = edit->cursorPosition();
             edit->setText(WithoutDoubleQuotes(t));
             edit->setCursorPosition(pos);
@@ -446,21 +441,18 @@ void Hytest::connectRules()
     connect(m_notes, &QPlainTextEdit::textChanged, this, &Hytest::notesChanged);
 
     connect(m_option1, &QRadioButton::toggled, this, [this, &r](bool on) {
-        if (!on)
-            return;
+        if (!on) return;
         r.TestKind = 0;
         setModified();
     });
     connect(m_option2, &QRadioButton::toggled, this, [this, &r](bool on) {
-        if (!on)
-            return;
+        if (!on) return;
         r.TestKind = 1;
         setModified();
     });
     for (int i = 0; i < 2; ++i) {
         connect(m_optSiki[i], &QRadioButton::toggled, this, [this, &r, i](bool on) {
-            if (!on)
-                return;
+            if (!on) return;
             r.Method = static_cast<int16_t>(i);
             r.DefaultMethod = static_cast<int16_t>(i);
             setModified();
@@ -477,8 +469,7 @@ void Hytest::connectRules()
 
 void Hytest::notesChanged()
 {
-    if (m_notesReplacing)
-        return;
+    if (m_notesReplacing) return;
     QTextDocument *doc = m_notes->document();
     if (m_notes->toPlainText().contains(QLatin1Char('"'))) {
         m_notesReplacing = true;
@@ -508,8 +499,7 @@ void Hytest::noUseClicked(int row, bool checked)
         return;
     }
     r.RecIgnore[row] = 0;
-    if (checked)
-        m_noUse[row]->setChecked(false);
+    if (checked) m_noUse[row]->setChecked(false);
 }
 
 void Hytest::check1Clicked(bool checked)
@@ -557,16 +547,17 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && m_boxes.value(edit->objectName()) == edit) {
         switch (event->type()) {
-        case QEvent::FocusIn: boxFocusIn(edit, static_cast<QFocusEvent *>(event)->reason()); break;
+        case QEvent::FocusIn:
+            boxFocusIn(edit, static_cast<QFocusEvent *>(event)->reason());
+            break;
         case QEvent::FocusOut:
-            if (realFocusChange(static_cast<QFocusEvent *>(event)->reason()))
-                boxFocusOut(edit);
+            if (realFocusChange(static_cast<QFocusEvent *>(event)->reason())) boxFocusOut(edit);
             break;
         case QEvent::KeyPress:
-            if (boxKey(edit, static_cast<QKeyEvent *>(event)))
-                return true;
+            if (boxKey(edit, static_cast<QKeyEvent *>(event))) return true;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -574,14 +565,12 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
 
 void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
 {
-    if (!realFocusChange(reason))
-        return;
+    if (!realFocusChange(reason)) return;
     edit->selectAll();
     if (reason == Qt::MouseFocusReason) {
         // The click that gave the focus would place the caret; select after it.
         QTimer::singleShot(0, edit, [edit] {
-            if (edit->hasFocus())
-                edit->selectAll();
+            if (edit->hasFocus()) edit->selectAll();
         });
     }
     for (int i = 0; i < WindowRecoveryRows; ++i) {
@@ -599,14 +588,11 @@ void Hytest::boxFocusOut(QLineEdit *edit)
     const QString name = edit->objectName();
     if (const auto mask = BoxMask(name)) {
         const QString masked = ApplyMask(edit->text(), *mask);
-        if (masked != edit->text())
-            edit->setText(masked);
+        if (masked != edit->text()) edit->setText(masked);
     }
     for (int i = 1; i <= WindowRateRows; ++i) {
-        if (edit == m_t1[i] && i < WindowRateRows)
-            m_label9[i]->setText(startLabel(edit->text()));
-        if (edit == m_q1[i] && edit->text().isEmpty())
-            m_t1[i]->clear();
+        if (edit == m_t1[i] && i < WindowRateRows) m_label9[i]->setText(startLabel(edit->text()));
+        if (edit == m_q1[i] && edit->text().isEmpty()) m_t1[i]->clear();
     }
 }
 
@@ -616,20 +602,21 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
     MoveKey move;
     switch (key->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: move = MoveKey::Enter; break;
+    case Qt::Key_Enter:
+        move = MoveKey::Enter;
+        break;
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
-            return false;
+        if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
         move = key->key() == Qt::Key_Down ? MoveKey::Down : MoveKey::Up;
         break;
     case Qt::Key_Right:
     case Qt::Key_Left:
-        if (mods != Qt::ShiftModifier)
-            return false;
+        if (mods != Qt::ShiftModifier) return false;
         move = key->key() == Qt::Key_Right ? MoveKey::ShiftRight : MoveKey::ShiftLeft;
         break;
-    default: return false;
+    default:
+        return false;
     }
     const QString name = edit->objectName();
     const QString target = MoveTarget(name, move);
@@ -731,20 +718,20 @@ bool Hytest::SavePrompt()
         doc.PromptAnswer = 1;
         return true;
     }
-    const QString text = QStringLiteral("ファイル ") + doc.PromptPath + QStringLiteral(" の内容が変更されています。") +
+    const QString text = QStringLiteral("ファイル ") + doc.PromptPath +
+                         QStringLiteral(" の内容が変更されています。") +
                          QStringLiteral("\n\n変更を保存しますか。");
-    const auto answer = m_dialogs.message(this, QMessageBox::Warning, MainCaption, text,
-                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const auto answer =
+        m_dialogs.message(this, QMessageBox::Warning, MainCaption, text,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         doc.PromptAnswer = 6;
         if (!doc.DocumentPath.isEmpty()) {
-            if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill()))
-                return false;
+            if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return false;
         } else {
             const SaveOutcome saved = SaveTestDialog(m_session, m_dialogs, this, windowFill());
             doc.PromptPath = doc.DocumentPath;
-            if (saved != SaveOutcome::Saved)
-                doc.PromptAnswer = 2;
+            if (saved != SaveOutcome::Saved) doc.PromptAnswer = 2;
         }
         return true;
     }
@@ -811,8 +798,9 @@ void Hytest::showRecord()
         m_q1[i]->setText(filled ? FormatMask(shown.RateVolume[i], Mask::D3) : QString());
     }
     for (int i = 1; i < WindowRateRows; ++i)
-        m_label9[i]->setText(r.RateTime[i] == 0 ? QStringLiteral("～")
-                                                : FormatMask(r.RateTime[i], Mask::Whole) + QStringLiteral(" ～"));
+        m_label9[i]->setText(r.RateTime[i] == 0
+                                 ? QStringLiteral("～")
+                                 : FormatMask(r.RateTime[i], Mask::Whole) + QStringLiteral(" ～"));
     m_t2[0]->setText(QStringLiteral("0.00"));
     m_wl2[0]->setText(ApplyMask(box(QStringLiteral("prewl(1)"))->text(), Mask::D3));
     for (int i = 1; i < WindowRecoveryRows; ++i) {
@@ -826,16 +814,14 @@ void Hytest::showRecord()
 
 void Hytest::newTest()
 {
-    if (!SavePrompt())
-        return;
+    if (!SavePrompt()) return;
     ClearTest();
 }
 
 void Hytest::OpenTest()
 {
     DocumentState &doc = m_session.document;
-    if (!SavePrompt())
-        return;
+    if (!SavePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
     if (doc.OpenCancelled == 1) {
         doc.OpenCancelled = 0;
@@ -851,8 +837,7 @@ void Hytest::saveTest()
 {
     DocumentState &doc = m_session.document;
     if (!doc.DocumentPath.isEmpty()) {
-        if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill()))
-            return;
+        if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return;
     } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) == SaveOutcome::Failed) {
         return;
     }
@@ -863,10 +848,8 @@ void Hytest::saveTestAs()
 {
     DocumentState &doc = m_session.document;
     const SaveOutcome outcome = SaveTestDialog(m_session, m_dialogs, this, windowFill());
-    if (!doc.DocumentPath.isEmpty())
-        setCaptionPath(doc.DocumentPath);
-    if (outcome != SaveOutcome::Failed)
-        doc.Modified = 0;
+    if (!doc.DocumentPath.isEmpty()) setCaptionPath(doc.DocumentPath);
+    if (outcome != SaveOutcome::Failed) doc.Modified = 0;
 }
 
 void Hytest::takeRecordFromWindow()
