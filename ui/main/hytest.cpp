@@ -852,6 +852,18 @@ void Hytest::saveTestAs()
     if (outcome != SaveOutcome::Failed) doc.Modified = 0;
 }
 
+bool Hytest::prepareResultList()
+{
+    if (!SavePrompt()) return false;
+    ClearTest();
+    return true;
+}
+
+bool Hytest::prepareContinuousPrint()
+{
+    return SavePrompt();
+}
+
 void Hytest::takeRecordFromWindow()
 {
     TestRecord &r = m_session.test;

@@ -53,6 +53,12 @@ public:
     // Fills the boxes from the record as the open command shows a test read from a file.
     void showRecord();
 
+    // The main window's steps before the result list window opens: the save prompt, then the state of
+    // a new test (the list reads its files into the record). False when the command ends here.
+    bool prepareResultList();
+    // The step before the continuous print window opens: the save prompt. False when the command ends.
+    bool prepareContinuousPrint();
+
     // Writes every field the window shows into the record from the boxes as they stand (texts, kind,
     // method, fit points, ignore marks, notes) and recounts the rows.
     void takeRecordFromWindow();
