@@ -417,6 +417,12 @@ private slots:
         }
         QCOMPARE(modified(), int16_t(0));
         QVERIFY(InputMethodOn(notes()));
+        // The focus moved to another box while the window was away enters that box when it comes back.
+        focus(QStringLiteral("t2(4)"));
+        QVERIFY(control<QPushButton>(QStringLiteral("CmdRowIns"))->isEnabled());
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box(QStringLiteral("bvno")), &in);
+        QVERIFY(!control<QPushButton>(QStringLiteral("CmdRowIns"))->isEnabled());
     }
 
     void doubleQuotesBecomeFullWidth()

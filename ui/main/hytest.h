@@ -88,6 +88,7 @@ private:
     void buildForm();
     void buildMenus();
     void connectRules();
+    bool entering(QWidget *box, Qt::FocusReason reason);
     void boxFocusIn(QLineEdit *edit, Qt::FocusReason reason);
     void boxFocusOut(QLineEdit *edit);
     bool boxKey(QLineEdit *edit, QKeyEvent *key);
@@ -117,6 +118,7 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     QPushButton *m_rowIns = nullptr, *m_rowDel = nullptr, *m_defTimes = nullptr;
     int m_currentRecoveryRow = 0;
+    QWidget *m_entered = nullptr; // the box the focus entered last
     bool m_notesReplacing = false;
     bool m_shutDown = false;
 };
