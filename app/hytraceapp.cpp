@@ -1,10 +1,18 @@
 #include "hytraceapp.h"
 
+#include "frmabout.h"
+#include "frmclm.h"
+#include "frmgroption.h"
+#include "frmhelp.h"
+#include "frmpdialog.h"
+#include "frmview.h"
 #include "hytest.h"
+#include "ichiranhyo.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
 #include "settingsfile.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 HytraceApp::HytraceApp(const QString &appFolder, QObject *parent)
@@ -28,6 +36,7 @@ void HytraceApp::startUp()
 
     m_window = std::make_unique<Hytest>(s, *m_dialogs);
     connect(m_window.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
+    connectCommands();
     m_window->startUp();
     m_window->show();
 }
@@ -41,4 +50,46 @@ void HytraceApp::shutDown()
     // The program ends in any case; a settings file that cannot be written keeps its earlier content.
     WriteSettings(m_session);
     QCoreApplication::quit();
+}
+
+IchiranHyo *HytraceApp::listWindow() const { return m_listWindow.data(); }
+
+void HytraceApp::connectCommands()
+{
+    Hytest &w = *m_window;
+    auto on = [&w, this](const char *name, auto slot) {
+        connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuDSheet", [this] { OpenDataSheetPreview(m_session, *m_printer, m_window.get()); });
+    on("mnuDList", [this] { openResultList(); });
+    on("mnuPrSet", [this] { printerSettings(m_window.get()); });
+    on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });
+    on("mnuReadme", [this] { ShowHelp(m_session.AppFolder, m_window.get()); });
+    on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_window.get()); });
+}
+
+void HytraceApp::printerSettings(QWidget *parent)
+{
+    RunPrinterSettingsCommand(m_session, *m_printer, parent, RunPrinterDialog);
+}
+
+void HytraceApp::openResultList()
+{
+    // The list reads its files into the one test record: the window's own test is offered for saving
+    // and cleared first.
+    if (!m_window->prepareResultList())
+        return;
+    if (!m_listWindow) {
+        m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_window.get());
+        m_listWindow->setWindowFlag(Qt::Window);
+        m_listWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_listWindow->onStrataEditor = [this] {
+            ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);
+        };
+        m_listWindow->onPrinterSettings = [this] { printerSettings(m_listWindow); };
+        m_listWindow->onFilesRead = [this] { m_window->afterResultList(); };
+    }
+    m_listWindow->openList();
+    m_listWindow->raise();
+    m_listWindow->activateWindow();
 }

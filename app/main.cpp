@@ -1,5 +1,6 @@
 // hytrace: the simple permeability test (recovery method) evaluation program.
 #include "appsetup.h"
+#include "drawingsurface.h"
 #include "hytraceapp.h"
 
 #include <QApplication>

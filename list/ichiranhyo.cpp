@@ -265,6 +265,7 @@ void IchiranHyo::evaluate(int index)
         writeTextList();
     };
     EvaluateResultList(index, run);
+    if (onFilesRead) onFilesRead();
 }
 
 void IchiranHyo::writeTextList()
@@ -288,6 +289,7 @@ void IchiranHyo::makeComment()
     };
     int leftOut = 0;
     const QString text = MakeCommentText(run, &leftOut);
+    if (onFilesRead) onFilesRead();
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
     const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
     if (!path.isEmpty()) {

@@ -34,6 +34,9 @@ public:
     std::function<void()> onPrintedList;     // after an evaluation with "一覧表印刷(&P)"
     std::function<void()> onStrataEditor;    // "地層区分(&F)": show the stratum editor, modeless
     std::function<void()> onPrinterSettings; // "プリンタ(&S)": the printer-settings command
+    // After every run that read test files into the record (the lists and the comment text), so the
+    // main window can take its own test back into the record.
+    std::function<void()> onFilesRead;
 
     // The opening steps: reads the selection file, fills the boxes, shows the window with the focus in
     // row 0's folder box.

@@ -1,5 +1,6 @@
 // The program's start-up and shut-down around the main window.
 #include "appsetup.h"
+#include "drawingsurface.h"
 #include "dialogs.h"
 #include "hytest.h"
 #include "hytraceapp.h"

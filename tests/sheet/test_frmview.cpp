@@ -8,6 +8,8 @@
 #include "sheetfixtures.h"
 #include "sheetmessage.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -255,13 +257,24 @@ private slots:
         REQUIRE_CUPS_TEST_QUEUE();
         PrinterLayer queue;
         QVERIFY(queue.selectPrinter(TestQueue));
-        const qsizetype before = JobsOf(TestQueue).size();
+        // Other tests print on the same queue at the same time: the job is known by its own title.
+        const QString title = QStringLiteral("hytrace-sheet-test-%1-%2")
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QDateTime::currentMSecsSinceEpoch());
+        queue.printer().setDocName(title);
         FakeMainWindow main(5, 25);
         QVERIFY(
             PrintDataSheet(session, queue, LinkToMainWindow(&main).windowFill(), LineWidths{0, 1, 2, 3, 3})
                 .ok);
-        QTRY_COMPARE_WITH_TIMEOUT(JobsOf(TestQueue).size(), before + 1, 20000);
-        const CupsJob job = JobsOf(TestQueue).constLast();
+        auto ours = [&] {
+            QList<CupsJob> found;
+            for (const CupsJob &j : JobsOf(TestQueue))
+                if (j.title == title)
+                    found << j;
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(ours().size(), 1, 20000);
+        const CupsJob job = ours().constFirst();
         QString file;
         QTRY_VERIFY_WITH_TIMEOUT(!(file = CupsPdfFileOfJob(job.id)).isEmpty(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(pdfPages(file), 1, 10000);
