@@ -1,10 +1,14 @@
 // Feeds arbitrary bytes to the test-file reader, decoded as the reader of a file decodes them.
 // A record that reads must write, and the written file must read back with the same texts, counts
-// and marks.
+// and marks; its analysis runs as the result list runs it. The text also goes through the number
+// rule and a mask, as a box would.
+#include "analysis.h"
 #include "cp932.h"
+#include "numbers.h"
 #include "testfile.h"
 
 #include <QByteArray>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,8 +16,7 @@ namespace {
 
 void check(bool condition)
 {
-    if (!condition)
-        std::abort();
+    if (!condition) std::abort();
 }
 
 void readAndRoundTrip(const QString &text)
@@ -45,16 +48,29 @@ void readAndRoundTrip(const QString &text)
           again.TestKind == record.TestKind && again.Method == record.Method);
     for (int i = 1; i <= record.RecRowCount; ++i)
         check(again.RecIgnore[i] == record.RecIgnore[i]);
+
+    AnalysisResult result;
+    DeriveFromRecord(record, result);
+    if (!record.analysisImpossible()) {
+        const bool fitted = FitRecovery(record, result);
+        check(fitted != record.analysisImpossible());
+        if (fitted)
+            check(std::isfinite(result.Conductivity) && result.Conductivity > 0 &&
+                  !record.KMantissaText.isEmpty() && !record.KExponentText.isEmpty());
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const auto text = Cp932::decode(bytes);
-    if (text)
-        readAndRoundTrip(*text);
+    if (!text) return 0;
+    readAndRoundTrip(*text);
+    const QString box = text->left(64);
+    const QString masked = ApplyMask(box, Mask::D3);
+    check(masked == box || NumberOfText(masked) == NumberOfText(FormatMask(NumberOfText(box), Mask::D3)));
     return 0;
 }

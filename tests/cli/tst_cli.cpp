@@ -23,8 +23,7 @@ Run cli(const QStringList &args)
     QProcess p;
     p.start(QStringLiteral(HYTRACE_CLI_PATH), args);
     Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
     r.exitCode = p.exitCode();
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
@@ -35,18 +34,19 @@ QList<QJsonObject> lines(const QByteArray &out)
 {
     QList<QJsonObject> objects;
     for (const QByteArray &line : out.split('\n')) {
-        if (line.isEmpty())
-            continue;
+        if (line.isEmpty()) continue;
         QJsonParseError e{};
         const QJsonDocument d = QJsonDocument::fromJson(line, &e);
-        if (e.error != QJsonParseError::NoError || !d.isObject())
-            return {};
+        if (e.error != QJsonParseError::NoError || !d.isObject()) return {};
         objects << d.object();
     }
     return objects;
 }
 
-QString example(const char *name) { return QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(name); }
+QString example(const char *name)
+{
+    return QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(name);
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -54,10 +54,28 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QStringList readKeys = {"analysable", "borehole", "conductivity", "delta_s", "drawdown", "file", "fit_points",
-                              "intercept", "interval_length_cm", "k_exponent_text", "k_mantissa_text", "mean_rate",
-                              "method", "rate_cm3s", "rate_rows", "rate_text", "read", "rec_rows", "survey",
-                              "test_kind", "total_volume", "variant"};
+const QStringList readKeys = {"analysable",
+                              "borehole",
+                              "conductivity",
+                              "delta_s",
+                              "drawdown",
+                              "file",
+                              "fit_points",
+                              "intercept",
+                              "interval_length_cm",
+                              "k_exponent_text",
+                              "k_mantissa_text",
+                              "mean_rate",
+                              "method",
+                              "rate_cm3s",
+                              "rate_rows",
+                              "rate_text",
+                              "read",
+                              "rec_rows",
+                              "survey",
+                              "test_kind",
+                              "total_volume",
+                              "variant"};
 
 } // namespace
 
@@ -118,15 +136,14 @@ void TestCli::analyzeExample()
     const double k = 2.3 * 50 / (12.56636 * 200 * std::abs(o["delta_s"].toDouble()));
     QVERIFY(std::abs(o["conductivity"].toDouble() - k) < 1e-6 * k);
     // Nine significant digits at most.
-    QVERIFY(!r.out.contains("0.000250070851") || true);
     QVERIFY(QString::number(o["drawdown"].toDouble(), 'g', 9).toDouble() == o["drawdown"].toDouble());
 }
 
 void TestCli::analyzeAllExamples()
 {
-    const QStringList names = {"BH1-00.HYT", "BH1-01.HYT", "BH1-02.HYT", "BH1-03.HYT",    "BH1-04.HYT",
-                               "BH1-05.HYT", "pumping.HYT", "injection.HYT", "old-hyt001.HYT", "old-headerless.HYT",
-                               "old-hytm01.HYT"};
+    const QStringList names = {"BH1-00.HYT",     "BH1-01.HYT",         "BH1-02.HYT",    "BH1-03.HYT",
+                               "BH1-04.HYT",     "BH1-05.HYT",         "pumping.HYT",   "injection.HYT",
+                               "old-hyt001.HYT", "old-headerless.HYT", "old-hytm01.HYT"};
     QStringList args{QStringLiteral("analyze")};
     for (const QString &n : names)
         args << example(n.toLatin1().constData());
@@ -134,7 +151,7 @@ void TestCli::analyzeAllExamples()
     QCOMPARE(r.exitCode, 0);
     const auto objects = lines(r.out);
     QCOMPARE(objects.size(), names.size());
-    const QStringList variants = {"HYT002", "HYT002", "HYT002", "HYT002", "HYT002", "HYT002",
+    const QStringList variants = {"HYT002", "HYT002", "HYT002", "HYT002",     "HYT002", "HYT002",
                                   "HYT002", "HYT002", "HYT001", "headerless", "HYTM01"};
     for (int i = 0; i < names.size(); ++i) {
         const QJsonObject &o = objects[i];
@@ -173,8 +190,9 @@ void TestCli::analyzeNotAnalysable()
     const QString path = tmp_.filePath(QStringLiteral("three.HYT"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("\"HYT002\",\"\"\r\n\"B\",2,4,1,5\r\n2,3,0,4\r\n0,\"\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n"
-            "\"\"\r\n0,0\r\n10,60\r\n1,4,0\r\n2,3,0\r\n3,2,0\r\n");
+    f.write(
+        "\"HYT002\",\"\"\r\n\"B\",2,4,1,5\r\n2,3,0,4\r\n0,\"\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n"
+        "\"\"\r\n0,0\r\n10,60\r\n1,4,0\r\n2,3,0\r\n3,2,0\r\n");
     f.close();
     const Run r = cli({QStringLiteral("analyze"), path});
     QCOMPARE(r.exitCode, 0);
@@ -186,6 +204,26 @@ void TestCli::analyzeNotAnalysable()
     QVERIFY(o["delta_s"].isNull());
     QCOMPARE(o["k_mantissa_text"].toString(), QString());
     QCOMPARE(o["total_volume"].toDouble(), 60.0);
+
+    // Marked in the file: the fit does not run at all.
+    const QString marked = tmp_.filePath(QStringLiteral("marked.HYT"));
+    QVERIFY(QFile::copy(example("pumping.HYT"), marked));
+    {
+        QFile m(marked);
+        QVERIFY(m.open(QIODevice::ReadWrite));
+        QByteArray bytes = m.readAll();
+        QVERIFY(bytes.contains("\r\n6,20,0,4\r\n"));
+        bytes.replace("\r\n6,20,0,4\r\n", "\r\n6,20,0,999\r\n");
+        QVERIFY(m.resize(0));
+        QVERIFY(m.seek(0));
+        m.write(bytes);
+    }
+    const QJsonObject p = lines(cli({QStringLiteral("analyze"), marked}).out).value(0);
+    QCOMPARE(p["analysable"].toBool(), false);
+    QCOMPARE(p["fit_points"].toDouble(), 999.0);
+    QCOMPARE(p["rate_text"].toString(), QString());
+    QVERIFY(p["conductivity"].isNull());
+    QCOMPARE(p["mean_rate"].toDouble(), 3.0);
 }
 
 void TestCli::defaultMethod()
@@ -196,7 +234,7 @@ void TestCli::defaultMethod()
         QCOMPARE(r.exitCode, 0);
         const auto objects = lines(r.out);
         QCOMPARE(objects.size(), 2);
-        QCOMPARE(objects[0]["method"].toInt(), m);  // headerless: the default method
+        QCOMPARE(objects[0]["method"].toInt(), m); // headerless: the default method
         QCOMPARE(objects[1]["method"].toInt(), 0); // HYT002: the file's method
     }
 }
@@ -208,7 +246,8 @@ void TestCli::usage_data()
     QTest::newRow("nothing") << QStringList{} << 2;
     QTest::newRow("unknown command") << QStringList{"print"} << 2;
     QTest::newRow("analyze without files") << QStringList{"analyze"} << 2;
-    QTest::newRow("analyze with a bad method") << QStringList{"analyze", "--default-method", "2", "x.HYT"} << 2;
+    QTest::newRow("analyze with a bad method")
+        << QStringList{"analyze", "--default-method", "2", "x.HYT"} << 2;
     QTest::newRow("analyze method without value") << QStringList{"analyze", "--default-method"} << 2;
     QTest::newRow("analyze unknown option") << QStringList{"analyze", "--fast", "x.HYT"} << 2;
     QTest::newRow("convert one file") << QStringList{"convert", "x.HYT"} << 2;
@@ -233,7 +272,8 @@ void TestCli::convert()
     const QString out = tmp_.filePath(QStringLiteral("converted.HYT"));
     Run r = cli({QStringLiteral("convert"), example("old-hytm01.HYT"), out});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(fileBytes(out), fileBytes(QDir::cleanPath(QStringLiteral(HYTRACE_TEST_DATA_DIR "/../../core/data/old-hytm01.written.HYT"))));
+    QCOMPARE(fileBytes(out), fileBytes(QDir::cleanPath(QStringLiteral(
+                                 HYTRACE_TEST_DATA_DIR "/../../core/data/old-hytm01.written.HYT"))));
     r = cli({QStringLiteral("convert"), example("BH1-03.HYT"), out});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(fileBytes(out), fileBytes(example("BH1-03.HYT")));

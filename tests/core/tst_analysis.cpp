@@ -1,5 +1,6 @@
 // The derivations and the moving-window fit of the recovery analysis.
 #include "analysis.h"
+#include "testfile.h"
 
 #include <QTest>
 #include <cmath>
@@ -145,8 +146,8 @@ void TestAnalysis::steepestOfThreeWindows()
 {
     // Six used readings, four a window: points 1-4, 2-5, 3-6. Only the last window holds the drop of
     // the sixth reading, and its slope wins.
-    TestRecord r = makeRecord(1, 10, 60, 2, 4,
-                              {{1, 1.0f}, {10, 1.0f}, {100, 1.0f}, {1000, 1.0f}, {10000, 1.0f}, {100000, 0.0f}});
+    TestRecord r = makeRecord(
+        1, 10, 60, 2, 4, {{1, 1.0f}, {10, 1.0f}, {100, 1.0f}, {1000, 1.0f}, {10000, 1.0f}, {100000, 0.0f}});
     AnalysisResult a;
     QVERIFY(fit(r, a));
     QCOMPARE(a.UsedPointCount, 6);
@@ -157,8 +158,8 @@ void TestAnalysis::steepestOfThreeWindows()
 void TestAnalysis::ignoredReadingsAreSkipped()
 {
     // The ignored third reading is far off the line: the one window spans its neighbours.
-    TestRecord r = makeRecord(1, 10, 60, 2, 4,
-                              {{1, 3.0f}, {10, 2.5f}, {50, 9.0f, 1}, {100, 2.0f}, {1000, 1.5f}});
+    TestRecord r =
+        makeRecord(1, 10, 60, 2, 4, {{1, 3.0f}, {10, 2.5f}, {50, 9.0f, 1}, {100, 2.0f}, {1000, 1.5f}});
     AnalysisResult a;
     QVERIFY(fit(r, a));
     QCOMPARE(a.UsedPointCount, 4);
@@ -230,23 +231,27 @@ void TestAnalysis::failures_data()
     QTest::addColumn<float>("bottom");
     QTest::addColumn<std::vector<Reading>>("readings");
     const auto good = fiftyPerDecade();
-    QTest::newRow("three used readings") << 1 << 10.0f << 60.0f << 4.0f
-                                         << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {100, 2.0f}};
+    QTest::newRow("three used readings")
+        << 1 << 10.0f << 60.0f << 4.0f << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {100, 2.0f}};
     QTest::newRow("four readings, one ignored")
         << 1 << 10.0f << 60.0f << 4.0f
         << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {100, 2.0f, 1}, {1000, 1.5f}};
     QTest::newRow("no readings") << 1 << 10.0f << 60.0f << 4.0f << std::vector<Reading>{};
     QTest::newRow("flat") << 1 << 10.0f << 60.0f << 4.0f
                           << std::vector<Reading>{{1, 2.0f}, {10, 2.0f}, {100, 2.0f}, {1000, 2.0f}};
-    QTest::newRow("t'=0 under method 1") << 1 << 10.0f << 60.0f << 4.0f
-                                         << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
-    QTest::newRow("t'=0 under method 0") << 0 << 10.0f << 60.0f << 4.0f
-                                         << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
+    QTest::newRow("t'=0 under method 1")
+        << 1 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
+    QTest::newRow("t'=0 under method 0")
+        << 0 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
     QTest::newRow("negative t' under method 1")
-        << 1 << 10.0f << 60.0f << 4.0f << std::vector<Reading>{{-1, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
+        << 1 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{-1, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
     QTest::newRow("one window of equal abscissae")
         << 1 << 10.0f << 60.0f << 4.0f
-        << std::vector<Reading>{{5, 3.0f}, {5, 2.5f}, {5, 2.0f}, {5, 1.5f}, {50, 1.0f}, {500, 0.5f}, {5000, 0.1f}};
+        << std::vector<Reading>{{5, 3.0f},  {5, 2.5f},   {5, 2.0f},   {5, 1.5f},
+                                {50, 1.0f}, {500, 0.5f}, {5000, 0.1f}};
     QTest::newRow("equal abscissae in the last window only")
         << 1 << 10.0f << 60.0f << 4.0f
         << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {10, 2.0f}, {10, 1.5f}, {10, 1.0f}};
@@ -386,6 +391,8 @@ void TestAnalysis::divisionsByZeroDoNotCrash()
     QVERIFY(!std::isfinite(a.RecAbscissa[1]));
     QVERIFY(!FitRecovery(r, a));
     QCOMPARE(r.FitPoints, AnalysisImpossible);
+    // Such a test still saves, marked as analysis impossible.
+    QVERIFY(TestFileText(r).contains(QStringLiteral("\r\n1,2,0,999\r\n")));
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)

@@ -104,8 +104,7 @@ void TestNumbers::parseNumber()
     QFETCH(double, value);
     const auto v = ParseNumber(text);
     QCOMPARE(v.has_value(), ok);
-    if (ok)
-        QCOMPARE(*v, value);
+    if (ok) QCOMPARE(*v, value);
 }
 
 void TestNumbers::maskOfDouble_data()

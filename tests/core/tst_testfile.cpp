@@ -17,8 +17,7 @@ namespace {
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
 }
 
@@ -39,12 +38,13 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 bool sameRecord(const TestRecord &a, const TestRecord &b)
 {
     return a.SurveyName == b.SurveyName && a.BoreholeNo == b.BoreholeNo && a.DepthTop == b.DepthTop &&
-           a.DepthBottom == b.DepthBottom && a.InitialLevel == b.InitialLevel && a.StableLevel == b.StableLevel &&
-           a.TestKind == b.TestKind && a.Method == b.Method && a.DefaultMethod == b.DefaultMethod &&
-           a.FitPoints == b.FitPoints && a.Notes == b.Notes && a.RateRowCount == b.RateRowCount &&
-           a.RateTime == b.RateTime && a.RateVolume == b.RateVolume && a.RecRowCount == b.RecRowCount &&
-           a.RecTime == b.RecTime && a.RecLevel == b.RecLevel && a.RecIgnore == b.RecIgnore &&
-           a.RateText == b.RateText && a.KMantissaText == b.KMantissaText && a.KExponentText == b.KExponentText;
+           a.DepthBottom == b.DepthBottom && a.InitialLevel == b.InitialLevel &&
+           a.StableLevel == b.StableLevel && a.TestKind == b.TestKind && a.Method == b.Method &&
+           a.DefaultMethod == b.DefaultMethod && a.FitPoints == b.FitPoints && a.Notes == b.Notes &&
+           a.RateRowCount == b.RateRowCount && a.RateTime == b.RateTime && a.RateVolume == b.RateVolume &&
+           a.RecRowCount == b.RecRowCount && a.RecTime == b.RecTime && a.RecLevel == b.RecLevel &&
+           a.RecIgnore == b.RecIgnore && a.RateText == b.RateText && a.KMantissaText == b.KMantissaText &&
+           a.KExponentText == b.KExponentText;
 }
 
 // A record that differs from every file of the tests in every field.
@@ -127,7 +127,10 @@ private:
     QTemporaryDir tmp_;
 };
 
-void TestTestFile::initTestCase() { QVERIFY(tmp_.isValid()); }
+void TestTestFile::initTestCase()
+{
+    QVERIFY(tmp_.isValid());
+}
 
 void TestTestFile::goldenRoundTrip_data()
 {
@@ -136,13 +139,15 @@ void TestTestFile::goldenRoundTrip_data()
     QTest::addColumn<QString>("variant");
     const QString ex = QStringLiteral(HYTRACE_EXAMPLES_DIR "/");
     const QString data = QStringLiteral(HYTRACE_TEST_DATA_DIR "/");
-    for (const char *name : {"pumping.HYT", "injection.HYT", "BH1-00.HYT", "BH1-01.HYT", "BH1-02.HYT", "BH1-03.HYT",
-                             "BH1-04.HYT", "BH1-05.HYT"})
+    for (const char *name : {"pumping.HYT", "injection.HYT", "BH1-00.HYT", "BH1-01.HYT", "BH1-02.HYT",
+                             "BH1-03.HYT", "BH1-04.HYT", "BH1-05.HYT"})
         QTest::newRow(name) << ex + name << ex + name << "HYT002";
-    QTest::newRow("HYT001") << ex + "old-hyt001.HYT" << data + "old-hyt001.written.HYT" << "HYT001";
+    QTest::newRow("HYT001") << ex + "old-hyt001.HYT" << data + "old-hyt001.written.HYT"
+                            << "HYT001";
     QTest::newRow("headerless") << ex + "old-headerless.HYT" << data + "old-headerless.written.HYT"
                                 << "headerless";
-    QTest::newRow("HYTM01") << ex + "old-hytm01.HYT" << data + "old-hytm01.written.HYT" << "HYTM01";
+    QTest::newRow("HYTM01") << ex + "old-hytm01.HYT" << data + "old-hytm01.written.HYT"
+                            << "HYTM01";
 }
 
 void TestTestFile::goldenRoundTrip()
@@ -209,9 +214,10 @@ void TestTestFile::readsHyt002()
 void TestTestFile::lowerCaseHeader()
 {
     TestRecord r = busyRecord();
-    const auto res = ReadTestText(QStringLiteral("\"hyt002\",\"s\"\n\"b\",1,2,3,4\n1,0,0,4\n0,\"\",\"\",\"\"\n"
-                                                 "\"re\",\"se\",\"r\",\"ve\"\n\"\"\n0,0\n"),
-                                  r);
+    const auto res =
+        ReadTestText(QStringLiteral("\"hyt002\",\"s\"\n\"b\",1,2,3,4\n1,0,0,4\n0,\"\",\"\",\"\"\n"
+                                    "\"re\",\"se\",\"r\",\"ve\"\n\"\"\n0,0\n"),
+                     r);
     QVERIFY(res.ok);
     QCOMPARE(res.variant, TestFileVariant::HYT002);
     QCOMPARE(r.BoreholeNo, QStringLiteral("b")); // only the header is compared in upper case
@@ -251,12 +257,24 @@ void TestTestFile::headerlessOptionalItems_data()
     QTest::addColumn<QString>("tail");
     QTest::addColumn<QString>("notes");
     QTest::addColumn<QString>("survey");
-    QTest::newRow("neither") << "" << "前の記事" << "前の調査";
-    QTest::newRow("notes only") << "\"記事\"\n" << "記事" << "前の調査";
-    QTest::newRow("both") << "\"記事\",\"調査\"\n" << "記事" << "調査";
-    QTest::newRow("notes of two lines") << "\"一行目\n二行目\"\n" << "一行目\r\n二行目" << "前の調査";
-    QTest::newRow("unclosed notes") << "\"記事\n" << "前の記事" << "前の調査";
-    QTest::newRow("unclosed survey") << "\"記事\",\"調査\n" << "記事" << "前の調査";
+    QTest::newRow("neither") << ""
+                             << "前の記事"
+                             << "前の調査";
+    QTest::newRow("notes only") << "\"記事\"\n"
+                                << "記事"
+                                << "前の調査";
+    QTest::newRow("both") << "\"記事\",\"調査\"\n"
+                          << "記事"
+                          << "調査";
+    QTest::newRow("notes of two lines") << "\"一行目\n二行目\"\n"
+                                        << "一行目\r\n二行目"
+                                        << "前の調査";
+    QTest::newRow("unclosed notes") << "\"記事\n"
+                                    << "前の記事"
+                                    << "前の調査";
+    QTest::newRow("unclosed survey") << "\"記事\",\"調査\n"
+                                     << "記事"
+                                     << "前の調査";
 }
 
 void TestTestFile::headerlessOptionalItems()
@@ -276,7 +294,8 @@ void TestTestFile::headerlessOptionalItems()
 void TestTestFile::hytm01()
 {
     TestRecord r = busyRecord();
-    const auto res = ReadTestText(hytm01Text(QStringLiteral("5 30\n10 31.5\nWL\n0.5 4.8\n1 4.1\n2 3.5\nE\n")), r);
+    const auto res =
+        ReadTestText(hytm01Text(QStringLiteral("5 30\n10 31.5\nWL\n0.5 4.8\n1 4.1\n2 3.5\nE\n")), r);
     QVERIFY2(res.ok, qPrintable(res.error));
     QCOMPARE(res.variant, TestFileVariant::HYTM01);
     QCOMPARE(r.BoreholeNo, QStringLiteral("B-5"));
@@ -374,10 +393,11 @@ void TestTestFile::itemForms()
     // Blanks around items, numbers with and without a leading zero, in exponent form, quoted, and an
     // empty numeric item (which reads 0).
     TestRecord r = busyRecord();
-    const auto res = ReadTestText(QStringLiteral("  \"HYT002\" , \"s\"\n\"b\", .5 ,0.5,1E-05,\"2.5\"\n"
-                                                 "2,1,0,4\n0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"\"\n"
-                                                 "0,0\n,-2.5e1\n1,,0\n"),
-                                  r);
+    const auto res =
+        ReadTestText(QStringLiteral("  \"HYT002\" , \"s\"\n\"b\", .5 ,0.5,1E-05,\"2.5\"\n"
+                                    "2,1,0,4\n0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"\"\n"
+                                    "0,0\n,-2.5e1\n1,,0\n"),
+                     r);
     QVERIFY2(res.ok, qPrintable(res.error));
     QCOMPARE(r.DepthTop, 0.5f);
     QCOMPARE(r.DepthBottom, 0.5f);
@@ -394,9 +414,10 @@ void TestTestFile::doubleQuotesReadAsFullWidth()
     TestRecord r = busyRecord();
     QVERIFY(ReadTestText(QStringLiteral("b\"1,1,2,3,4,1,0,0,4\n0,0\n"), r).ok);
     QCOMPARE(r.BoreholeNo, QStringLiteral("B”1"));
-    QVERIFY(ReadTestText(hytm01Text(QStringLiteral("WL\nE\n")).replace(QStringLiteral("B-5"), QStringLiteral("\"B\"")),
-                         r)
-                .ok);
+    QVERIFY(
+        ReadTestText(
+            hytm01Text(QStringLiteral("WL\nE\n")).replace(QStringLiteral("B-5"), QStringLiteral("\"B\"")), r)
+            .ok);
     QCOMPARE(r.BoreholeNo, QStringLiteral("”B”"));
     QCOMPARE(WithoutDoubleQuotes(QStringLiteral("a\"b\"")), QStringLiteral("a”b”"));
     // What is read can be written and reads back as shown.
@@ -422,9 +443,10 @@ void TestTestFile::writesThreeRateRows()
     r.RecIgnore[1] = 1;
     const QString out = tmp_.filePath(QStringLiteral("three.HYT"));
     QVERIFY(WriteTestFile(out, r));
-    QCOMPARE(fileBytes(out), cp932(QStringLiteral("\"HYT002\",\"調査\"\n\"B-1\",0,0,0,0\n4,1,0,4\n"
-                                                  "0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"特記事項\"\n"
-                                                  "0,0\n2,6.2\n4,6\n6,5.9\n1,4.8,1\n")));
+    QCOMPARE(fileBytes(out),
+             cp932(QStringLiteral("\"HYT002\",\"調査\"\n\"B-1\",0,0,0,0\n4,1,0,4\n"
+                                  "0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"特記事項\"\n"
+                                  "0,0\n2,6.2\n4,6\n6,5.9\n1,4.8,1\n")));
     TestRecord back = busyRecord();
     QVERIFY(ReadTestFile(out, back).ok);
     QCOMPARE(back.RateRowCount, 3);
@@ -445,9 +467,10 @@ void TestTestFile::writesNoReadings()
     r.DepthTop = 0.00001f;
     r.DepthBottom = -2.5f;
     r.RecTime[1] = 5; // beyond the count: not written
-    QCOMPARE(TestFileText(r), QStringLiteral("\"HYT002\",\"\"\r\n\"\",1E-05,-2.5,0,0\r\n2,0,0,999\r\n"
-                                             "1,\"6.00\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n\"特記事項\"\r\n"
-                                             "0,0\r\n10,60\r\n"));
+    QCOMPARE(TestFileText(r),
+             QStringLiteral("\"HYT002\",\"\"\r\n\"\",1E-05,-2.5,0,0\r\n2,0,0,999\r\n"
+                            "1,\"6.00\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n\"特記事項\"\r\n"
+                            "0,0\r\n10,60\r\n"));
 }
 
 void TestTestFile::notesOfTwoLines()
@@ -457,7 +480,8 @@ void TestTestFile::notesOfTwoLines()
     r.Notes = QStringLiteral("砂礫層\r\n湧水あり, 多い");
     const QString out = tmp_.filePath(QStringLiteral("notes.HYT"));
     QVERIFY(WriteTestFile(out, r));
-    QVERIFY(fileBytes(out).contains(Cp932::encode(QStringLiteral("\r\n\"砂礫層\r\n湧水あり, 多い\"\r\n")).value()));
+    QVERIFY(fileBytes(out).contains(
+        Cp932::encode(QStringLiteral("\r\n\"砂礫層\r\n湧水あり, 多い\"\r\n")).value()));
     TestRecord back = busyRecord();
     QVERIFY(ReadTestFile(out, back).ok);
     QCOMPARE(back.Notes, r.Notes);
@@ -472,8 +496,10 @@ void TestTestFile::badInputs_data()
     QTest::newRow("blank lines only") << "\n\n  \n";
     QTest::newRow("header only") << "\"HYT002\"\n";
     QTest::newRow("ends in the header") << hyt002Head;
-    QTest::newRow("ends before the notes") << hyt002Head + "2,1,0,4\n0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n";
-    QTest::newRow("unclosed notes") << hyt002Head + "2,1,0,4\n0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"記事\n";
+    QTest::newRow("ends before the notes")
+        << hyt002Head + "2,1,0,4\n0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n";
+    QTest::newRow("unclosed notes") << hyt002Head +
+                                           "2,1,0,4\n0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"記事\n";
     QTest::newRow("ends in the rate rows") << hyt002("3,1,0,4", "0,0\n10,60\n");
     QTest::newRow("ends in the readings") << hyt002("2,2,0,4", rows);
     QTest::newRow("reading without its mark") << hyt002("2,1,0,4", "0,0\n10,60\n0.5,3\n");
@@ -488,14 +514,17 @@ void TestTestFile::badInputs_data()
     QTest::newRow("fractional readings") << hyt002("2,0.5,0,4", rows);
     QTest::newRow("word as a count") << hyt002("two,1,0,4", rows);
     QTest::newRow("test kind 2") << hyt002("2,1,2,4", rows);
-    QTest::newRow("method 2") << hyt002Head + "2,1,0,4\n2,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"\"\n" + rows;
+    QTest::newRow("method 2") << hyt002Head +
+                                     "2,1,0,4\n2,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"\"\n" + rows;
     QTest::newRow("ignore mark 2") << hyt002("2,1,0,4", "0,0\n10,60\n0.5,3,2\n");
-    QTest::newRow("word as a depth") << "\"HYT002\",\"s\"\n\"b\",two,4,1.5,5.2\n2,1,0,4\n" + hyt002Tail + rows;
+    QTest::newRow("word as a depth") << "\"HYT002\",\"s\"\n\"b\",two,4,1.5,5.2\n2,1,0,4\n" + hyt002Tail +
+                                            rows;
     QTest::newRow("number with a tail") << hyt002("2,1,0,4", "0,0\n10m,60\n0.5,3,0\n");
     QTest::newRow("number too large for a single") << hyt002("2,1,0,4", "0,0\n10,1e39\n0.5,3,0\n");
     QTest::newRow("number too large for a double") << hyt002("2,1,0,4", "0,0\n10,1e999\n0.5,3,0\n");
     QTest::newRow("headerless without readings") << "\"b\",1,2,3,4,2,2,0,4\n0,0\n10,60\n0.5,3\n";
-    QTest::newRow("headerless with 21 rate rows") << "\"b\",1,2,3,4,22,0,0,4\n" + QStringLiteral("1,1\n").repeated(22);
+    QTest::newRow("headerless with 21 rate rows")
+        << "\"b\",1,2,3,4,22,0,0,4\n" + QStringLiteral("1,1\n").repeated(22);
     QTest::newRow("HYTM01 header only") << "HYTM01\nb\n\n1 2\n\n3 4\n";
     QTest::newRow("HYTM01 without WL") << hytm01Text("10 60\n");
     QTest::newRow("HYTM01 without E") << hytm01Text("10 60\nWL\n0.5 3\n");
@@ -505,7 +534,8 @@ void TestTestFile::badInputs_data()
     QTest::newRow("HYTM01 empty reading line") << hytm01Text("10 60\nWL\n\nE\n");
     QTest::newRow("HYTM01 depth line without second field") << "HYTM01\nb\n\n1\n\n3 4\n\n10 60\nWL\nE\n";
     QTest::newRow("HYTM01 21 rate lines") << hytm01Text(QStringLiteral("1 1\n").repeated(21) + "WL\nE\n");
-    QTest::newRow("HYTM01 101 readings") << hytm01Text("1 1\nWL\n" + QStringLiteral("1 1\n").repeated(101) + "E\n");
+    QTest::newRow("HYTM01 101 readings")
+        << hytm01Text("1 1\nWL\n" + QStringLiteral("1 1\n").repeated(101) + "E\n");
     QTest::newRow("HYTM01 level too large") << hytm01Text("1 1\nWL\n1 1e39\nE\n");
 }
 
@@ -573,13 +603,27 @@ void TestTestFile::writerRefuses()
     r.TestKind = 0;
     const float inf = std::numeric_limits<float>::infinity();
     switch (field) {
-    case 0: r.SurveyName = QStringLiteral("\"調査\""); break;
-    case 1: r.BoreholeNo = QStringLiteral("B-ñ"); break;
-    case 2: r.Notes = QStringLiteral("記事\U0001F600"); break;
-    case 3: r.DepthTop = inf; break;
-    case 4: r.RecLevel[2] = std::nanf(""); break;
-    case 5: r.RateVolume[1] = -inf; break;
-    case 6: r.FitPoints = std::nanf(""); break;
+    case 0:
+        r.SurveyName = QStringLiteral("\"調査\"");
+        break;
+    case 1:
+        r.BoreholeNo = QStringLiteral("B-ñ");
+        break;
+    case 2:
+        r.Notes = QStringLiteral("記事\U0001F600");
+        break;
+    case 3:
+        r.DepthTop = inf;
+        break;
+    case 4:
+        r.RecLevel[2] = std::nanf("");
+        break;
+    case 5:
+        r.RateVolume[1] = -inf;
+        break;
+    case 6:
+        r.FitPoints = std::nanf("");
+        break;
     }
     QString error;
     QCOMPARE(TestFileText(r, &error), QString());

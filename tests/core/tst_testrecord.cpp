@@ -82,8 +82,8 @@ void TestTestRecord::newTestKeepsIdentityAndMethod()
 
 void TestTestRecord::presetTimes()
 {
-    const float expected[] = {0.5f, 1, 1.5f, 2, 3, 4, 5, 6, 8, 10, 12, 14, 16,
-                              18,   20, 25, 30, 35, 40, 45, 50, 55, 60, 70, 80};
+    const float expected[] = {0.5f, 1,  1.5f, 2,  3,  4,  5,  6,  8,  10, 12, 14, 16,
+                              18,   20, 25,   30, 35, 40, 45, 50, 55, 60, 70, 80};
     QCOMPARE(PresetRecoveryTimes[0], 0.0f);
     for (int i = 1; i <= 25; ++i)
         QCOMPARE(PresetRecoveryTimes[size_t(i)], expected[i - 1]);
