@@ -235,7 +235,9 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
     FieldReader first(text);
     auto header = first.nextText();
     if (!header)
-        return failed(TestFileVariant::Headerless, QStringLiteral("ファイルが空です。"));
+        return failed(TestFileVariant::Headerless, first.atEnd()
+                                                       ? QStringLiteral("ファイルが空です。")
+                                                       : QStringLiteral("最初の項目の引用符が閉じていません。"));
     const QString h = header->toUpper();
     if (h == u"HYT002")
         return readCommaVariant(text, TestFileVariant::HYT002, record);
