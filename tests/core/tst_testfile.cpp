@@ -2,6 +2,7 @@
 // that must not read or write.
 #include "cp932.h"
 #include "testfile.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -565,6 +566,18 @@ void TestTestFile::missingAndInvalidFiles()
     QVERIFY(!ReadTestFile(QString(), r).ok);
     QVERIFY(!ReadTestFile(tmp_.path(), r).ok); // a folder
     QVERIFY(sameRecord(r, before));
+
+    // A file far larger than any test file is not read at all.
+    const QString huge = tmp_.filePath(QStringLiteral("huge.HYT"));
+    {
+        QFile f(huge);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT")));
+        QVERIFY(f.resize(MaxTextFileBytes + 1));
+    }
+    QVERIFY(!ReadTestFile(huge, r).ok);
+    QVERIFY(sameRecord(r, before));
+    QFile::remove(huge);
 
     // Bytes that are not code page 932: a lead byte without its trail byte, a lead byte followed by a
     // byte that cannot trail, an undefined single byte.
