@@ -118,7 +118,9 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a)
     if (!std::isfinite(q))
         return fail(r);
     a.RateCm3s = static_cast<float>(q);
-    r.RateText = FormatMask(static_cast<double>(a.TotalVolume) / pumpEnd, Mask::D2);
+    // The mean rate is a single-precision value like the volumes it comes from: its text rounds the
+    // digits of that value (31.4 l over 8 min is 3.925, shown "3.93"), not the double's residue.
+    r.RateText = FormatMask(static_cast<float>(static_cast<double>(a.TotalVolume) / pumpEnd), Mask::D2);
 
     // 7., 8. Interval length L and k = 2.3 Q / (4 x 3.14159 x L x |ds'|).
     a.IntervalLengthCm = static_cast<float>((static_cast<double>(r.DepthBottom) - r.DepthTop) * 100.0);

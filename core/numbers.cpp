@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -82,7 +83,18 @@ bool isOverflow(const std::string &s)
 {
     const auto epos = s.find_first_of("eE");
     const std::string mant = s.substr(0, epos);
-    long exp = epos == std::string::npos ? 0 : std::stol(s.substr(epos + 1));
+    // The exponent may hold any number of digits: saturate it instead of overflowing.
+    long exp = 0;
+    if (epos != std::string::npos) {
+        size_t k = epos + 1;
+        const bool negative = k < s.size() && s[k] == '-';
+        if (k < s.size() && (s[k] == '-' || s[k] == '+'))
+            ++k;
+        for (; k < s.size(); ++k)
+            exp = std::min(exp * 10 + (s[k] - '0'), 1000000000L);
+        if (negative)
+            exp = -exp;
+    }
     const auto dot = mant.find('.');
     const std::string intPart = mant.substr(0, dot);
     const auto firstInt = intPart.find_first_of("123456789");

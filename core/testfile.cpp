@@ -235,7 +235,9 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
     FieldReader first(text);
     auto header = first.nextText();
     if (!header)
-        return failed(TestFileVariant::Headerless, QStringLiteral("ファイルが空です。"));
+        return failed(TestFileVariant::Headerless, first.atEnd()
+                                                       ? QStringLiteral("ファイルが空です。")
+                                                       : QStringLiteral("最初の項目の引用符が閉じていません。"));
     const QString h = header->toUpper();
     if (h == u"HYT002")
         return readCommaVariant(text, TestFileVariant::HYT002, record);
@@ -266,30 +268,35 @@ QString TestFileText(const TestRecord &r, QString *error)
             *error = QStringLiteral("行数が正しくありません。");
         return QString();
     }
-    bool finite = true;
-    auto num = [&](float v) {
-        if (!std::isfinite(v))
-            finite = false;
+    QString badField; // the first number that cannot be written
+    auto num = [&](float v, const QString &field) {
+        if (!std::isfinite(v) && badField.isEmpty())
+            badField = field;
         return FormatFileNumber(v);
     };
     auto q = [](const QString &s) { return u'"' + s + u'"'; };
     QString out;
     out += q(QStringLiteral("HYT002")) + u',' + q(r.SurveyName) + CrLf;
-    out += q(r.BoreholeNo) + u',' + num(r.DepthTop) + u',' + num(r.DepthBottom) + u',' + num(r.InitialLevel) +
-           u',' + num(r.StableLevel) + CrLf;
+    out += q(r.BoreholeNo) + u',' + num(r.DepthTop, QStringLiteral("試験深度(上端)")) + u',' +
+           num(r.DepthBottom, QStringLiteral("試験深度(下端)")) + u',' +
+           num(r.InitialLevel, QStringLiteral("試験前水位")) + u',' +
+           num(r.StableLevel, QStringLiteral("試験中安定水位")) + CrLf;
     out += QString::number(r.RateRowCount + 1) + u',' + QString::number(r.RecRowCount) + u',' +
-           QString::number(r.TestKind) + u',' + num(r.FitPoints) + CrLf;
+           QString::number(r.TestKind) + u',' + num(r.FitPoints, QStringLiteral("近似点数")) + CrLf;
     out += QString::number(r.Method) + u',' + q(r.RateText) + u',' + q(r.KMantissaText) + u',' +
            q(r.KExponentText) + CrLf;
     out += QStringLiteral("\"re\",\"se\",\"r\",\"ve\"") + CrLf;
     out += q(r.Notes) + CrLf;
     for (int i = 0; i <= r.RateRowCount; ++i)
-        out += num(r.RateTime[i]) + u',' + num(r.RateVolume[i]) + CrLf;
+        out += num(r.RateTime[i], QStringLiteral("経過時間(%1行目)").arg(i)) + u',' +
+               num(r.RateVolume[i], QStringLiteral("%1(%2行目)").arg(VolumeWord(r.TestKind)).arg(i)) + CrLf;
     for (int i = 1; i <= r.RecRowCount; ++i)
-        out += num(r.RecTime[i]) + u',' + num(r.RecLevel[i]) + u',' + QString::number(r.RecIgnore[i]) + CrLf;
-    if (!finite) {
+        out += num(r.RecTime[i], QStringLiteral("回復時間(%1行目)").arg(i)) + u',' +
+               num(r.RecLevel[i], QStringLiteral("回復水位(%1行目)").arg(i)) + u',' +
+               QString::number(r.RecIgnore[i]) + CrLf;
+    if (!badField.isEmpty()) {
         if (error)
-            *error = QStringLiteral("数値が大きすぎるため保存できません。");
+            *error = QStringLiteral("%1の数値が大きすぎるため保存できません。").arg(badField);
         return QString();
     }
     return out;

@@ -54,7 +54,10 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         setError(error, QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, f.errorString()));
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
+    // QSaveFile buffers: a write the disk refuses (full, over a size limit) shows only when the buffer
+    // is flushed, and commit() would still put the short file in place of the old one. Flush and check
+    // before committing.
+    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
         f.cancelWriting();
         setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, f.errorString()));
         return false;

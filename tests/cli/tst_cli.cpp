@@ -1,0 +1,312 @@
+// hytrace-cli run as a process: analyze prints one JSON object a file, convert writes HYT002.
+#include "cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(HYTRACE_CLI_PATH), args);
+    Run r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QList<QJsonObject> lines(const QByteArray &out)
+{
+    QList<QJsonObject> objects;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty()) continue;
+        QJsonParseError e{};
+        const QJsonDocument d = QJsonDocument::fromJson(line, &e);
+        if (e.error != QJsonParseError::NoError || !d.isObject()) return {};
+        objects << d.object();
+    }
+    return objects;
+}
+
+QString example(const char *name)
+{
+    return QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(name);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QStringList readKeys = {"analysable",
+                              "borehole",
+                              "conductivity",
+                              "delta_s",
+                              "drawdown",
+                              "file",
+                              "fit_points",
+                              "intercept",
+                              "interval_length_cm",
+                              "k_exponent_text",
+                              "k_mantissa_text",
+                              "mean_rate",
+                              "method",
+                              "rate_cm3s",
+                              "rate_rows",
+                              "rate_text",
+                              "read",
+                              "rec_rows",
+                              "survey",
+                              "test_kind",
+                              "total_volume",
+                              "variant"};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void analyzeExample();
+    void analyzeAllExamples();
+    void analyzeUnreadable();
+    void analyzeNotAnalysable();
+    void defaultMethod();
+    void usage_data();
+    void usage();
+    void convert();
+    void convertFailures();
+
+private:
+    QTemporaryDir tmp_;
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY(tmp_.isValid());
+    QVERIFY(QFile::exists(QStringLiteral(HYTRACE_CLI_PATH)));
+}
+
+void TestCli::analyzeExample()
+{
+    const Run r = cli({QStringLiteral("analyze"), example("pumping.HYT")});
+    QCOMPARE(r.exitCode, 0);
+    const auto objects = lines(r.out);
+    QCOMPARE(objects.size(), 1);
+    const QJsonObject o = objects[0];
+    QStringList keys = o.keys();
+    keys.sort();
+    QCOMPARE(keys, readKeys);
+    QCOMPARE(o["file"].toString(), example("pumping.HYT"));
+    QCOMPARE(o["read"].toBool(), true);
+    QCOMPARE(o["variant"].toString(), QStringLiteral("HYT002"));
+    QCOMPARE(o["survey"].toString(), QStringLiteral("○○川護岸改修工事に伴う地質調査"));
+    QCOMPARE(o["borehole"].toString(), QStringLiteral("B-1"));
+    QCOMPARE(o["test_kind"].toInt(), 0);
+    QCOMPARE(o["method"].toInt(), 0);
+    QCOMPARE(o["fit_points"].toDouble(), 4.0);
+    QCOMPARE(o["analysable"].toBool(), true);
+    QCOMPARE(o["rate_rows"].toInt(), 5);
+    QCOMPARE(o["rec_rows"].toInt(), 20);
+    QCOMPARE(o["total_volume"].toDouble(), 30.0);
+    QCOMPARE(o["mean_rate"].toDouble(), 3.0);
+    QCOMPARE(o["rate_cm3s"].toDouble(), 50.0);
+    QCOMPARE(o["interval_length_cm"].toDouble(), 200.0);
+    QCOMPARE(o["rate_text"].toString(), QStringLiteral("3.00"));
+    QCOMPARE(o["k_mantissa_text"].toString(), QStringLiteral("2.50"));
+    QCOMPARE(o["k_exponent_text"].toString(), QStringLiteral("-4"));
+    // k = 2.3 Q / (12.56636 L |ds'|), from the printed values.
+    const double k = 2.3 * 50 / (12.56636 * 200 * std::abs(o["delta_s"].toDouble()));
+    QVERIFY(std::abs(o["conductivity"].toDouble() - k) < 1e-6 * k);
+    // Nine significant digits at most.
+    QVERIFY(QString::number(o["drawdown"].toDouble(), 'g', 9).toDouble() == o["drawdown"].toDouble());
+}
+
+void TestCli::analyzeAllExamples()
+{
+    const QStringList names = {"BH1-00.HYT",     "BH1-01.HYT",         "BH1-02.HYT",    "BH1-03.HYT",
+                               "BH1-04.HYT",     "BH1-05.HYT",         "pumping.HYT",   "injection.HYT",
+                               "old-hyt001.HYT", "old-headerless.HYT", "old-hytm01.HYT"};
+    QStringList args{QStringLiteral("analyze")};
+    for (const QString &n : names)
+        args << example(n.toLatin1().constData());
+    const Run r = cli(args);
+    QCOMPARE(r.exitCode, 0);
+    const auto objects = lines(r.out);
+    QCOMPARE(objects.size(), names.size());
+    const QStringList variants = {"HYT002", "HYT002", "HYT002", "HYT002",     "HYT002", "HYT002",
+                                  "HYT002", "HYT002", "HYT001", "headerless", "HYTM01"};
+    for (int i = 0; i < names.size(); ++i) {
+        const QJsonObject &o = objects[i];
+        QCOMPARE(o["variant"].toString(), variants[i]);
+        QVERIFY2(o["analysable"].toBool(), qPrintable(names[i]));
+        const double k = o["conductivity"].toDouble();
+        QVERIFY(k > 1e-6 && k < 1e-2);
+        QCOMPARE(o["k_exponent_text"].toString().toInt(), int(std::floor(std::log10(k))));
+    }
+    QCOMPARE(objects[7]["test_kind"].toInt(), 1); // the injection test
+    QCOMPARE(objects[3]["method"].toInt(), 1);
+    QVERIFY(objects[3]["delta_s"].toDouble() < 0);
+    QVERIFY(objects[0]["delta_s"].toDouble() > 0);
+}
+
+void TestCli::analyzeUnreadable()
+{
+    const QString missing = tmp_.filePath(QStringLiteral("missing.HYT"));
+    const Run r = cli({QStringLiteral("analyze"), example("pumping.HYT"), missing});
+    QCOMPARE(r.exitCode, 1);
+    const auto objects = lines(r.out);
+    QCOMPARE(objects.size(), 2);
+    QCOMPARE(objects[0]["read"].toBool(), true);
+    const QJsonObject o = objects[1];
+    QStringList keys = o.keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"error", "file", "read"}));
+    QCOMPARE(o["file"].toString(), missing);
+    QCOMPARE(o["read"].toBool(), false);
+    QVERIFY(!o["error"].toString().isEmpty());
+}
+
+void TestCli::analyzeNotAnalysable()
+{
+    // Three readings with four fit points: read, not analysable, no k.
+    const QString path = tmp_.filePath(QStringLiteral("three.HYT"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(
+        "\"HYT002\",\"\"\r\n\"B\",2,4,1,5\r\n2,3,0,4\r\n0,\"\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n"
+        "\"\"\r\n0,0\r\n10,60\r\n1,4,0\r\n2,3,0\r\n3,2,0\r\n");
+    f.close();
+    const Run r = cli({QStringLiteral("analyze"), path});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject o = lines(r.out).value(0);
+    QCOMPARE(o["read"].toBool(), true);
+    QCOMPARE(o["analysable"].toBool(), false);
+    QCOMPARE(o["fit_points"].toDouble(), 999.0);
+    QVERIFY(o["conductivity"].isNull());
+    QVERIFY(o["delta_s"].isNull());
+    QCOMPARE(o["k_mantissa_text"].toString(), QString());
+    QCOMPARE(o["total_volume"].toDouble(), 60.0);
+
+    // Marked in the file: the fit does not run at all.
+    const QString marked = tmp_.filePath(QStringLiteral("marked.HYT"));
+    QVERIFY(QFile::copy(example("pumping.HYT"), marked));
+    {
+        QFile m(marked);
+        QVERIFY(m.open(QIODevice::ReadWrite));
+        QByteArray bytes = m.readAll();
+        QVERIFY(bytes.contains("\r\n6,20,0,4\r\n"));
+        bytes.replace("\r\n6,20,0,4\r\n", "\r\n6,20,0,999\r\n");
+        QVERIFY(m.resize(0));
+        QVERIFY(m.seek(0));
+        m.write(bytes);
+    }
+    const QJsonObject p = lines(cli({QStringLiteral("analyze"), marked}).out).value(0);
+    QCOMPARE(p["analysable"].toBool(), false);
+    QCOMPARE(p["fit_points"].toDouble(), 999.0);
+    QCOMPARE(p["rate_text"].toString(), QString());
+    QVERIFY(p["conductivity"].isNull());
+    QCOMPARE(p["mean_rate"].toDouble(), 3.0);
+}
+
+void TestCli::defaultMethod()
+{
+    for (int m : {0, 1}) {
+        const Run r = cli({QStringLiteral("analyze"), QStringLiteral("--default-method"), QString::number(m),
+                           example("old-headerless.HYT"), example("pumping.HYT")});
+        QCOMPARE(r.exitCode, 0);
+        const auto objects = lines(r.out);
+        QCOMPARE(objects.size(), 2);
+        QCOMPARE(objects[0]["method"].toInt(), m); // headerless: the default method
+        QCOMPARE(objects[1]["method"].toInt(), 0); // HYT002: the file's method
+    }
+}
+
+void TestCli::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("nothing") << QStringList{} << 2;
+    QTest::newRow("unknown command") << QStringList{"print"} << 2;
+    QTest::newRow("analyze without files") << QStringList{"analyze"} << 2;
+    QTest::newRow("analyze with a bad method")
+        << QStringList{"analyze", "--default-method", "2", "x.HYT"} << 2;
+    QTest::newRow("analyze method without value") << QStringList{"analyze", "--default-method"} << 2;
+    QTest::newRow("analyze unknown option") << QStringList{"analyze", "--fast", "x.HYT"} << 2;
+    QTest::newRow("convert one file") << QStringList{"convert", "x.HYT"} << 2;
+    QTest::newRow("convert three files") << QStringList{"convert", "a", "b", "c"} << 2;
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("analyze help") << QStringList{"analyze", "--help"} << 0;
+    QTest::newRow("convert help") << QStringList{"convert", "--help"} << 0;
+}
+
+void TestCli::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    const Run r = cli(args);
+    QCOMPARE(r.exitCode, exitCode);
+    const QByteArray text = exitCode == 0 ? r.out : r.err;
+    QVERIFY(QString::fromUtf8(text).contains(QStringLiteral("使い方")));
+}
+
+void TestCli::convert()
+{
+    const QString out = tmp_.filePath(QStringLiteral("converted.HYT"));
+    Run r = cli({QStringLiteral("convert"), example("old-hytm01.HYT"), out});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(fileBytes(out), fileBytes(QDir::cleanPath(QStringLiteral(
+                                 HYTRACE_TEST_DATA_DIR "/../../core/data/old-hytm01.written.HYT"))));
+    r = cli({QStringLiteral("convert"), example("BH1-03.HYT"), out});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(fileBytes(out), fileBytes(example("BH1-03.HYT")));
+}
+
+void TestCli::convertFailures()
+{
+    // An unreadable input leaves the output as it was; so does an output that cannot be written.
+    const QString out = tmp_.filePath(QStringLiteral("kept.HYT"));
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    const QString bad = tmp_.filePath(QStringLiteral("bad.HYT"));
+    {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"HYT002\",\"s\"\r\n\"b\",1,2\r\n");
+    }
+    Run r = cli({QStringLiteral("convert"), bad, out});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(fileBytes(out), QByteArray("kept"));
+
+    r = cli({QStringLiteral("convert"), example("pumping.HYT"), out + QStringLiteral("/inside.HYT")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(fileBytes(out), QByteArray("kept"));
+
+    r = cli({QStringLiteral("convert"), example("pumping.HYT"), tmp_.path()});
+    QCOMPARE(r.exitCode, 1);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,399 @@
+// The derivations and the moving-window fit of the recovery analysis.
+#include "analysis.h"
+#include "testfile.h"
+
+#include <QTest>
+#include <cmath>
+#include <vector>
+
+struct Reading
+{
+    float t;
+    float level;
+    int16_t ignore = 0;
+};
+Q_DECLARE_METATYPE(std::vector<Reading>)
+
+namespace {
+
+// One rate row of `volume` litres over `minutes`, the interval top..bottom, the initial level 0 (so
+// s' is the level itself), and the readings.
+TestRecord makeRecord(int method, float minutes, float volume, float top, float bottom,
+                      const std::vector<Reading> &readings, float fitPoints = 4)
+{
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, int16_t(method));
+    r.DepthTop = top;
+    r.DepthBottom = bottom;
+    r.RateRowCount = 1;
+    r.RateTime[1] = minutes;
+    r.RateVolume[1] = volume;
+    r.FitPoints = fitPoints;
+    r.RecRowCount = int(readings.size());
+    for (size_t i = 0; i < readings.size(); ++i) {
+        r.RecTime[i + 1] = readings[i].t;
+        r.RecLevel[i + 1] = readings[i].level;
+        r.RecIgnore[i + 1] = readings[i].ignore;
+    }
+    return r;
+}
+
+// Method 1 (abscissa t'), t' = 1, 10, 100, 1000: s' falls 0.5 m, that is 50 cm, a power of ten.
+std::vector<Reading> fiftyPerDecade()
+{
+    return {{1, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
+}
+
+bool fit(TestRecord &r, AnalysisResult &a)
+{
+    DeriveFromRecord(r, a);
+    return FitRecovery(r, a);
+}
+
+} // namespace
+
+class TestAnalysis : public QObject
+{
+    Q_OBJECT
+private slots:
+    void workedExample();
+    void mantissaRoundsToTen();
+    void rateTextRoundsTheSingleMeanRate();
+    void firstOfEqualSlopesWins_data();
+    void firstOfEqualSlopesWins();
+    void steepestOfThreeWindows();
+    void ignoredReadingsAreSkipped();
+    void signFollowsTheMethod();
+    void smallFitPointsBecomeFour_data();
+    void smallFitPointsBecomeFour();
+    void fractionalFitPointsUseTheWholePart();
+    void failures_data();
+    void failures();
+    void failedFitKeepsCompletedSteps();
+    void deriveFromWindowCounts_data();
+    void deriveFromWindowCounts();
+    void derivedValues();
+    void divisionsByZeroDoNotCrash();
+};
+
+void TestAnalysis::workedExample()
+{
+    // 60 l over 10 min, L = 200 cm, ds' = -50 cm: Q = 100 cm3/s, k = 2.3 x 100 / (12.56636 x 200 x 50).
+    TestRecord r = makeRecord(1, 10, 60, 2, 4, fiftyPerDecade());
+    AnalysisResult a;
+    QVERIFY(fit(r, a));
+    QCOMPARE(a.UsedPointCount, 4);
+    QCOMPARE(a.DeltaS, -50.0f);
+    QCOMPARE(a.Intercept, 300.0f);
+    QCOMPARE(a.RateCm3s, 100.0f);
+    QCOMPARE(a.IntervalLengthCm, 200.0f);
+    QCOMPARE(a.TotalVolume, 60.0f);
+    QCOMPARE(a.MeanRate, 6.0f);
+    QCOMPARE(a.Conductivity, float(230.0 / (12.56636 * 200 * 50)));
+    QCOMPARE(r.RateText, QStringLiteral("6.00"));
+    QCOMPARE(r.KMantissaText, QStringLiteral("1.83"));
+    QCOMPARE(r.KExponentText, QStringLiteral("-3"));
+    QCOMPARE(r.FitPoints, 4.0f);
+}
+
+void TestAnalysis::mantissaRoundsToTen()
+{
+    // L = 3662 cm gives k = 230 / (12.56636 x 3662 x 50) = 9.996E-05: the mantissa shows 10.00.
+    TestRecord r = makeRecord(1, 10, 60, 0, 36.62f, fiftyPerDecade());
+    AnalysisResult a;
+    QVERIFY(fit(r, a));
+    QVERIFY(std::fabs(a.Conductivity - 9.996e-5f) < 1e-8f);
+    QCOMPARE(r.KMantissaText, QStringLiteral("10.00"));
+    QCOMPARE(r.KExponentText, QStringLiteral("-5"));
+}
+
+void TestAnalysis::rateTextRoundsTheSingleMeanRate()
+{
+    // 8.0 + 7.8 + 7.9 + 7.7 = 31.4 litres over 8 minutes is 3.925 l/min: "3.93", not the "3.92" of the
+    // single-precision sum's binary residue.
+    TestRecord r = makeRecord(1, 8, 0, 2, 4, fiftyPerDecade());
+    const float volumes[] = {8.0f, 7.8f, 7.9f, 7.7f};
+    r.RateRowCount = 4;
+    for (int i = 1; i <= 4; ++i) {
+        r.RateTime[size_t(i)] = float(2 * i);
+        r.RateVolume[size_t(i)] = volumes[i - 1];
+    }
+    AnalysisResult a;
+    QVERIFY(fit(r, a));
+    QCOMPARE(r.RateText, QStringLiteral("3.93"));
+}
+
+void TestAnalysis::firstOfEqualSlopesWins_data()
+{
+    QTest::addColumn<float>("middle");
+    QTest::addColumn<float>("deltaS");
+    // Windows of two points at t' = 1, 10, 100: s' 100 cm, middle, 100 cm.
+    QTest::newRow("-12 then +12") << 0.88f << -12.0f;
+    QTest::newRow("+12 then -12") << 1.12f << 12.0f;
+}
+
+void TestAnalysis::firstOfEqualSlopesWins()
+{
+    QFETCH(float, middle);
+    QFETCH(float, deltaS);
+    TestRecord r = makeRecord(1, 10, 60, 2, 4, {{1, 1.0f}, {10, middle}, {100, 1.0f}}, 2);
+    AnalysisResult a;
+    QVERIFY(fit(r, a));
+    QCOMPARE(a.DeltaS, deltaS);
+}
+
+void TestAnalysis::steepestOfThreeWindows()
+{
+    // Six used readings, four a window: points 1-4, 2-5, 3-6. Only the last window holds the drop of
+    // the sixth reading, and its slope wins.
+    TestRecord r = makeRecord(
+        1, 10, 60, 2, 4, {{1, 1.0f}, {10, 1.0f}, {100, 1.0f}, {1000, 1.0f}, {10000, 1.0f}, {100000, 0.0f}});
+    AnalysisResult a;
+    QVERIFY(fit(r, a));
+    QCOMPARE(a.UsedPointCount, 6);
+    // Window 3-6: x = 2, 3, 4, 5 and y = 100, 100, 100, 0 cm: slope -30.
+    QCOMPARE(a.DeltaS, -30.0f);
+}
+
+void TestAnalysis::ignoredReadingsAreSkipped()
+{
+    // The ignored third reading is far off the line: the one window spans its neighbours.
+    TestRecord r =
+        makeRecord(1, 10, 60, 2, 4, {{1, 3.0f}, {10, 2.5f}, {50, 9.0f, 1}, {100, 2.0f}, {1000, 1.5f}});
+    AnalysisResult a;
+    QVERIFY(fit(r, a));
+    QCOMPARE(a.UsedPointCount, 4);
+    QCOMPARE(a.DeltaS, -50.0f);
+    QCOMPARE(r.KMantissaText, QStringLiteral("1.83"));
+}
+
+void TestAnalysis::signFollowsTheMethod()
+{
+    // A pumping test that recovers along s' = 1.5 log10(t/t') after 10 minutes of pumping.
+    std::vector<Reading> readings;
+    for (float t : {1.0f, 2.0f, 4.0f, 8.0f, 16.0f})
+        readings.push_back({t, float(1.5 * std::log10((10.0 + t) / t))});
+    for (int method : {0, 1}) {
+        TestRecord r = makeRecord(method, 10, 60, 2, 4, readings);
+        AnalysisResult a;
+        QVERIFY(fit(r, a));
+        if (method == 0)
+            QVERIFY(std::fabs(a.DeltaS - 150.0f) < 1e-3f);
+        else
+            QVERIFY(a.DeltaS < 0);
+    }
+}
+
+void TestAnalysis::smallFitPointsBecomeFour_data()
+{
+    QTest::addColumn<float>("fitPoints");
+    QTest::newRow("0") << 0.0f;
+    QTest::newRow("1") << 1.0f;
+    QTest::newRow("negative") << -3.0f;
+}
+
+void TestAnalysis::smallFitPointsBecomeFour()
+{
+    QFETCH(float, fitPoints);
+    TestRecord r = makeRecord(1, 10, 60, 2, 4,
+                              {{1, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}, {10000, 0.5f}}, fitPoints);
+    AnalysisResult a;
+    QVERIFY(fit(r, a));
+    QCOMPARE(r.FitPoints, 4.0f);
+    // Four points a window: 1-4 (slope -50) and 2-5 (slope -65).
+    QCOMPARE(a.DeltaS, -65.0f);
+}
+
+void TestAnalysis::fractionalFitPointsUseTheWholePart()
+{
+    const std::vector<Reading> readings = {{1, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}, {10000, 0.5f}};
+    TestRecord four = makeRecord(1, 10, 60, 2, 4, readings, 4);
+    TestRecord fraction = makeRecord(1, 10, 60, 2, 4, readings, 4.7f);
+    AnalysisResult a4, af;
+    QVERIFY(fit(four, a4));
+    QVERIFY(fit(fraction, af));
+    QCOMPARE(af.DeltaS, a4.DeltaS);
+    QCOMPARE(af.Intercept, a4.Intercept);
+    QCOMPARE(fraction.FitPoints, 4.7f); // the value stays as typed
+
+    // 1.5 is used as one point a window, which makes no line.
+    TestRecord one = makeRecord(1, 10, 60, 2, 4, readings, 1.5f);
+    AnalysisResult a1;
+    QVERIFY(!fit(one, a1));
+    QVERIFY(one.analysisImpossible());
+}
+
+void TestAnalysis::failures_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<float>("minutes");
+    QTest::addColumn<float>("volume");
+    QTest::addColumn<float>("bottom");
+    QTest::addColumn<std::vector<Reading>>("readings");
+    const auto good = fiftyPerDecade();
+    QTest::newRow("three used readings")
+        << 1 << 10.0f << 60.0f << 4.0f << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {100, 2.0f}};
+    QTest::newRow("four readings, one ignored")
+        << 1 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {100, 2.0f, 1}, {1000, 1.5f}};
+    QTest::newRow("no readings") << 1 << 10.0f << 60.0f << 4.0f << std::vector<Reading>{};
+    QTest::newRow("flat") << 1 << 10.0f << 60.0f << 4.0f
+                          << std::vector<Reading>{{1, 2.0f}, {10, 2.0f}, {100, 2.0f}, {1000, 2.0f}};
+    QTest::newRow("t'=0 under method 1")
+        << 1 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
+    QTest::newRow("t'=0 under method 0")
+        << 0 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
+    QTest::newRow("negative t' under method 1")
+        << 1 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{-1, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
+    QTest::newRow("one window of equal abscissae")
+        << 1 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{5, 3.0f},  {5, 2.5f},   {5, 2.0f},   {5, 1.5f},
+                                {50, 1.0f}, {500, 0.5f}, {5000, 0.1f}};
+    QTest::newRow("equal abscissae in the last window only")
+        << 1 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {10, 2.0f}, {10, 1.5f}, {10, 1.0f}};
+    QTest::newRow("no pumping time") << 1 << 0.0f << 60.0f << 4.0f << good;
+    QTest::newRow("no interval length") << 1 << 10.0f << 60.0f << 2.0f << good;
+    QTest::newRow("bottom above top") << 1 << 10.0f << 60.0f << 1.0f << good;
+    QTest::newRow("negative volume") << 1 << 10.0f << -60.0f << 4.0f << good;
+    QTest::newRow("no volume") << 1 << 10.0f << 0.0f << 4.0f << good;
+}
+
+void TestAnalysis::failures()
+{
+    QFETCH(int, method);
+    QFETCH(float, minutes);
+    QFETCH(float, volume);
+    QFETCH(float, bottom);
+    QFETCH(std::vector<Reading>, readings);
+    TestRecord r = makeRecord(method, minutes, volume, 2, bottom, readings);
+    AnalysisResult a;
+    QVERIFY(!fit(r, a));
+    QCOMPARE(r.FitPoints, AnalysisImpossible);
+    QVERIFY(r.analysisImpossible());
+}
+
+void TestAnalysis::failedFitKeepsCompletedSteps()
+{
+    // With too few readings the rate steps still run: RateText is new, the k texts are not.
+    TestRecord r = makeRecord(1, 10, 60, 2, 4, {{1, 3.0f}, {10, 2.5f}});
+    r.KMantissaText = QStringLiteral("old");
+    r.KExponentText = QStringLiteral("old");
+    AnalysisResult a;
+    QVERIFY(!fit(r, a));
+    QCOMPARE(r.RateText, QStringLiteral("6.00"));
+    QCOMPARE(r.KMantissaText, QStringLiteral("old"));
+    QCOMPARE(r.KExponentText, QStringLiteral("old"));
+    QCOMPARE(a.DeltaS, 0.0f);
+
+    // A fit that stops at a logarithm leaves RateText as it was.
+    TestRecord z = makeRecord(1, 10, 60, 2, 4, {{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}});
+    z.RateText = QStringLiteral("old");
+    QVERIFY(!fit(z, a));
+    QCOMPARE(z.RateText, QStringLiteral("old"));
+}
+
+void TestAnalysis::deriveFromWindowCounts_data()
+{
+    QTest::addColumn<QList<int>>("rateFilled");
+    QTest::addColumn<QList<int>>("levelFilled");
+    QTest::addColumn<int>("rateRows");
+    QTest::addColumn<int>("recRows");
+    QList<int> all29;
+    for (int i = 1; i <= 29; ++i)
+        all29 << i;
+    QTest::newRow("gap ends the rate count") << QList<int>{1, 2, 3, 5} << QList<int>{1, 2} << 3 << 2;
+    QTest::newRow("all eight") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << QList<int>{} << 8 << 0;
+    QTest::newRow("all 29 levels") << QList<int>{1} << all29 << 1 << 29;
+    QTest::newRow("gap ends the recovery count") << QList<int>{} << QList<int>{1, 2, 4, 5} << 0 << 2;
+    QTest::newRow("row 1 empty") << QList<int>{2, 3} << QList<int>{2} << 0 << 0;
+}
+
+void TestAnalysis::deriveFromWindowCounts()
+{
+    QFETCH(QList<int>, rateFilled);
+    QFETCH(QList<int>, levelFilled);
+    QFETCH(int, rateRows);
+    QFETCH(int, recRows);
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, 0);
+    r.RateRowCount = 17; // from an earlier file
+    r.RecRowCount = 80;
+    WindowFill fill;
+    for (int i : rateFilled)
+        fill.rateVolumeFilled[size_t(i)] = true;
+    for (int i : levelFilled)
+        fill.recoveryLevelFilled[size_t(i)] = true;
+    AnalysisResult a;
+    DeriveFromWindow(r, a, fill);
+    QCOMPARE(r.RateRowCount, rateRows);
+    QCOMPARE(r.RecRowCount, recRows);
+}
+
+void TestAnalysis::derivedValues()
+{
+    // Rates 1-3 counted from the window; row 4 holds a volume beyond the count. A counted recovery
+    // row whose time box is empty has t' = 0.
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, 0);
+    r.InitialLevel = 2.0f;
+    r.StableLevel = 6.5f;
+    const float times[] = {0, 2, 5, 10, 12};
+    const float volumes[] = {0, 10, 15, 20, 99};
+    for (int i = 1; i <= 4; ++i) {
+        r.RateTime[size_t(i)] = times[i];
+        r.RateVolume[size_t(i)] = volumes[i];
+    }
+    r.RecTime[1] = 1;
+    r.RecLevel[1] = 5;
+    r.RecTime[2] = 4;
+    r.RecLevel[2] = 1.5f; // above the initial level: s' is a distance
+    r.RecIgnore[2] = 1;   // ignored readings are derived too
+    r.RecTime[3] = 0;
+    r.RecLevel[3] = 3;
+    WindowFill fill;
+    fill.rateVolumeFilled[1] = fill.rateVolumeFilled[2] = fill.rateVolumeFilled[3] = true;
+    fill.recoveryLevelFilled[1] = fill.recoveryLevelFilled[2] = fill.recoveryLevelFilled[3] = true;
+    AnalysisResult a;
+    r.Method = 1;
+    DeriveFromWindow(r, a, fill);
+    QCOMPARE(r.RateRowCount, 3);
+    QCOMPARE(r.RecRowCount, 3);
+    QCOMPARE(a.TotalVolume, 45.0f);
+    QCOMPARE(a.Drawdown, 4.5f);
+    QCOMPARE(a.RecElapsed[1], 11.0f);
+    QCOMPARE(a.RecElapsed[2], 14.0f);
+    QCOMPARE(a.RecAbscissa[1], 1.0f);
+    QCOMPARE(a.RecAbscissa[2], 4.0f);
+    QCOMPARE(a.RecResidual[1], 3.0f);
+    QCOMPARE(a.RecResidual[2], 0.5f);
+    QCOMPARE(a.RecAbscissa[3], 0.0f);
+
+    r.Method = 0;
+    DeriveFromRecord(r, a);
+    QCOMPARE(a.MeanRate, 4.5f);
+    QCOMPARE(a.RecAbscissa[1], 11.0f);
+    QCOMPARE(a.RecAbscissa[2], 3.5f);
+    QVERIFY(!std::isfinite(a.RecAbscissa[3])); // t' = 0: no finite t/t'
+}
+
+void TestAnalysis::divisionsByZeroDoNotCrash()
+{
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, 0);
+    r.RecRowCount = 2; // t' = 0 and no pumping time: 0/0
+    AnalysisResult a;
+    DeriveFromRecord(r, a);
+    QVERIFY(!std::isfinite(a.MeanRate));
+    QVERIFY(!std::isfinite(a.RecAbscissa[1]));
+    QVERIFY(!FitRecovery(r, a));
+    QCOMPARE(r.FitPoints, AnalysisImpossible);
+    // Such a test still saves, marked as analysis impossible.
+    QVERIFY(TestFileText(r).contains(QStringLiteral("\r\n1,2,0,999\r\n")));
+}
+
+QTEST_APPLESS_MAIN(TestAnalysis)
+#include "tst_analysis.moc"
