@@ -52,6 +52,16 @@ void DeriveFromRecord(const TestRecord &record, AnalysisResult &result)
     result.MeanRate = static_cast<float>(static_cast<double>(result.TotalVolume) / record.RateTime[record.RateRowCount]);
 }
 
+void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent)
+{
+    const double k = conductivity;
+    const double e = std::floor(std::log(k) / std::log(10.0));
+    *exponent = FormatMask(e, Mask::Whole);
+    // As with the mean rate, the mantissa of a single-precision k rounds its own digits: a k held as
+    // 1.835E-03 reads 1.84, not the 1.8349999 of the double's residue.
+    *mantissa = FormatMask(static_cast<float>(k / std::pow(10.0, e)), Mask::D2);
+}
+
 bool FitRecovery(TestRecord &r, AnalysisResult &a)
 {
     // 1. Fewer than two points make no line: take the usual four. A fractional count (typed in the
@@ -136,8 +146,6 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a)
     const double kk = a.Conductivity;
     if (!(kk > 0) || !std::isfinite(kk))
         return fail(r);
-    const double e = std::floor(std::log(kk) / std::log(10.0));
-    r.KExponentText = FormatMask(e, Mask::Whole);
-    r.KMantissaText = FormatMask(kk / std::pow(10.0, e), Mask::D2);
+    ConductivityTexts(a.Conductivity, &r.KMantissaText, &r.KExponentText);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "testrecord.h"
 
+#include <QString>
 #include <array>
 
 struct AnalysisResult
@@ -37,6 +38,10 @@ void DeriveFromWindow(TestRecord &record, AnalysisResult &result, const WindowFi
 
 // The same values from the counts the record holds, plus MeanRate.
 void DeriveFromRecord(const TestRecord &record, AnalysisResult &result);
+
+// The texts of a positive, finite k: mantissa "0.00" and power-of-ten exponent "0" (9.996E-05 gives
+// "10.00" and "-5").
+void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent);
 
 // The moving-window fit and k. On failure sets FitPoints to 999 and returns false; values of the steps
 // already done stay (RateText may be new while the k texts are not).

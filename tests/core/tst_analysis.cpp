@@ -59,6 +59,8 @@ private slots:
     void workedExample();
     void mantissaRoundsToTen();
     void rateTextRoundsTheSingleMeanRate();
+    void conductivityTexts_data();
+    void conductivityTexts();
     void firstOfEqualSlopesWins_data();
     void firstOfEqualSlopesWins();
     void steepestOfThreeWindows();
@@ -121,6 +123,27 @@ void TestAnalysis::rateTextRoundsTheSingleMeanRate()
     AnalysisResult a;
     QVERIFY(fit(r, a));
     QCOMPARE(r.RateText, QStringLiteral("3.93"));
+}
+
+void TestAnalysis::conductivityTexts_data()
+{
+    QTest::addColumn<float>("k");
+    QTest::addColumn<QString>("mantissa");
+    QTest::addColumn<QString>("exponent");
+    QTest::newRow("a half of the single's digits rounds up") << 1.835e-3f << "1.84" << "-3";
+    QTest::newRow("mantissa reaching ten") << 9.996e-5f << "10.00" << "-5";
+    QTest::newRow("above one") << 12.34f << "1.23" << "1";
+}
+
+void TestAnalysis::conductivityTexts()
+{
+    QFETCH(float, k);
+    QFETCH(QString, mantissa);
+    QFETCH(QString, exponent);
+    QString m, e;
+    ConductivityTexts(k, &m, &e);
+    QCOMPARE(m, mantissa);
+    QCOMPARE(e, exponent);
 }
 
 void TestAnalysis::firstOfEqualSlopesWins_data()
