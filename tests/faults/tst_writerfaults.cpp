@@ -102,6 +102,8 @@ private slots:
     void commandLine();
     void windows_data();
     void windows();
+    void programFolder_data();
+    void programFolder();
     void symlinkTargets();
     void folderAsTarget();
 };
@@ -345,6 +347,59 @@ void TestWriterFaults::windows()
     dialogs.choose(again);
     QTest::mouseClick(press, Qt::LeftButton);
     QVERIFY(QFileInfo::exists(again));
+}
+
+// The files of the program folder that windows write on the way: the selection file at every
+// evaluation and the item list when the stratum editor closes. Neither stops the window nor asks
+// anything; the earlier file stays as it was.
+void TestWriterFaults::programFolder_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<Fault>("fault");
+    for (bool editor : {false, true})
+        for (Fault f : AllFaults)
+            QTest::addRow("%s, %s", editor ? "item list at the editor's close" : "selection file of a list",
+                          qPrintable(FaultName(f)))
+                << editor << f;
+}
+
+void TestWriterFaults::programFolder()
+{
+    QFETCH(bool, editor);
+    QFETCH(Fault, fault);
+    FaultFolder site;
+    if (!prepareOrSkip(site, fault, editor ? StratumItemFileName : ListSelectionFileName)) return;
+
+    ScriptedDialogs dialogs;
+    ListRecords r(data_.path());
+    r.session.AppFolder = site.folder() + u'/';
+    QString describes;
+    if (editor) {
+        FrmClm w(r.strata, r.session.AppFolder, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("CmdCancel")), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QVERIFY(dialogs.asked.empty());
+        QVERIFY2(site.untouched(&describes) == (fault != Fault::None), qPrintable(describes));
+        return;
+    }
+    IchiranHyo w(r.session, r.strata, r.list, dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QLineEdit *>(QStringLiteral("Text1(0)"))->setText(data_.path() + u'/');
+    w.findChild<QLineEdit *>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("BH1-"));
+    QTemporaryDir sound;
+    const QString list = sound.filePath(QStringLiteral("list.txt"));
+    dialogs.choose(list);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("CmdCnPr(1)")), Qt::LeftButton);
+    QCOMPARE(dialogs.asked.size(), size_t(1));
+    QCOMPARE(dialogs.asked[0].kind, ScriptedDialogs::Asked::Save);
+    QVERIFY(QFileInfo::exists(list));
+    QVERIFY(w.isVisible());
+    QVERIFY2(site.untouched(&describes) == (fault != Fault::None), qPrintable(describes));
+    // The selection is kept in memory all the same.
+    QCOMPARE(r.list.Selection[0].Stem, QStringLiteral("BH1-"));
 }
 
 void TestWriterFaults::symlinkTargets()
