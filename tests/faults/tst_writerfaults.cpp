@@ -333,6 +333,7 @@ void TestWriterFaults::windows()
         if (a.kind == ScriptedDialogs::Asked::Message) messages << a.text;
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(ReasonOf(fault)), qPrintable(messages[0]));
+    QVERIFY2(messages[0].count(site.target()) == 1, qPrintable(messages[0]));
     QVERIFY(shown->isVisible());
     QString describes;
     QVERIFY2(site.untouched(&describes), qPrintable(describes));
