@@ -6,7 +6,9 @@
 #include "session.h"
 #include "settingsfile.h"
 #include "testfile.h"
+#include "textfile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -70,25 +72,33 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
     const AppSettings &s = session.settings;
     const LineWidths widths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]};
     const bool png = options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    // The sheet is drawn in memory and put in place whole, so that a sheet that cannot be drawn or
+    // written leaves an earlier file of the name as it was.
+    QByteArray pdf;
+    QBuffer pdfBuffer(&pdf);
     std::unique_ptr<DrawingSurface> surface;
-    if (png)
+    if (png) {
         surface = std::make_unique<ImageSurface>(QSizeF(A4WidthMm, A4HeightMm), 150.0);
-    else
-        surface = std::make_unique<PdfSurface>(options.output);
+    } else {
+        pdfBuffer.open(QIODevice::WriteOnly);
+        surface = std::make_unique<PdfSurface>(&pdfBuffer);
+    }
     const DataSheetOutcome outcome = DrawDataSheet(
         {*surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, widths});
     surface->EndDoc();
-    bool written = true;
-    if (png)
-        written = static_cast<ImageSurface &>(*surface).savePng(options.output);
-    else
-        written = static_cast<PdfSurface &>(*surface).finish() && QFileInfo::exists(options.output);
     if (!outcome.ok) {
         *error = outcome.message();
         return false;
     }
+    QString why;
+    bool written = false;
+    if (png)
+        written = static_cast<ImageSurface &>(*surface).savePng(options.output, &why);
+    else if (static_cast<PdfSurface &>(*surface).finish() && !pdf.isEmpty())
+        written = WriteFileAtomically(options.output, pdf, &why);
     if (!written) {
-        *error = QStringLiteral("出力ファイルを書けません: ") + options.output;
+        *error = QStringLiteral("出力ファイルを書けません: ") + options.output +
+                 (why.isEmpty() ? QString() : u'\n' + why);
         return false;
     }
     return true;

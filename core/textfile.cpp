@@ -5,12 +5,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace {
 void setError(QString *error, const QString &text)
 {
-    if (error)
-        *error = text;
+    if (error) *error = text;
+}
+
+// Why a file could not be written, in words the user can act on; the system's own text where the cause
+// is none of the usual ones.
+QString reasonOf(const QString &path, const QFileDevice &f)
+{
+    // A link is written through: the folder that counts is that of the file it points to.
+    const QFileInfo link(path);
+    const QFileInfo file(link.isSymLink() ? link.symLinkTarget() : path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir()) return QStringLiteral("保存先のフォルダがありません: %1").arg(folder);
+    if (f.error() == QFileDevice::ResourceError) return QStringLiteral("ディスクの空き容量が足りません。");
+    if (QStorageInfo(folder).isReadOnly())
+        return QStringLiteral("保存先のフォルダは読み取り専用です: %1").arg(folder);
+    if (f.error() == QFileDevice::RenameError || (file.exists() && !file.isWritable()))
+        return QStringLiteral("元のファイルを置き換えられません (書き換えが禁止されているか、使用中です)。");
+    if (!QFileInfo(folder).isWritable())
+        return QStringLiteral("保存先のフォルダに書き込む権限がありません: %1").arg(folder);
+    return f.errorString();
 }
 } // namespace
 
@@ -51,19 +70,25 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, f.errorString()));
+        setError(error, QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, reasonOf(path, f)));
         return false;
     }
-    // QSaveFile buffers: a write the disk refuses (full, over a size limit) shows only when the buffer
-    // is flushed, and commit() would still put the short file in place of the old one. Flush and check
-    // before committing.
-    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+    // A write cut short (the disk filled up on the way) is carried on, so that the next one says why;
+    // the flush brings out what the buffer held back before anything replaces the earlier file.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += n;
+    }
+    if (written != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+        const QString reason = reasonOf(path, f);
         f.cancelWriting();
-        setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, f.errorString()));
+        setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason));
         return false;
     }
     if (!f.commit()) {
-        setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, f.errorString()));
+        setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, reasonOf(path, f)));
         return false;
     }
     return true;

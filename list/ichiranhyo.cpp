@@ -238,6 +238,14 @@ void IchiranHyo::warn(const QString &text)
     dialogs_.message(this, QMessageBox::Warning, WindowTitle, text, QMessageBox::Ok);
 }
 
+// The writer's text names the file on its first line and the reason after it; the box names the file
+// once.
+void IchiranHyo::warnNotWritten(const QString &path, const QString &error)
+{
+    const QString reason = error.contains(u'\n') ? error.section(u'\n', 1) : error;
+    warn(QStringLiteral("ファイルを作成できません。\n%1\n%2").arg(path, reason));
+}
+
 QString IchiranHyo::chooseFile(bool save, const QStringList &filters, const QString &proposed)
 {
     const std::optional<QString> path = save ? dialogs_.saveFileName(this, QString(), proposed, filters)
@@ -274,7 +282,7 @@ void IchiranHyo::writeTextList()
     if (!path.isEmpty()) {
         QString error;
         if (!WriteTextResultList(path, list_, session_.PerMetreRate == 1, &error))
-            warn(QStringLiteral("ファイルを作成できません。\n%1\n%2").arg(path, error));
+            warnNotWritten(path, error);
     }
     setStatus(ListIdleStatus);
 }
@@ -294,8 +302,7 @@ void IchiranHyo::makeComment()
     const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
     if (!path.isEmpty()) {
         QString error;
-        if (!WriteCp932File(path, text, &error))
-            warn(QStringLiteral("ファイルを作成できません。\n%1\n%2").arg(path, error));
+        if (!WriteCp932File(path, text, &error)) warnNotWritten(path, error);
     }
     setStatus(ListIdleStatus);
 }

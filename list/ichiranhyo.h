@@ -61,6 +61,7 @@ private:
     void moveOn(QLineEdit *from);
     void tellLeftOut(int leftOut, int limit, const QString &what);
     void warn(const QString &text);
+    void warnNotWritten(const QString &path, const QString &error);
     QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
     void writeTextList();
 

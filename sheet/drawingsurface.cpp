@@ -1,5 +1,8 @@
 #include "drawingsurface.h"
 
+#include "textfile.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -378,14 +381,30 @@ const QImage &ImageSurface::image()
     return m_image;
 }
 
-bool ImageSurface::savePng(const QString &path)
+bool ImageSurface::savePng(const QString &path, QString *error)
 {
-    return image().save(path, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image().save(&buffer, "PNG")) {
+        if (error) *error = QStringLiteral("PNG の画像を作れません: %1").arg(path);
+        return false;
+    }
+    return WriteFileAtomically(path, bytes, error);
 }
 
 // --- PdfSurface -------------------------------------------------------------------------------------
 
 PdfSurface::PdfSurface(const QString &path, double dpi) : m_writer(std::make_unique<QPdfWriter>(path))
+{
+    setUp(dpi);
+}
+
+PdfSurface::PdfSurface(QIODevice *device, double dpi) : m_writer(std::make_unique<QPdfWriter>(device))
+{
+    setUp(dpi);
+}
+
+void PdfSurface::setUp(double dpi)
 {
     m_writer->setResolution(static_cast<int>(dpi));
     m_writer->setCreator(QStringLiteral("Hytrace"));

@@ -17,6 +17,7 @@
 #include <QString>
 #include <memory>
 
+class QIODevice;
 class QPainter;
 class QPaintDevice;
 class QPdfWriter;
@@ -182,7 +183,8 @@ public:
     void EndDoc() override;
     // The picture drawn so far (ends the painting; a later drawing call begins it again).
     const QImage &image();
-    bool savePng(const QString &path);
+    // Writes the picture as PNG, replacing the file atomically; error says why it could not.
+    bool savePng(const QString &path, QString *error = nullptr);
 
 protected:
     QPainter *painter() override;
@@ -203,6 +205,8 @@ class PdfSurface : public DrawingSurface
 {
 public:
     explicit PdfSurface(const QString &path, double dpi = 1200);
+    // The PDF goes to the device (open for writing), for a caller that puts the file in place itself.
+    explicit PdfSurface(QIODevice *device, double dpi = 1200);
     ~PdfSurface() override;
 
     void EndDoc() override;
@@ -215,6 +219,8 @@ protected:
     SurfaceGeometry geometry() const override { return m_geometry; }
 
 private:
+    void setUp(double dpi);
+
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     SurfaceGeometry m_geometry;
