@@ -13,7 +13,7 @@ PACKAGES=(
   # fuzzing
   clang libfuzzer-14-dev
   # real printers in the tests
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf libcups2-dev
 )
 
 missing=()

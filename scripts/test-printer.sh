@@ -12,4 +12,8 @@ if ! lpstat -p HytraceTestPDF >/dev/null 2>&1; then
   lpadmin -p HytraceTestPDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
     lpadmin -p HytraceTestPDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_noopt.ppd 2>/dev/null || true
 fi
+# A machine without a default printer gets the test queue as its default; an existing default stays.
+if ! lpstat -d 2>/dev/null | grep -q 'system default destination:'; then
+  lpadmin -d HytraceTestPDF 2>/dev/null || true
+fi
 exit 0

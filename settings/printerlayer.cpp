@@ -1,0 +1,332 @@
+#include "printerlayer.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cups/cups.h>
+
+#include <array>
+
+namespace {
+
+// The CUPS job options of Qt's CUPS print engine: a list of option names and values, in pairs.
+const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The paper bin codes and the print system's names for the trays. A code the print system has no tray
+// name for (tractor, small and large format feeders, form source) is refused by every queue, since a
+// job cannot ask for it.
+struct BinName
+{
+    int code;
+    QPrinter::PaperSource source;
+    const char *mediaSource; // nullptr: no tray name
+};
+constexpr std::array<BinName, 13> BinNames{{
+    {1, QPrinter::Upper, "top"},
+    {2, QPrinter::Lower, "bottom"},
+    {3, QPrinter::Middle, "middle"},
+    {4, QPrinter::Manual, "manual"},
+    {5, QPrinter::Envelope, "envelope"},
+    {6, QPrinter::EnvelopeManual, nullptr},
+    {7, QPrinter::Auto, "auto"},
+    {8, QPrinter::Tractor, nullptr},
+    {9, QPrinter::SmallFormat, nullptr},
+    {10, QPrinter::LargeFormat, nullptr},
+    {11, QPrinter::LargeCapacity, "large-capacity"},
+    {14, QPrinter::Cassette, "main"},
+    {15, QPrinter::FormSource, nullptr},
+}};
+constexpr int AutomaticBin = 7;
+
+const BinName *binOfCode(int code)
+{
+    for (const auto &b : BinNames)
+        if (b.code == code)
+            return &b;
+    return nullptr;
+}
+
+int binCodeOfMediaSource(const QString &name)
+{
+    for (const auto &b : BinNames)
+        if (b.mediaSource && name == QLatin1String(b.mediaSource))
+            return b.code;
+    return 0;
+}
+
+// What the print system tells of one queue beyond Qt's printer information: its device URI, the trays it
+// offers and its default tray.
+struct QueueFacts
+{
+    QString deviceUri;
+    QStringList mediaSources;
+    QString defaultMediaSource;
+};
+
+QueueFacts queueFacts(const QString &queue)
+{
+    QueueFacts facts;
+    const QByteArray name = queue.toUtf8();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return facts;
+    if (const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options))
+        facts.deviceUri = QString::fromUtf8(uri);
+    if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t *a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
+            for (int i = 0; i < ippGetCount(a); ++i)
+                if (const char *s = ippGetString(a, i, nullptr))
+                    facts.mediaSources << QString::fromUtf8(s);
+        }
+        if (ipp_attribute_t *a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-source"))
+            if (const char *s = ippGetString(a, 0, nullptr))
+                facts.defaultMediaSource = QString::fromUtf8(s);
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return facts;
+}
+
+// Paper size codes are the system's paper ids as Qt knows them. Qt has no id for 14, folio (8 1/2 x 13
+// inch); its sheet of that size is the German legal fan-fold, so code 14 stands for that sheet.
+constexpr int FolioCode = 14;
+
+QPageSize pageSizeOfCode(int code)
+{
+    if (code == FolioCode)
+        return QPageSize(QPageSize::FanFoldGermanLegal);
+    if (code <= 0)
+        return QPageSize();
+    const QPageSize size(QPageSize::id(code));
+    return size.isValid() && size.windowsId() == code ? size : QPageSize();
+}
+
+int codeOfPageSize(const QPageSize &size)
+{
+    if (size.id() == QPageSize::FanFoldGermanLegal)
+        return FolioCode;
+    return size.windowsId();
+}
+
+QString portOf(const QPrinterInfo &info)
+{
+    if (!info.location().isEmpty())
+        return info.location();
+    return queueFacts(info.printerName()).deviceUri;
+}
+
+} // namespace
+
+struct PrinterLayer::Impl
+{
+    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<QPainter> painter;
+    QString queue;          // the selected queue; the printer prints there unless a PDF file is set
+    QString pdfPath;        // when not empty, pages go to this PDF file
+    int binCode = 0;        // the bin asked for on the selected queue; 0 = the queue's default
+    QueueFacts facts;       // of the selected queue
+
+    void setQueue(const QString &name)
+    {
+        queue = name;
+        binCode = 0;
+        facts = queueFacts(name);
+        if (pdfPath.isEmpty())
+            printer.setPrinterName(name);
+        setMediaSourceOption();
+    }
+
+    // The tray asked for goes with the job as a CUPS option; without one the queue's default holds.
+    void setMediaSourceOption()
+    {
+        if (printer.outputFormat() != QPrinter::NativeFormat)
+            return;
+        QPrintEngine *engine = printer.printEngine();
+        QStringList options = engine->property(CupsOptionsKey).toStringList();
+        for (qsizetype i = 0; i + 1 < options.size();) {
+            if (options.at(i) == QLatin1String("media-source"))
+                options.remove(i, 2);
+            else
+                i += 2;
+        }
+        const BinName *bin = binOfCode(binCode);
+        if (bin && bin->mediaSource && bin->code != AutomaticBin)
+            options << QStringLiteral("media-source") << QString::fromLatin1(bin->mediaSource);
+        engine->setProperty(CupsOptionsKey, options);
+    }
+};
+
+PrinterLayer::PrinterLayer()
+    : d(std::make_unique<Impl>())
+{
+    followDefaultPrinter();
+}
+
+PrinterLayer::~PrinterLayer()
+{
+    endDoc();
+}
+
+QList<InstalledPrinter> PrinterLayer::installedPrinters() const
+{
+    QList<InstalledPrinter> list;
+    const QList<QPrinterInfo> infos = QPrinterInfo::availablePrinters();
+    for (const QPrinterInfo &info : infos)
+        list.append({info.printerName(), info.makeAndModel(), portOf(info)});
+    return list;
+}
+
+void PrinterLayer::followDefaultPrinter()
+{
+    // With no default set, Qt prints on the first installed printer; so does the program.
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        if (!names.isEmpty())
+            name = names.first();
+    }
+    d->setQueue(name);
+}
+
+bool PrinterLayer::selectPrinter(const QString &deviceName)
+{
+    if (deviceName.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(deviceName))
+        return false;
+    d->setQueue(deviceName);
+    return true;
+}
+
+QString PrinterLayer::deviceName() const
+{
+    return d->queue;
+}
+
+QString PrinterLayer::driverName() const
+{
+    return QPrinterInfo::printerInfo(d->queue).makeAndModel();
+}
+
+QString PrinterLayer::port() const
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(d->queue);
+    if (!info.location().isEmpty())
+        return info.location();
+    return d->facts.deviceUri;
+}
+
+int PrinterLayer::paperSize() const
+{
+    return codeOfPageSize(d->printer.pageLayout().pageSize());
+}
+
+bool PrinterLayer::setPaperSize(int code)
+{
+    const QPageSize wanted = pageSizeOfCode(code);
+    if (!wanted.isValid())
+        return false;
+    if (d->pdfPath.isEmpty()) {
+        // The queue must offer the size; a PDF file takes any.
+        const QList<QPageSize> sizes = QPrinterInfo::printerInfo(d->queue).supportedPageSizes();
+        bool offered = false;
+        for (const QPageSize &s : sizes)
+            offered = offered || s.id() == wanted.id();
+        if (!offered)
+            return false;
+    }
+    return d->printer.setPageSize(wanted) && d->printer.pageLayout().pageSize().id() == wanted.id();
+}
+
+int PrinterLayer::paperBin() const
+{
+    if (d->binCode != 0)
+        return d->binCode;
+    if (!d->facts.defaultMediaSource.isEmpty())
+        return binCodeOfMediaSource(d->facts.defaultMediaSource);
+    return AutomaticBin;
+}
+
+bool PrinterLayer::setPaperBin(int code)
+{
+    const BinName *bin = binOfCode(code);
+    if (!bin || !bin->mediaSource)
+        return false;
+    // Every queue can choose its tray by itself; a named tray must be one the queue has.
+    if (code != AutomaticBin && !d->facts.mediaSources.contains(QLatin1String(bin->mediaSource)))
+        return false;
+    d->binCode = code;
+    d->printer.setPaperSource(bin->source);
+    d->setMediaSourceOption();
+    return true;
+}
+
+int PrinterLayer::copies() const
+{
+    return d->printer.copyCount();
+}
+
+bool PrinterLayer::setCopies(int copies)
+{
+    if (copies < 1)
+        return false;
+    d->printer.setCopyCount(copies);
+    return d->printer.copyCount() == copies;
+}
+
+int PrinterLayer::orientation() const
+{
+    return d->printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+}
+
+bool PrinterLayer::setOrientation(int orientation)
+{
+    if (orientation != 1 && orientation != 2)
+        return false;
+    return d->printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+QPrinter &PrinterLayer::printer()
+{
+    return d->printer;
+}
+
+void PrinterLayer::setOutputPdf(const QString &path)
+{
+    endDoc();
+    d->pdfPath = path;
+    if (path.isEmpty()) {
+        d->printer.setOutputFormat(QPrinter::NativeFormat);
+        d->printer.setPrinterName(d->queue);
+        d->setMediaSourceOption();
+    } else {
+        d->printer.setOutputFormat(QPrinter::PdfFormat);
+        d->printer.setOutputFileName(path);
+    }
+}
+
+QPainter *PrinterLayer::painter()
+{
+    if (!d->painter) {
+        auto p = std::make_unique<QPainter>();
+        if (!p->begin(&d->printer))
+            return nullptr;
+        d->painter = std::move(p);
+    }
+    return d->painter.get();
+}
+
+void PrinterLayer::endDoc()
+{
+    if (d->painter) {
+        d->painter->end();
+        d->painter.reset();
+    }
+}
+
+bool PrinterLayer::documentOpen() const
+{
+    return d->painter != nullptr;
+}
