@@ -6,3 +6,10 @@ target_include_directories(hytrace_list_pagestate PUBLIC ${CMAKE_CURRENT_LIST_DI
 target_link_libraries(hytrace_list_pagestate PUBLIC Qt6::Core)
 set_target_properties(hytrace_list_pagestate PROPERTIES AUTOMOC OFF)
 hytrace_warnings(hytrace_list_pagestate)
+
+add_library(hytrace_list_pages STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/listpages.cpp ${CMAKE_CURRENT_LIST_DIR}/listpages.h
+)
+target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate)
+set_target_properties(hytrace_list_pages PROPERTIES AUTOMOC OFF)
+hytrace_warnings(hytrace_list_pages)
