@@ -1,0 +1,170 @@
+#include "evaluation.h"
+
+#include "analysis.h"
+#include "numbers.h"
+#include "session.h"
+#include "stratumfile.h"
+#include "testfile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QString padLeft(const QString &text, int width)
+{
+    return text.rightJustified(width, u' ');
+}
+
+QString twoDecimals(float value)
+{
+    return padLeft(FormatMask(value, Mask::D2), 6);
+}
+
+// The name found by walking the named rows down to the one whose depth ends the walk.
+QString walkName(const StratumTable &table, const std::function<bool(float depth)> &stopsAt)
+{
+    QString name;
+    for (int i = 0; i < StratumRows; ++i) {
+        const auto slot = static_cast<size_t>(i);
+        if (table.StratumName[slot].isEmpty())
+            continue;
+        name = table.StratumName[slot];
+        if (stopsAt(table.StratumDepth[slot]))
+            break;
+    }
+    return name;
+}
+} // namespace
+
+QString StratumText(const StratumTable &table, float top, float bottom)
+{
+    const QString upper = walkName(table, [top](float depth) { return top < depth; });
+    const QString lower = walkName(table, [bottom](float depth) { return bottom <= depth; });
+    if (upper == lower)
+        return upper;
+    return upper + u'～' + lower;
+}
+
+float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre)
+{
+    if (!perMetre)
+        return analysis.MeanRate;
+    return analysis.MeanRate / std::fabs(record.DepthBottom - record.DepthTop);
+}
+
+ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
+                      bool withStratum, const StratumTable &table)
+{
+    ListLine line;
+    line[ColBorehole] = record.BoreholeNo;
+    line[ColDepthTop] = twoDecimals(record.DepthTop) + u'～';
+    line[ColDepthBottom] = twoDecimals(record.DepthBottom);
+
+    const float rate = ListRate(record, analysis, perMetre);
+    if (!std::isfinite(rate))
+        line[ColRate] = QStringLiteral("       － "); // no pumping time, or an interval of no length
+    else if (record.TestKind == 1)
+        line[ColRate] = padLeft(u'(' + FormatMask(rate, Mask::D3), 8) + u')';
+    else
+        line[ColRate] = padLeft(FormatMask(rate, Mask::D3), 8) + u' ';
+
+    if (record.analysisImpossible()) {
+        line[ColKMantissa] = QStringLiteral("    －  ");
+        line[ColKExponent] = QStringLiteral("  ");
+    } else {
+        line[ColKMantissa] = record.KMantissaText + (exponentE ? QStringLiteral("E") : QStringLiteral("×10"));
+        line[ColKExponent] = record.KExponentText;
+    }
+
+    line[ColStableLevel] = twoDecimals(record.StableLevel);
+    line[ColRecoveryLevel] = twoDecimals(record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))]);
+    if (withStratum)
+        line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
+    return line;
+}
+
+int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
+{
+    TestRecord &record = run.session.test;
+    AnalysisResult &analysis = run.session.analysis;
+    auto say = [&run](const QString &text) {
+        if (run.status)
+            run.status(text);
+    };
+    int leftOut = 0;
+    bool keeping = true;
+    for (int r = 0; r < ListRowCount; ++r) {
+        ListSelectionRow &row = run.boxes.rows[static_cast<size_t>(r)];
+        if (row.Stem.isEmpty())
+            continue;
+        if (!row.StratumFile.isEmpty()) {
+            run.strata.StratumFilePath = row.StratumFile;
+            ReadStratumFile(run.strata);
+        }
+        for (int n = FirstFileNumber; n <= LastFileNumber; ++n) {
+            if (!row.Folder.isEmpty() && !row.Folder.endsWith(u'/')) {
+                row.Folder += u'/';
+                if (run.folderChanged)
+                    run.folderChanged(r, row.Folder);
+            }
+            const QString number = QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
+            const QString path = row.Folder + row.Stem + number + QStringLiteral(".HYT");
+            run.session.document.CurrentFilePath = path;
+            say(row.Stem + number + QStringLiteral(".HYT の計算中"));
+            record.RateTime.fill(0);
+            record.RateVolume.fill(0);
+            record.RecTime.fill(0);
+            record.RecLevel.fill(0);
+            if (QFileInfo::exists(path) && ReadTestFile(path, record).ok) {
+                DeriveFromRecord(record, analysis);
+                if (!record.analysisImpossible())
+                    FitRecovery(record, analysis);
+                if (keeping)
+                    keeping = visit(r);
+                else
+                    ++leftOut;
+            }
+            say(ListIdleStatus);
+        }
+        say(ListIdleStatus);
+    }
+    return leftOut;
+}
+
+void EvaluateResultList(int index, ListRun &run)
+{
+    ListState &list = run.list;
+    list.LineCount = 0;
+    list.BoreholeWidth = 0;
+    list.LinesLeftOut = 0;
+    for (ListLine &line : list.Lines)
+        line.fill(QString());
+    if (run.writeSelectionFile) {
+        // A selection file that cannot be written (a read-only folder) does not stop the list: the
+        // selection is kept in memory all the same.
+        SaveListSelection(run.boxes, list, run.session.AppFolder);
+    } else {
+        list.Selection = run.boxes.rows;
+        list.ListTitle = run.boxes.title;
+    }
+
+    const bool perMetre = run.session.PerMetreRate == 1;
+    const bool exponentE = index == 1 && run.session.settings.KExponentStyle == 1;
+    list.LinesLeftOut = WalkSelection(run, [&](int r) {
+        const TestRecord &record = run.session.test;
+        const bool withStratum = !run.boxes.rows[static_cast<size_t>(r)].StratumFile.isEmpty();
+        list.BoreholeWidth = std::max(list.BoreholeWidth, static_cast<int>(record.BoreholeNo.size()));
+        list.Lines[static_cast<size_t>(list.LineCount)] =
+            MakeListLine(record, run.session.analysis, perMetre, exponentE, withStratum, run.strata.table);
+        ++list.LineCount;
+        return list.LineCount < MaxListLines;
+    });
+
+    if (index == 0) {
+        if (run.printedList)
+            run.printedList();
+    } else if (run.textList) {
+        run.textList();
+    }
+}

@@ -1,0 +1,53 @@
+// The result list evaluation: walks the numbered test files of the selection rows, reads and
+// analyses each one that exists, looks up its stratum and stores one preformatted list line.
+#pragma once
+
+#include "listselection.h"
+#include "liststate.h"
+
+#include <QString>
+#include <functional>
+
+struct Session;
+struct StrataState;
+struct StratumTable;
+struct TestRecord;
+struct AnalysisResult;
+
+inline const QString ListIdleStatus = QStringLiteral(" 印刷待機中");
+
+// What an evaluation works on and whom it tells.
+struct ListRun
+{
+    Session &session;
+    StrataState &strata;
+    ListState &list;
+    ListBoxes &boxes;  // the window's boxes; a folder gains its trailing "/" here
+    bool writeSelectionFile = true; // false for the command-line tool
+    std::function<void(const QString &)> status;             // the status line's new text
+    std::function<void(int row, const QString &folder)> folderChanged; // a folder gained its "/"
+    std::function<void()> printedList; // index 0 hands over here (the list pages and preview)
+    std::function<void()> textList;    // index 1 hands over here (the text result list)
+};
+
+// The stratum text of the interval top..bottom in rows 0..19 of the table: the top name, or the top
+// name, "～" and the bottom name when they differ. Empty when the table has no named row.
+QString StratumText(const StratumTable &table, float top, float bottom);
+
+// The rate shown for the test: the mean rate, or per metre of interval when perMetre is set.
+// Not finite when it cannot be computed (no pumping time, an interval of no length).
+float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre);
+
+// The nine texts of one list line for the loaded, analysed test. exponentE: "E" instead of "×10".
+ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
+                      bool withStratum, const StratumTable &table);
+
+// The walk over the selection rows shared by the list and the comment text: for every existing
+// file that reads, the record and the analysis hold the file and visit(row) is called. visit returns
+// false when it keeps no more files; the walk then only counts (the return value) the readable
+// files it could not keep.
+int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit);
+
+// Evaluation with index 0 (printed list) or 1 (text result list): saves the selection, fills the
+// list line table and hands over. Files beyond the table's 201 lines are counted in LinesLeftOut.
+void EvaluateResultList(int index, ListRun &run);

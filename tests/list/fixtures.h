@@ -1,0 +1,49 @@
+// Small test records for the result list tests, written as test files where a test needs files.
+#pragma once
+
+#include "stratumfile.h"
+#include "testfile.h"
+#include "testrecord.h"
+
+#include <QString>
+
+namespace ListFixtures {
+
+// A pumping test of No.1 from 10.00 to 12.00 m, 15 litres in 10 minutes (1.5 l/min), stable level
+// 3.45 m, last recovery level 4.56 m, five readings that fit.
+inline TestRecord pumpingTest()
+{
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, 0);
+    r.SurveyName = QStringLiteral("試験調査");
+    r.BoreholeNo = QStringLiteral("No.1");
+    r.DepthTop = 10.0f;
+    r.DepthBottom = 12.0f;
+    r.InitialLevel = 3.0f;
+    r.StableLevel = 3.45f;
+    r.RateRowCount = 1;
+    r.RateTime[1] = 10.0f;
+    r.RateVolume[1] = 15.0f;
+    r.RecRowCount = 5;
+    const float times[] = {1, 2, 3, 5, 10};
+    const float levels[] = {6.0f, 5.5f, 5.2f, 4.9f, 4.56f};
+    for (int i = 1; i <= 5; ++i) {
+        r.RecTime[static_cast<size_t>(i)] = times[i - 1];
+        r.RecLevel[static_cast<size_t>(i)] = levels[i - 1];
+    }
+    return r;
+}
+
+inline StratumTable threeLayers()
+{
+    StratumTable t;
+    t.StratumDepth[0] = 2.0f;
+    t.StratumName[0] = QStringLiteral("粘性土");
+    t.StratumDepth[1] = 5.0f;
+    t.StratumName[1] = QStringLiteral("砂質土");
+    t.StratumDepth[2] = 9.0f;
+    t.StratumName[2] = QStringLiteral("礫混り土");
+    return t;
+}
+
+} // namespace ListFixtures

@@ -1,0 +1,578 @@
+// The result list without its window: list lines, the text result list, the comment text, the
+// stratum lookup, the selection file and the walk over numbered test files.
+#include "comment.h"
+#include "cp932.h"
+#include "evaluation.h"
+#include "fixtures.h"
+#include "listselection.h"
+#include "session.h"
+#include "textlist.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace ListFixtures;
+
+namespace {
+QByteArray cp932(const QString &text)
+{
+    return Cp932::encode(text).value_or(QByteArray("not code page 932"));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeTest(const QString &path, TestRecord record)
+{
+    QString error;
+    QVERIFY2(WriteTestFile(path, record, &error), qPrintable(error));
+}
+
+// A record already analysed, with chosen k texts and mean rate.
+struct Analysed
+{
+    TestRecord record = pumpingTest();
+    AnalysisResult analysis;
+};
+
+Analysed analysed(float meanRate, int testKind = 0)
+{
+    Analysed a;
+    a.record.TestKind = static_cast<int16_t>(testKind);
+    a.record.KMantissaText = QStringLiteral("1.23");
+    a.record.KExponentText = QStringLiteral("-5");
+    a.analysis.MeanRate = meanRate;
+    return a;
+}
+
+struct RunFixture
+{
+    Session session;
+    StrataState strata;
+    ListState list;
+    ListBoxes boxes;
+    QStringList statuses;
+    QList<QPair<int, QString>> folderChanges;
+    ListRun run{session, strata, list, boxes, true, {}, {}, {}, {}};
+
+    RunFixture()
+    {
+        session.OwnerLine = DefaultOwnerLine;
+        boxes.title = DefaultListTitle;
+        run.status = [this](const QString &text) { statuses << text; };
+        run.folderChanged = [this](int row, const QString &folder) { folderChanges.append({row, folder}); };
+    }
+};
+} // namespace
+
+class TestListCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rateColumn_data();
+    void rateColumn();
+    void kColumns();
+    void textLineOf64Characters();
+    void headingWithoutPadding_data();
+    void headingWithoutPadding();
+    void emptyListHasThreeLines();
+    void unitLinePerMetre();
+    void stratumLookup_data();
+    void stratumLookup();
+    void rateWords_data();
+    void rateWords();
+    void kWords_data();
+    void kWords();
+    void kSentenceNotAnalysable_data();
+    void kSentenceNotAnalysable();
+    void recoveryWords_data();
+    void recoveryWords();
+    void headGrades_data();
+    void headGrades();
+    void fiveLineCommentBlock();
+    void boreholesDifferingInCaseShareOneHeading();
+    void commentWithoutFilesHoldsOnlyTheLastLine();
+    void selectionFileRoundTrip();
+    void shortSelectionFileLeavesRowsEmpty();
+    void unwritableSelectionFileKeepsTheSelection();
+    void seriesGivesLinesInOrder();
+    void zeroPumpingTimeAndZeroLength();
+    void moreFilesThanTheTablesHold();
+};
+
+void TestListCore::rateColumn_data()
+{
+    QTest::addColumn<float>("meanRate");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("perMetre");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("pumping") << 1.5f << 0 << false << QStringLiteral("   1.500 ");
+    QTest::newRow("injection") << 1.5f << 1 << false << QStringLiteral("  (1.500)");
+    QTest::newRow("per metre over 10.00-12.00") << 3.0f << 0 << true << QStringLiteral("   1.500 ");
+    QTest::newRow("wider than the field") << 123456.0f << 0 << false << QStringLiteral("123456.000 ");
+    QTest::newRow("no pumping time") << std::numeric_limits<float>::infinity() << 0 << false
+                                     << QStringLiteral("       － ");
+}
+
+void TestListCore::rateColumn()
+{
+    QFETCH(float, meanRate);
+    QFETCH(int, kind);
+    QFETCH(bool, perMetre);
+    Analysed a = analysed(meanRate, kind);
+    const ListLine line = MakeListLine(a.record, a.analysis, perMetre, false, false, StratumTable{});
+    QFETCH(QString, expected);
+    QCOMPARE(line[ColRate], expected);
+}
+
+void TestListCore::kColumns()
+{
+    Analysed a = analysed(1.0f);
+    QCOMPARE(MakeListLine(a.record, a.analysis, false, false, false, {})[ColKMantissa], QStringLiteral("1.23×10"));
+    QCOMPARE(MakeListLine(a.record, a.analysis, false, true, false, {})[ColKMantissa], QStringLiteral("1.23E"));
+    a.record.FitPoints = AnalysisImpossible;
+    const ListLine line = MakeListLine(a.record, a.analysis, false, true, false, {});
+    QCOMPARE(line[ColKMantissa], QStringLiteral("    －  "));
+    QCOMPARE(line[ColKExponent], QStringLiteral("  "));
+}
+
+void TestListCore::textLineOf64Characters()
+{
+    Analysed a = analysed(2.345f);
+    a.record.DepthBottom = 12.5f;
+    StratumTable table;
+    table.StratumDepth[0] = 20.0f;
+    table.StratumName[0] = QStringLiteral("砂質土");
+    ListState list;
+    list.Lines[0] = MakeListLine(a.record, a.analysis, false, true, true, table);
+    list.LineCount = 1;
+    list.BoreholeWidth = 4;
+    const QString expected = QStringLiteral("No.1   10.00～ 12.50     2.345   1.23E-5     3.45      4.56   砂質土");
+    QCOMPARE(expected.size(), 64);
+    QCOMPARE(TextResultListLine(list.Lines[0], 4), expected);
+    const QByteArray bytes = cp932(TextResultListText(list, false));
+    QVERIFY(bytes.endsWith(cp932(expected) + "\r\n"));
+}
+
+void TestListCore::headingWithoutPadding_data()
+{
+    QTest::addColumn<QString>("borehole");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("four characters") << QStringLiteral("No.1") << QStringLiteral("孔番      試験深度");
+    QTest::newRow("two characters") << QStringLiteral("B1") << QStringLiteral("孔番      試験深度");
+    QTest::newRow("six characters") << QStringLiteral("BH-101") << QStringLiteral("孔番        試験深度");
+}
+
+void TestListCore::headingWithoutPadding()
+{
+    QFETCH(QString, borehole);
+    ListState list;
+    list.LineCount = 1;
+    list.Lines[0][ColBorehole] = borehole;
+    list.BoreholeWidth = static_cast<int>(borehole.size());
+    const QStringList lines = TextResultListText(list, false).split(QStringLiteral("\r\n"));
+    QFETCH(QString, heading);
+    QVERIFY(lines.at(1).startsWith(heading));
+    QVERIFY(lines.at(2).startsWith(QString(list.BoreholeWidth, u' ') + QStringLiteral("       (GL-m)")));
+}
+
+void TestListCore::emptyListHasThreeLines()
+{
+    QTemporaryDir dir;
+    ListState list;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(WriteTextResultList(path, list, false));
+    const QByteArray expected = cp932(QStringLiteral(
+        "表　　簡易揚水試験結果一覧\r\n"
+        "孔番      試験深度    揚(注)水量  透水係数   平衡水位  回復水位  地層区分\r\n"
+        "       (GL-m)   \u3000 (l/min) \u3000 k(cm/sec)   (GL-m)    (GL-m)\r\n"));
+    QCOMPARE(fileBytes(path), expected);
+    QVERIFY(!WriteTextResultList(dir.filePath(QStringLiteral("missing/list.txt")), list, false));
+}
+
+void TestListCore::unitLinePerMetre()
+{
+    const QStringList lines = TextResultListText(ListState{}, true).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.at(2), QStringLiteral("       (GL-m)   \u3000(l/min/m)\u3000 k(cm/sec)   (GL-m)    (GL-m)"));
+}
+
+void TestListCore::stratumLookup_data()
+{
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("bottom");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("bottom on a boundary counts inside") << 3.0f << 5.0f << QStringLiteral("砂質土");
+    QTest::newRow("across a boundary") << 4.0f << 6.0f << QStringLiteral("砂質土～礫混り土");
+    QTest::newRow("top on a boundary belongs below") << 2.0f << 4.0f << QStringLiteral("砂質土");
+    QTest::newRow("deeper than every row") << 12.0f << 14.0f << QStringLiteral("礫混り土");
+    QTest::newRow("first layer") << 0.5f << 1.5f << QStringLiteral("粘性土");
+}
+
+void TestListCore::stratumLookup()
+{
+    QFETCH(float, top);
+    QFETCH(float, bottom);
+    QFETCH(QString, expected);
+    QCOMPARE(StratumText(threeLayers(), top, bottom), expected);
+}
+
+void TestListCore::rateWords_data()
+{
+    QTest::addColumn<float>("rate");
+    QTest::addColumn<bool>("injection");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("5") << 5.0f << false << QStringLiteral("極めて多い。");
+    QTest::newRow("4.99") << 4.99f << false << QStringLiteral("多い。");
+    QTest::newRow("2") << 2.0f << false << QStringLiteral("多い。");
+    QTest::newRow("0.5") << 0.5f << false << QStringLiteral("それほど多くない。");
+    QTest::newRow("0.1") << 0.1f << false << QStringLiteral("少ない。");
+    QTest::newRow("0.004 is not zero") << 0.004f << false << QStringLiteral("極めて少ない。");
+    QTest::newRow("negative takes its size") << -2.5f << true << QStringLiteral("多い。");
+    QTest::newRow("0 pumping") << 0.0f << false << QStringLiteral("極めて可採水は認められない。");
+    QTest::newRow("0 injection") << 0.0f << true << QStringLiteral("極めて浸透しない。");
+}
+
+void TestListCore::rateWords()
+{
+    QFETCH(float, rate);
+    QFETCH(bool, injection);
+    QFETCH(QString, words);
+    QCOMPARE(RateWords(rate, injection), words);
+}
+
+void TestListCore::kWords_data()
+{
+    QTest::addColumn<float>("k");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("clay");
+    const QString veryEasy = QStringLiteral("かなり易透水性である。");
+    const QString easy = QStringLiteral("易透水性である。");
+    const QString clayVeryEasy = QStringLiteral("粘性土地盤としてはかなり易透水性である。");
+    const QString clayEasy = QStringLiteral("粘性土地盤としては易透水性である。");
+    const QString hard = QStringLiteral("難透水性である。");
+    const QString veryHard = QStringLiteral("かなり難透水性である。");
+    const QString tight = QStringLiteral("ほぼ不透水である。");
+    QTest::newRow("0.1") << 0.1f << veryEasy << clayVeryEasy;
+    QTest::newRow("0.05") << 0.05f << easy << clayVeryEasy;
+    QTest::newRow("0.001") << 0.001f << easy << clayEasy;
+    QTest::newRow("0.0005") << 0.0005f << hard << clayEasy;
+    QTest::newRow("0.00001") << 0.00001f << hard << hard;
+    QTest::newRow("just below 0.00001") << std::nextafter(0.00001f, 0.0f) << veryHard << veryHard;
+    QTest::newRow("0.0000001") << 0.0000001f << veryHard << veryHard;
+    QTest::newRow("below 0.0000001") << 0.00000009f << tight << tight;
+}
+
+void TestListCore::kWords()
+{
+    QFETCH(float, k);
+    QFETCH(QString, plain);
+    QCOMPARE(KWords(k, false), plain);
+    QFETCH(QString, clay);
+    QCOMPARE(KWords(k, true), clay);
+}
+
+void TestListCore::kSentenceNotAnalysable_data()
+{
+    QTest::addColumn<float>("rate");
+    QTest::addColumn<bool>("clay");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("much water") << 1.0f << false << QStringLiteral("透水係数は計算不能でかなり易透水性である。");
+    QTest::newRow("much water, clay") << 3.0f << true
+                                      << QStringLiteral("透水係数は計算不能で粘性土地盤としてはかなり易透水性である。");
+    QTest::newRow("little water") << 0.5f << false << QStringLiteral("透水係数は計算不能でほぼ不透水である。");
+    QTest::newRow("little water, clay") << 0.5f << true << QStringLiteral("透水係数は計算不能でほぼ不透水である。");
+}
+
+void TestListCore::kSentenceNotAnalysable()
+{
+    QFETCH(float, rate);
+    QFETCH(bool, clay);
+    Analysed a = analysed(rate);
+    a.record.FitPoints = AnalysisImpossible;
+    const std::vector<CommentInterval> one{MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {})};
+    QFETCH(QString, sentence);
+    QVERIFY(CommentBlock(one, 0, clay).contains(sentence + u'\n'));
+}
+
+void TestListCore::recoveryWords_data()
+{
+    QTest::addColumn<bool>("injection");
+    QTest::addColumn<float>("level");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("stable");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("pumping below 1") << false << 0.9f << 1.0f << 5.0f << QStringLiteral("極めて高い。");
+    QTest::newRow("pumping below 0.2 T") << false << 3.9f << 20.0f << 5.0f << QStringLiteral("極めて高い。");
+    QTest::newRow("pumping below 0.5 T") << false << 4.56f << 10.0f << 3.45f << QStringLiteral("高い。");
+    QTest::newRow("pumping below 0.9 S") << false << 3.0f << 4.0f << 4.0f << QStringLiteral("低い。");
+    QTest::newRow("pumping otherwise") << false << 4.0f << 4.0f << 4.0f << QStringLiteral("極めて低い。");
+    QTest::newRow("injection below 1") << true << 0.5f << 1.0f << 5.0f << QStringLiteral("低下しない。");
+    QTest::newRow("injection below 0.3 T") << true << 2.9f << 10.0f << 5.0f << QStringLiteral("あまり低下しない。");
+    QTest::newRow("injection below 0.8 S") << true << 3.0f << 4.0f << 4.0f << QStringLiteral("低い。");
+    QTest::newRow("injection otherwise") << true << 3.5f << 4.0f << 4.0f << QStringLiteral("極めて低い。");
+}
+
+void TestListCore::recoveryWords()
+{
+    CommentInterval in;
+    QFETCH(bool, injection);
+    in.injection = injection;
+    QFETCH(float, level);
+    in.recoveryLevel = level;
+    QFETCH(float, top);
+    in.top = top;
+    QFETCH(float, stable);
+    in.stableLevel = stable;
+    QFETCH(QString, words);
+    QCOMPARE(RecoveryWords(in), words);
+}
+
+void TestListCore::headGrades_data()
+{
+    QTest::addColumn<float>("deeperLevel");
+    QTest::addColumn<bool>("deeperInjection");
+    QTest::addColumn<int>("upperRow");
+    QTest::addColumn<int>("grade");
+    QTest::newRow("clearly higher") << 4.2f << false << 0 << 2;
+    QTest::newRow("higher") << 4.7f << false << 0 << 1;
+    QTest::newRow("lower") << 5.1f << false << 0 << 0;
+    QTest::newRow("injection interval") << 4.2f << true << 0 << 0;
+    QTest::newRow("shallower interval of another row") << 4.2f << false << 1 << 0;
+}
+
+void TestListCore::headGrades()
+{
+    CommentInterval upper;
+    upper.borehole = QStringLiteral("No.1");
+    QFETCH(int, upperRow);
+    upper.row = upperRow;
+    upper.top = 5;
+    upper.bottom = 6;
+    upper.middle = 5.5f;
+    upper.recoveryLevel = 5.0f;
+    upper.kValue = 0.001f;
+    CommentInterval deeper = upper;
+    deeper.row = 0;
+    deeper.top = 10;
+    deeper.bottom = 12;
+    deeper.middle = 11;
+    QFETCH(float, deeperLevel);
+    deeper.recoveryLevel = deeperLevel;
+    QFETCH(bool, deeperInjection);
+    deeper.injection = deeperInjection;
+    const std::vector<CommentInterval> intervals{upper, deeper};
+    QFETCH(int, grade);
+    QCOMPARE(HeadGrade(intervals, 1), grade);
+    QVERIFY(CommentBlock(intervals, 1, false).endsWith(HeadSentence(grade)));
+    QVERIFY(!CommentBlock(intervals, 0, false).contains(QStringLiteral("水頭")));
+}
+
+void TestListCore::fiveLineCommentBlock()
+{
+    Analysed a = analysed(2.345f);
+    StratumTable table;
+    table.StratumDepth[0] = 20.0f;
+    table.StratumName[0] = QStringLiteral("砂質土");
+    const std::vector<CommentInterval> one{MakeCommentInterval(a.record, a.analysis, 0, false, {}, true, table)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Comment.txt"));
+    QVERIFY(WriteCp932File(path, CommentFileText(one, false, DefaultOwnerLine)));
+    const QByteArray expected = cp932(QStringLiteral("・No.1\n"
+                                                     "　(深度10.00～12.00ｍ)\n"
+                                                     "　揚水量は2.35(l/min)と多い。透水係数は1.23×10-5(cm/sec)で難透水性である。\n"
+                                                     "　平衡水位は3.45ｍ。回復水位は4.56ｍと高い。\n"
+                                                     "　この区間は砂質土に当たる。\r\n"
+                                                     "Created by Hytrace/") +
+                                      DefaultOwnerLine + QStringLiteral("\r\n"));
+    QCOMPARE(fileBytes(path), expected);
+}
+
+void TestListCore::boreholesDifferingInCaseShareOneHeading()
+{
+    Analysed a = analysed(1.0f);
+    a.record.BoreholeNo = QStringLiteral(" bh-1 ");
+    const CommentInterval first = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
+    a.record.BoreholeNo = QStringLiteral("BH-1");
+    const CommentInterval second = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
+    const QString text = CommentFileText({first, second}, false, DefaultOwnerLine);
+    QCOMPARE(text.count(u'・'), 1);
+    QVERIFY(text.startsWith(QStringLiteral("・bh-1\n")));
+}
+
+void TestListCore::commentWithoutFilesHoldsOnlyTheLastLine()
+{
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.boxes.rows[0].Stem = QStringLiteral("NONE-");
+    f.boxes.rows[0].Folder = app.path();
+    QCOMPARE(MakeCommentText(f.run), QStringLiteral("Created by Hytrace/") + DefaultOwnerLine + QStringLiteral("\r\n"));
+    QVERIFY(QFile::exists(app.filePath(ListSelectionFileName)));
+}
+
+void TestListCore::selectionFileRoundTrip()
+{
+    QTemporaryDir app;
+    ListBoxes boxes;
+    boxes.title = QStringLiteral("表1, 試験結果");
+    boxes.rows[2] = {QStringLiteral("/data/地点A/"), QStringLiteral("BH1-"), QStringLiteral("/data/BH1.CLM")};
+    ListState state;
+    QString folder = app.path();
+    QVERIFY(SaveListSelection(boxes, state, folder));
+    QCOMPARE(folder, app.path() + u'/');
+    const QByteArray expected = cp932(QStringLiteral("\"表1, 試験結果\"\r\n"
+                                                     "\"\",\"\",\"\"\r\n"
+                                                     "\"\",\"\",\"\"\r\n"
+                                                     "\"/data/地点A/\",\"BH1-\",\"/data/BH1.CLM\"\r\n"
+                                                     "\"\",\"\",\"\"\r\n"
+                                                     "\"\",\"\",\"\"\r\n"));
+    QCOMPARE(fileBytes(ListSelectionFilePath(folder)), expected);
+    ListState read;
+    QVERIFY(ReadListSelection(ListSelectionFilePath(folder), read));
+    QCOMPARE(read.ListTitle, boxes.title);
+    QCOMPARE(read.Selection[2].Folder, boxes.rows[2].Folder);
+    QCOMPARE(read.Selection[2].Stem, boxes.rows[2].Stem);
+    QCOMPARE(read.Selection[2].StratumFile, boxes.rows[2].StratumFile);
+}
+
+void TestListCore::shortSelectionFileLeavesRowsEmpty()
+{
+    QTemporaryDir app;
+    const QString path = app.filePath(ListSelectionFileName);
+    ListState state;
+    state.Selection[3].Stem = QStringLiteral("OLD-");
+    QVERIFY(WriteCp932File(path, QStringLiteral("\"題\"\r\n\"/a/\",\"A-\"\r\n")));
+    QVERIFY(ReadListSelection(path, state));
+    QCOMPARE(state.ListTitle, QStringLiteral("題"));
+    QCOMPARE(state.Selection[0].Folder, QStringLiteral("/a/"));
+    QCOMPARE(state.Selection[0].Stem, QStringLiteral("A-"));
+    QVERIFY(state.Selection[0].StratumFile.isEmpty());
+    QVERIFY(state.Selection[3].Stem.isEmpty());
+
+    // An empty file, or one that is not code page 932, changes nothing.
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\"\x81\"\r\n")}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QVERIFY(!ReadListSelection(path, state));
+        QCOMPARE(state.ListTitle, QStringLiteral("題"));
+    }
+}
+
+void TestListCore::unwritableSelectionFileKeepsTheSelection()
+{
+    ListBoxes boxes;
+    boxes.title = QStringLiteral("題");
+    boxes.rows[0].Stem = QStringLiteral("A-");
+    ListState state;
+    QString folder = QStringLiteral("/nonexistent-folder-of-hytrace");
+    QVERIFY(!SaveListSelection(boxes, state, folder));
+    QCOMPARE(state.ListTitle, QStringLiteral("題"));
+    QCOMPARE(state.Selection[0].Stem, QStringLiteral("A-"));
+}
+
+void TestListCore::seriesGivesLinesInOrder()
+{
+    QTemporaryDir data;
+    for (int n : {10, 0, 3}) {
+        TestRecord r = pumpingTest();
+        r.BoreholeNo = QStringLiteral("BH-%1").arg(n);
+        r.DepthTop = static_cast<float>(n);
+        r.DepthBottom = static_cast<float>(n + 1);
+        writeTest(data.filePath(QStringLiteral("BH1-%1.HYT").arg(n, 2, 10, QChar(u'0'))), r);
+    }
+    QVERIFY(WriteCp932File(data.filePath(QStringLiteral("BH1-05.HYT")), QStringLiteral("not a test\r\n")));
+    StrataState strata;
+    strata.table = threeLayers();
+    strata.StratumFilePath = data.filePath(QStringLiteral("BH1.CLM"));
+    QVERIFY(WriteStratumFile(strata));
+
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.boxes.rows[1] = {data.path(), QStringLiteral("BH1-"), strata.StratumFilePath};
+    bool handedOver = false;
+    f.run.textList = [&] { handedOver = true; };
+    EvaluateResultList(1, f.run);
+
+    QVERIFY(handedOver);
+    QCOMPARE(f.list.LineCount, 3);
+    QCOMPARE(f.list.BoreholeWidth, 5);
+    QCOMPARE(f.list.Lines[0][ColBorehole], QStringLiteral("BH-0"));
+    QCOMPARE(f.list.Lines[1][ColBorehole], QStringLiteral("BH-3"));
+    QCOMPARE(f.list.Lines[2][ColBorehole], QStringLiteral("BH-10"));
+    QCOMPARE(f.list.Lines[0][ColStratum], QStringLiteral("粘性土"));
+    QCOMPARE(f.list.Lines[1][ColStratum], QStringLiteral("砂質土"));
+    QCOMPARE(f.list.Lines[2][ColStratum], QStringLiteral("礫混り土"));
+    QCOMPARE(f.list.Lines[0][ColRate], QStringLiteral("   1.500 "));
+
+    // The folder gained its separator, visibly; the status line named every candidate in turn.
+    QCOMPARE(f.boxes.rows[1].Folder, data.path() + u'/');
+    QCOMPARE(f.folderChanges.size(), 1);
+    QCOMPARE(f.folderChanges.at(0).first, 1);
+    QVERIFY(f.statuses.contains(QStringLiteral("BH1-07.HYT の計算中")));
+    QCOMPARE(f.statuses.count(QStringLiteral("BH1-07.HYT の計算中")), 1);
+    QCOMPARE(f.statuses.constLast(), ListIdleStatus);
+    QCOMPARE(f.session.document.CurrentFilePath, data.path() + QStringLiteral("/BH1-99.HYT"));
+    QCOMPARE(f.strata.StratumFilePath, strata.StratumFilePath);
+    QCOMPARE(f.list.Selection[1].Stem, QStringLiteral("BH1-"));
+    QVERIFY(QFile::exists(app.filePath(ListSelectionFileName)));
+}
+
+void TestListCore::zeroPumpingTimeAndZeroLength()
+{
+    QTemporaryDir data;
+    TestRecord noTime = pumpingTest();
+    noTime.RateRowCount = 0; // no pumping row: the mean rate has no time to divide by
+    writeTest(data.filePath(QStringLiteral("Z-00.HYT")), noTime);
+    TestRecord noLength = pumpingTest();
+    noLength.DepthBottom = noLength.DepthTop;
+    writeTest(data.filePath(QStringLiteral("Z-01.HYT")), noLength);
+
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.session.PerMetreRate = 1;
+    f.boxes.rows[0] = {data.path(), QStringLiteral("Z-"), QString()};
+    EvaluateResultList(1, f.run);
+    QCOMPARE(f.list.LineCount, 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(f.list.Lines[static_cast<size_t>(i)][ColRate], QStringLiteral("       － "));
+        QCOMPARE(f.list.Lines[static_cast<size_t>(i)][ColKMantissa], QStringLiteral("    －  "));
+    }
+    const QString comment = MakeCommentText(f.run);
+    QCOMPARE(comment.count(QStringLiteral("揚水量は0.00(l/min)と極めて可採水は認められない。")), 2);
+}
+
+void TestListCore::moreFilesThanTheTablesHold()
+{
+    QTemporaryDir data;
+    const TestRecord r = pumpingTest();
+    const QString text = TestFileText(r);
+    for (int n = 0; n <= 99; ++n)
+        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("M-%1.HYT").arg(n, 2, 10, QChar(u'0'))), text));
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    for (ListSelectionRow &row : f.boxes.rows)
+        row = {data.path(), QStringLiteral("M-"), QString()};
+    EvaluateResultList(0, f.run);
+    QCOMPARE(f.list.LineCount, MaxListLines);
+    QCOMPARE(f.list.LinesLeftOut, 500 - MaxListLines);
+    int leftOut = 0;
+    const QString comment = MakeCommentText(f.run, &leftOut);
+    QCOMPARE(leftOut, 500 - MaxCommentIntervals);
+    QCOMPARE(comment.count(QStringLiteral("\r\n")), MaxCommentIntervals + 1);
+    QCOMPARE(f.list.LineCount, MaxListLines); // the comment leaves the list line table alone
+}
+
+QTEST_GUILESS_MAIN(TestListCore)
+#include "tst_listcore.moc"
