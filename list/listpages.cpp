@@ -1,5 +1,7 @@
 #include "listpages.h"
 
+#include "drawingsurface.h"
+
 namespace {
 
 constexpr double ColumnX[] = {0, 20, 48, 68, 90, 106, 122, 170};
@@ -121,4 +123,86 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
         page.text(-ListLeftMargin + 1, y, ownerLine.mid(p - 1, 1), 8, ListVerticalFace);
     }
     return page.items;
+}
+
+namespace {
+
+// Text measured on the surface itself, in the face and size the text is drawn with.
+class SurfaceMeasure : public ListPageMeasure
+{
+public:
+    SurfaceMeasure(DrawingSurface &surface, double scale) : m_s(surface), m_scale(scale) {}
+    double textWidth(const QString &face, double points, const QString &text) override
+    {
+        use(face, points);
+        return m_s.TextWidth(text);
+    }
+    double textHeight(const QString &face, double points, const QString &text) override
+    {
+        use(face, points);
+        return m_s.TextHeight(text);
+    }
+    void use(const QString &face, double points)
+    {
+        m_s.FontName(face);
+        m_s.FontSize(points * m_scale);
+    }
+
+private:
+    DrawingSurface &m_s;
+    double m_scale;
+};
+
+} // namespace
+
+void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
+                  int16_t perMetreRate, const QString &ownerLine)
+{
+    surface.ScaleLeft(-ListLeftMargin);
+    surface.ScaleTop(-ListTopMargin);
+    SurfaceMeasure measure(surface, state.ListFontScale);
+    const QList<ListPageItem> items = LayoutListPage(state, list, perMetreRate, ownerLine, measure);
+    surface.DrawStyle(DrawingSurface::Solid);
+    for (const ListPageItem &i : items) {
+        switch (i.kind) {
+        case ListPageItem::Text:
+            measure.use(i.face, i.points);
+            surface.CurrentX(i.x);
+            surface.CurrentY(i.y);
+            surface.Print(i.text, DrawingSurface::KeepLine);
+            break;
+        case ListPageItem::Line:
+            surface.DrawWidth(i.pen);
+            surface.Line(i.x, i.y, i.x2, i.y2);
+            break;
+        case ListPageItem::Box:
+            surface.DrawWidth(i.pen);
+            surface.LineBox(i.x, i.y, i.x2, i.y2);
+            break;
+        }
+    }
+    surface.DrawWidth(1);
+    measure.use(ListFace, 10);
+}
+
+void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
+                   int16_t perMetreRate, const QString &ownerLine)
+{
+    ListPageState page = shown;
+    page.ListFontScale = 1;
+    page.ListFrameWidth = 3;
+    page.FirstLine = firstLine;
+    page.PageText = ListPageText(firstLine, shown.PageCount);
+    printer.ScaleMode(6);
+    DrawListPage(printer, page, list, perMetreRate, ownerLine);
+    printer.EndDoc();
+}
+
+int PrintAllListPages(DrawingSurface &printer, const ListPageState &shown, const ListState &list,
+                      int16_t perMetreRate, const QString &ownerLine)
+{
+    const QList<int> firsts = ListPrintFirstLines(list.LineCount);
+    for (int first : firsts)
+        PrintListPage(printer, shown, first, list, perMetreRate, ownerLine);
+    return static_cast<int>(firsts.size());
 }

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+class DrawingSurface;
+
 inline constexpr double ListLeftMargin = 25; // mm from the surface's left edge to the table
 inline constexpr double ListTopMargin = 30;  // mm from the surface's top edge to the table
 inline constexpr double ListTableWidth = 170;
@@ -47,3 +49,17 @@ double ListFrameBottom(int rowsOnPage);
 // line, header texts, row texts, inner lines, the owner line upwards along the left edge.
 QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, int16_t perMetreRate,
                                    const QString &ownerLine, ListPageMeasure &measure);
+
+// Draws the page of state.FirstLine on the surface in use, whose unit the caller has made millimetres
+// (a printer page, or the preview's user scale of the paper in millimetres): moves the origin to the
+// table's corner, then every font size is multiplied by state.ListFontScale. Ends no document.
+void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
+                  int16_t perMetreRate, const QString &ownerLine);
+
+// Prints the page of firstLine on the printer surface as a document of its own: millimetres from the
+// printable area's corner, font scale 1, frame pen 3, the page text of that page.
+void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
+                   int16_t perMetreRate, const QString &ownerLine);
+// Prints every page (one page for an empty list), each a document of its own; the number of pages.
+int PrintAllListPages(DrawingSurface &printer, const ListPageState &shown, const ListState &list,
+                      int16_t perMetreRate, const QString &ownerLine);

@@ -10,6 +10,6 @@ hytrace_warnings(hytrace_list_pagestate)
 add_library(hytrace_list_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/listpages.cpp ${CMAKE_CURRENT_LIST_DIR}/listpages.h
 )
-target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate)
+target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate hytrace_list_core hytrace_sheet)
 set_target_properties(hytrace_list_pages PROPERTIES AUTOMOC OFF)
 hytrace_warnings(hytrace_list_pages)
