@@ -1,16 +1,10 @@
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
 #include "analyzecommand.h"
 #include "convertcommand.h"
-#ifdef HYTRACE_CLI_PAGES
-#include "listcommand.h"
-
-#include <QGuiApplication>
-#endif
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <memory>
 
 namespace {
 void usage(FILE *to)
@@ -18,9 +12,6 @@ void usage(FILE *to)
     std::fputs("使い方: hytrace-cli COMMAND [OPTIONS]\n"
                "  analyze [--default-method 0|1] FILE...   試験ファイルを解析して JSON を出力\n"
                "  convert [--default-method 0|1] IN OUT    試験ファイルを HYT002 形式に変換\n"
-#ifdef HYTRACE_CLI_PAGES
-               "  list --selection HYTLIST.DAT [--per-metre] -o OUT.pdf   印刷される一覧表を PDF に\n"
-#endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
 }
@@ -28,17 +19,7 @@ void usage(FILE *to)
 
 int main(int argc, char **argv)
 {
-#ifdef HYTRACE_CLI_PAGES
-    // The commands that draw pages need the fonts of the GUI library, but no screen.
-    const bool drawsPages = argc > 1 && (qstrcmp(argv[1], "list") == 0 || qstrcmp(argv[1], "print") == 0);
-    if (drawsPages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application =
-        drawsPages ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication &app = *application;
-#else
     QCoreApplication app(argc, argv);
-#endif
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         usage(stderr);
@@ -53,10 +34,6 @@ int main(int argc, char **argv)
         return RunAnalyze(args);
     if (command == u"convert")
         return RunConvert(args);
-#ifdef HYTRACE_CLI_PAGES
-    if (command == u"list")
-        return RunList(args);
-#endif
     usage(stderr);
     return 2;
 }
