@@ -1,6 +1,7 @@
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
 #include "analyzecommand.h"
 #include "convertcommand.h"
+#include "listcommand.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -12,6 +13,10 @@ void usage(FILE *to)
     std::fputs("使い方: hytrace-cli COMMAND [OPTIONS]\n"
                "  analyze [--default-method 0|1] FILE...   試験ファイルを解析して JSON を出力\n"
                "  convert [--default-method 0|1] IN OUT    試験ファイルを HYT002 形式に変換\n"
+#ifdef HYTRACE_CLI_LIST
+               "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.txt     試験結果一覧表をテキストで出力\n"
+               "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
+#endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
 }
@@ -34,6 +39,12 @@ int main(int argc, char **argv)
         return RunAnalyze(args);
     if (command == u"convert")
         return RunConvert(args);
+#ifdef HYTRACE_CLI_LIST
+    if (command == u"list")
+        return RunList(args);
+    if (command == u"comment")
+        return RunComment(args);
+#endif
     usage(stderr);
     return 2;
 }

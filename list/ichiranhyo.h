@@ -1,0 +1,78 @@
+// The result list window "試験結果一覧表": five selection rows of folder, stem and stratum file, the
+// title, the list options, and the buttons that start the printed list, the text result list and the
+// comment text. Modeless.
+#pragma once
+
+#include "listselection.h"
+#include "liststate.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class ListDialogs;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+struct Session;
+struct StrataState;
+
+// The parts of a chosen test file's path: the folder with its trailing "/" and the stem in front of
+// the two-digit number and ".HYT". False for a file name of fewer than six characters.
+bool SplitTestFilePath(const QString &path, QString *folder, QString *stem);
+
+class IchiranHyo : public QWidget
+{
+    Q_OBJECT
+public:
+    IchiranHyo(Session &session, StrataState &strata, ListState &list, ListDialogs &dialogs,
+               QWidget *parent = nullptr);
+
+    // What the window hands over to the other windows; unset hooks do nothing.
+    std::function<void()> onPrintedList;      // after an evaluation with "一覧表印刷(&P)"
+    std::function<void()> onStrataEditor;     // "地層区分(&F)": show the stratum editor, modeless
+    std::function<void()> onPrinterSettings;  // "プリンタ(&S)": the printer-settings command
+
+    // The opening steps: reads the selection file, fills the boxes, shows the window with the focus in
+    // row 0's folder box.
+    void openList();
+
+    int currentRow() const { return currentRow_; }
+    ListBoxes boxes() const;
+
+    // The buttons' commands, callable without the window's events.
+    void evaluate(int index);
+    void makeComment();
+    void browseTestFile();
+    void browseStratumFile();
+    void clearRows();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setStatus(const QString &text);
+    void rowBoxFocused(int row, bool stratumBox);
+    void moveOn(QLineEdit *from);
+    void tellLeftOut(int leftOut, int limit, const QString &what);
+    void writeTextList();
+
+    Session &session_;
+    StrataState &strata_;
+    ListState &list_;
+    ListDialogs &dialogs_;
+    int currentRow_ = 0;
+
+    std::array<QLineEdit *, ListRowCount> folder_{};
+    std::array<QLineEdit *, ListRowCount> stem_{};
+    std::array<QLineEdit *, ListRowCount> stratum_{};
+    std::array<QRadioButton *, ListRowCount> rowMark_{};
+    std::array<QPushButton *, 2> browse_{};
+    std::array<QRadioButton *, 2> exponent_{};
+    QLineEdit *title_ = nullptr;
+    QCheckBox *perMetre_ = nullptr;
+    QCheckBox *clay_ = nullptr;
+    QLabel *status_ = nullptr;
+};

@@ -1,0 +1,303 @@
+// The result list window driven by real key and mouse events, with its dialogs answered in advance.
+#include "cp932.h"
+#include "fixtures.h"
+#include "ichiranhyo.h"
+#include "listcommand.h"
+#include "listdialogs.h"
+#include "session.h"
+#include "stratumfile.h"
+#include "textfile.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace ListFixtures;
+
+namespace {
+class AnsweredDialogs : public ListDialogs
+{
+public:
+    QStringList openAnswers, saveAnswers;
+    QList<QStringList> filters;
+    QStringList proposed, warnings;
+
+    QString openFileName(QWidget *, const QStringList &f) override
+    {
+        filters << f;
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString saveFileName(QWidget *, const QStringList &f, const QString &name) override
+    {
+        filters << f;
+        proposed << name;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    void warning(QWidget *, const QString &, const QString &text) override { warnings << text; }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestIchiranHyo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstOpening();
+    void browseTestFile_data();
+    void browseTestFile();
+    void browseFollowsTheCurrentRow();
+    void browseStratumFile();
+    void enterMovesOn_data();
+    void enterMovesOn();
+    void titleSwitchesTheInputMethod();
+    void clearKeepsTheEvaluatedSelection();
+    void windowAndCommandLineWriteTheSameFiles();
+    void fileThatCannotBeCreated();
+
+private:
+    template <typename T> T *child(const QString &name)
+    {
+        T *w = window->findChild<T *>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QLineEdit *box(const char *name, int row) { return child<QLineEdit>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row)); }
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); }
+
+    std::unique_ptr<QTemporaryDir> app;
+    Session session;
+    StrataState strata;
+    ListState list;
+    AnsweredDialogs dialogs;
+    std::unique_ptr<IchiranHyo> window;
+};
+
+void TestIchiranHyo::init()
+{
+    app = std::make_unique<QTemporaryDir>();
+    session = Session{};
+    session.AppFolder = app->path(); // no trailing "/": the window supplies it
+    session.OwnerLine = DefaultOwnerLine;
+    strata = StrataState{};
+    list = ListState{};
+    dialogs = AnsweredDialogs{};
+    window = std::make_unique<IchiranHyo>(session, strata, list, dialogs);
+    window->openList();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void TestIchiranHyo::cleanup()
+{
+    window.reset();
+}
+
+void TestIchiranHyo::firstOpening()
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("試験結果一覧表"));
+    QCOMPARE(session.AppFolder, app->path() + u'/');
+    for (int r = 0; r < ListRowCount; ++r)
+        for (const char *name : {"Text1", "Text2", "Text3"})
+            QVERIFY(box(name, r)->text().isEmpty());
+    QCOMPARE(child<QLineEdit>(QStringLiteral("TxtHyodai"))->text(), QStringLiteral("表　　簡易揚水試験結果一覧"));
+    QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
+    QCOMPARE(QApplication::focusWidget(), box("Text1", 0));
+    QVERIFY(child<QRadioButton>(QStringLiteral("Opt1(0)"))->isChecked());
+    QVERIFY(child<QPushButton>(QStringLiteral("CmdSlct(0)"))->isEnabled());
+    QVERIFY(!child<QPushButton>(QStringLiteral("CmdSlct(1)"))->isEnabled());
+    QVERIFY(child<QRadioButton>(QStringLiteral("OptKExp(0)"))->isChecked());
+}
+
+void TestIchiranHyo::browseTestFile_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("a numbered test file") << QStringLiteral("/D/data/BH1-07.HYT") << QStringLiteral("/D/data/")
+                                          << QStringLiteral("BH1-");
+    QTest::newRow("a name of five characters") << QStringLiteral("/D/data/A.HYT") << QStringLiteral("old/")
+                                               << QStringLiteral("OLD-");
+    QTest::newRow("cancel") << QString() << QStringLiteral("old/") << QStringLiteral("OLD-");
+}
+
+void TestIchiranHyo::browseTestFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, folder);
+    QFETCH(QString, stem);
+    box("Text1", 2)->setText(QStringLiteral("old/"));
+    box("Text2", 2)->setText(QStringLiteral("OLD-"));
+    click(box("Text1", 2));
+    QVERIFY(child<QRadioButton>(QStringLiteral("Opt1(2)"))->isChecked());
+    dialogs.openAnswers << chosen;
+    click(child<QPushButton>(QStringLiteral("CmdSlct(0)")));
+    QCOMPARE(dialogs.filters.constLast(),
+             QStringList({QStringLiteral("揚水試験ファイル (*.HYT)"), QStringLiteral("すべてのファイル (*.*)")}));
+    QCOMPARE(box("Text1", 2)->text(), folder);
+    QCOMPARE(box("Text2", 2)->text(), stem);
+    if (!chosen.isEmpty() && stem != u"OLD-")
+        QCOMPARE(QApplication::focusWidget(), box("Text2", 2));
+}
+
+void TestIchiranHyo::browseFollowsTheCurrentRow()
+{
+    click(box("Text1", 0));
+    click(box("Text2", 3));
+    dialogs.openAnswers << QStringLiteral("/data/BH3-00.HYT");
+    click(child<QPushButton>(QStringLiteral("CmdSlct(0)")));
+    QCOMPARE(box("Text1", 3)->text(), QStringLiteral("/data/"));
+    QCOMPARE(box("Text2", 3)->text(), QStringLiteral("BH3-"));
+    QVERIFY(box("Text1", 0)->text().isEmpty());
+    QCOMPARE(window->currentRow(), 3);
+}
+
+void TestIchiranHyo::browseStratumFile()
+{
+    auto *testBrowse = child<QPushButton>(QStringLiteral("CmdSlct(0)"));
+    auto *stratumBrowse = child<QPushButton>(QStringLiteral("CmdSlct(1)"));
+    click(box("Text3", 3));
+    QVERIFY(!testBrowse->isEnabled());
+    QVERIFY(stratumBrowse->isEnabled());
+    dialogs.openAnswers << QStringLiteral("/data/BH3.CLM");
+    click(stratumBrowse);
+    QCOMPARE(dialogs.filters.constLast().constFirst(), QStringLiteral("地層区分ファイル (*.CLM)"));
+    QCOMPARE(box("Text3", 3)->text(), QStringLiteral("/data/BH3.CLM"));
+    click(child<QLineEdit>(QStringLiteral("TxtHyodai")));
+    QVERIFY(!testBrowse->isEnabled());
+    QVERIFY(!stratumBrowse->isEnabled());
+}
+
+void TestIchiranHyo::enterMovesOn_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("folder to stem") << QStringLiteral("Text1(1)") << QStringLiteral("Text2(1)");
+    QTest::newRow("stem to stratum") << QStringLiteral("Text2(1)") << QStringLiteral("Text3(1)");
+    QTest::newRow("stratum to next row") << QStringLiteral("Text3(1)") << QStringLiteral("Text1(2)");
+    QTest::newRow("last row wraps") << QStringLiteral("Text3(4)") << QStringLiteral("Text1(0)");
+    QTest::newRow("title to row 0") << QStringLiteral("TxtHyodai") << QStringLiteral("Text1(0)");
+}
+
+void TestIchiranHyo::enterMovesOn()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    auto *start = child<QLineEdit>(from);
+    start->setText(QStringLiteral("old"));
+    click(start);
+    QCoreApplication::processEvents();
+    QCOMPARE(start->selectedText(), QStringLiteral("old")); // entering a box selects its whole text
+    QTest::keyClicks(start, QStringLiteral("ab"));
+    QTest::keyClick(start, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(to));
+    QCOMPARE(start->text(), QStringLiteral("ab"));
+}
+
+void TestIchiranHyo::titleSwitchesTheInputMethod()
+{
+    auto *title = child<QLineEdit>(QStringLiteral("TxtHyodai"));
+    QVERIFY(title->inputMethodHints() & Qt::ImhLatinOnly);
+    click(title);
+    QCOMPARE(title->inputMethodHints(), Qt::ImhNone);
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(title->inputMethodHints() & Qt::ImhLatinOnly);
+}
+
+void TestIchiranHyo::clearKeepsTheEvaluatedSelection()
+{
+    box("Text1", 1)->setText(QStringLiteral("/nowhere"));
+    box("Text2", 1)->setText(QStringLiteral("BH2-"));
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(1)"))); // save dialog cancelled
+    QCOMPARE(box("Text1", 1)->text(), QStringLiteral("/nowhere/"));
+    QCOMPARE(dialogs.proposed, QStringList{QString()});
+    click(child<QPushButton>(QStringLiteral("CmdClr")));
+    QVERIFY(box("Text2", 1)->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), box("Text1", 0));
+    click(child<QPushButton>(QStringLiteral("CmdCancel")));
+    QVERIFY(!window->isVisible());
+    QFile::remove(ListSelectionFilePath(session.AppFolder)); // the rows kept in memory come back, too
+    window->openList();
+    QVERIFY(box("Text1", 1)->text().startsWith(QStringLiteral("/nowhere")));
+    QCOMPARE(box("Text2", 1)->text(), QStringLiteral("BH2-"));
+}
+
+void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
+{
+    QTemporaryDir data;
+    StrataState layers;
+    layers.table = threeLayers();
+    layers.StratumFilePath = data.filePath(QStringLiteral("BH1.CLM"));
+    QVERIFY(WriteStratumFile(layers));
+    for (int n : {0, 3, 10}) {
+        TestRecord r = pumpingTest();
+        r.DepthTop = static_cast<float>(n == 3 ? 4 : n); // 4.00-6.00 crosses a layer boundary
+        r.DepthBottom = r.DepthTop + 2.0f;
+        r.TestKind = static_cast<int16_t>(n == 3 ? 1 : 0);
+        QVERIFY(WriteTestFile(data.filePath(QStringLiteral("BH1-%1.HYT").arg(n, 2, 10, QChar(u'0'))), r));
+    }
+    box("Text1", 0)->setText(data.path());
+    box("Text2", 0)->setText(QStringLiteral("BH1-"));
+    box("Text3", 0)->setText(layers.StratumFilePath);
+    click(child<QCheckBox>(QStringLiteral("ChkKansan")));
+    click(child<QRadioButton>(QStringLiteral("OptKExp(1)")));
+    click(child<QCheckBox>(QStringLiteral("ChkNenseido")));
+    QCOMPARE(session.PerMetreRate, int16_t(1));
+    QCOMPARE(session.settings.KExponentStyle, int16_t(1));
+    QCOMPARE(list.ClayGround, int16_t(1));
+
+    const QString windowList = data.filePath(QStringLiteral("window-list.txt"));
+    const QString windowComment = data.filePath(QStringLiteral("window-comment.txt"));
+    dialogs.saveAnswers << windowList << windowComment;
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
+    click(child<QPushButton>(QStringLiteral("CmdComTxt")));
+    QCOMPARE(dialogs.proposed, QStringList({QString(), QStringLiteral("Comment.txt")}));
+    QCOMPARE(list.LineCount, 3);
+    QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
+
+    const QString selection = ListSelectionFilePath(session.AppFolder);
+    const QString cliList = data.filePath(QStringLiteral("cli-list.txt"));
+    const QString cliComment = data.filePath(QStringLiteral("cli-comment.txt"));
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection, QStringLiteral("--per-metre"),
+                      QStringLiteral("--exponent-e"), QStringLiteral("-o"), cliList}),
+             0);
+    QCOMPARE(RunComment({QStringLiteral("--selection"), selection, QStringLiteral("--per-metre"),
+                         QStringLiteral("--exponent-e"), QStringLiteral("--clay"), QStringLiteral("-o"), cliComment}),
+             0);
+    const QByteArray listBytes = fileBytes(windowList);
+    QVERIFY(listBytes.contains(Cp932::encode(QStringLiteral("(l/min/m)")).value()));
+    QVERIFY(listBytes.contains(Cp932::encode(QStringLiteral("砂質土～礫混り土")).value()));
+    QCOMPARE(listBytes.count("\r\n"), 6);
+    QCOMPARE(fileBytes(cliList), listBytes);
+    const QByteArray commentBytes = fileBytes(windowComment);
+    QVERIFY(commentBytes.contains(Cp932::encode(QStringLiteral("水頭は上位区間より")).value()));
+    QCOMPARE(fileBytes(cliComment), commentBytes);
+}
+
+void TestIchiranHyo::fileThatCannotBeCreated()
+{
+    dialogs.saveAnswers << QStringLiteral("/nonexistent-folder-of-hytrace/list.txt")
+                        << QStringLiteral("/nonexistent-folder-of-hytrace/Comment.txt");
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
+    click(child<QPushButton>(QStringLiteral("CmdComTxt")));
+    QCOMPARE(dialogs.warnings.size(), 2);
+    QVERIFY(dialogs.warnings.at(0).startsWith(QStringLiteral("ファイルを作成できません。")));
+    QVERIFY(window->isVisible());
+    QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
+}
+
+QTEST_MAIN(TestIchiranHyo)
+#include "tst_ichiranhyo.moc"
