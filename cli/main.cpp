@@ -4,8 +4,12 @@
 #include "listcommand.h"
 
 #include <QCoreApplication>
+#ifdef HYTRACE_CLI_PAGES
+#include <QGuiApplication>
+#endif
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 
 namespace {
 void usage(FILE *to)
@@ -17,6 +21,9 @@ void usage(FILE *to)
                "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.txt     試験結果一覧表をテキストで出力\n"
                "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
 #endif
+#ifdef HYTRACE_CLI_PAGES
+               "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.pdf     印刷される一覧表の頁を PDF に出力\n"
+#endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
 }
@@ -24,7 +31,17 @@ void usage(FILE *to)
 
 int main(int argc, char **argv)
 {
+#ifdef HYTRACE_CLI_PAGES
+    // The commands that draw pages need the fonts of the GUI library, but no screen.
+    const bool drawsPages = argc > 1 && (qstrcmp(argv[1], "list") == 0 || qstrcmp(argv[1], "print") == 0);
+    if (drawsPages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application =
+        drawsPages ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
+#else
     QCoreApplication app(argc, argv);
+#endif
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         usage(stderr);
