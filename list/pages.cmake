@@ -13,3 +13,10 @@ add_library(hytrace_list_pages STATIC
 target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate hytrace_list_core hytrace_sheet)
 set_target_properties(hytrace_list_pages PROPERTIES AUTOMOC OFF)
 hytrace_warnings(hytrace_list_pages)
+
+# The list preview window.
+add_library(hytrace_list_preview STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.cpp ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.h
+)
+target_link_libraries(hytrace_list_preview PUBLIC hytrace_list_pages hytrace_list Qt6::Widgets)
+hytrace_warnings(hytrace_list_preview)
