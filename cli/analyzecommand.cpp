@@ -1,6 +1,7 @@
 #include "analyzecommand.h"
 
 #include "analysis.h"
+#include "cliarguments.h"
 #include "testfile.h"
 
 #include <QJsonDocument>
@@ -82,11 +83,12 @@ int RunAnalyze(const QStringList &args)
             return 0;
         }
         if (a == u"--default-method") {
-            if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1")) {
+            const auto method = TakeDefaultMethod(args, i);
+            if (!method) {
                 usage(stderr);
                 return 2;
             }
-            options.defaultMethod = static_cast<int16_t>(args[++i].toInt());
+            options.defaultMethod = *method;
             continue;
         }
         if (a.startsWith(u"--")) {

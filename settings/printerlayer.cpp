@@ -45,16 +45,14 @@ constexpr int AutomaticBin = 7;
 const BinName *binOfCode(int code)
 {
     for (const auto &b : BinNames)
-        if (b.code == code)
-            return &b;
+        if (b.code == code) return &b;
     return nullptr;
 }
 
 int binCodeOfMediaSource(const QString &name)
 {
     for (const auto &b : BinNames)
-        if (b.mediaSource && name == QLatin1String(b.mediaSource))
-            return b.code;
+        if (b.mediaSource && name == QLatin1String(b.mediaSource)) return b.code;
     return 0;
 }
 
@@ -72,19 +70,16 @@ QueueFacts queueFacts(const QString &queue)
     QueueFacts facts;
     const QByteArray name = queue.toUtf8();
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-    if (!dest)
-        return facts;
+    if (!dest) return facts;
     if (const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options))
         facts.deviceUri = QString::fromUtf8(uri);
     if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         if (ipp_attribute_t *a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
             for (int i = 0; i < ippGetCount(a); ++i)
-                if (const char *s = ippGetString(a, i, nullptr))
-                    facts.mediaSources << QString::fromUtf8(s);
+                if (const char *s = ippGetString(a, i, nullptr)) facts.mediaSources << QString::fromUtf8(s);
         }
         if (ipp_attribute_t *a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-source"))
-            if (const char *s = ippGetString(a, 0, nullptr))
-                facts.defaultMediaSource = QString::fromUtf8(s);
+            if (const char *s = ippGetString(a, 0, nullptr)) facts.defaultMediaSource = QString::fromUtf8(s);
         cupsFreeDestInfo(info);
     }
     cupsFreeDests(1, dest);
@@ -97,25 +92,21 @@ constexpr int FolioCode = 14;
 
 QPageSize pageSizeOfCode(int code)
 {
-    if (code == FolioCode)
-        return QPageSize(QPageSize::FanFoldGermanLegal);
-    if (code <= 0)
-        return QPageSize();
+    if (code == FolioCode) return QPageSize(QPageSize::FanFoldGermanLegal);
+    if (code <= 0) return QPageSize();
     const QPageSize size(QPageSize::id(code));
     return size.isValid() && size.windowsId() == code ? size : QPageSize();
 }
 
 int codeOfPageSize(const QPageSize &size)
 {
-    if (size.id() == QPageSize::FanFoldGermanLegal)
-        return FolioCode;
+    if (size.id() == QPageSize::FanFoldGermanLegal) return FolioCode;
     return size.windowsId();
 }
 
 QString portOf(const QPrinterInfo &info)
 {
-    if (!info.location().isEmpty())
-        return info.location();
+    if (!info.location().isEmpty()) return info.location();
     return queueFacts(info.printerName()).deviceUri;
 }
 
@@ -125,26 +116,24 @@ struct PrinterLayer::Impl
 {
     QPrinter printer{QPrinter::HighResolution};
     std::unique_ptr<QPainter> painter;
-    QString queue;          // the selected queue; the printer prints there unless a PDF file is set
-    QString pdfPath;        // when not empty, pages go to this PDF file
-    int binCode = 0;        // the bin asked for on the selected queue; 0 = the queue's default
-    QueueFacts facts;       // of the selected queue
+    QString queue;    // the selected queue; the printer prints there unless a PDF file is set
+    QString pdfPath;  // when not empty, pages go to this PDF file
+    int binCode = 0;  // the bin asked for on the selected queue; 0 = the queue's default
+    QueueFacts facts; // of the selected queue
 
     void setQueue(const QString &name)
     {
         queue = name;
         binCode = 0;
         facts = queueFacts(name);
-        if (pdfPath.isEmpty())
-            printer.setPrinterName(name);
+        if (pdfPath.isEmpty()) printer.setPrinterName(name);
         setMediaSourceOption();
     }
 
     // The tray asked for goes with the job as a CUPS option; without one the queue's default holds.
     void setMediaSourceOption()
     {
-        if (printer.outputFormat() != QPrinter::NativeFormat)
-            return;
+        if (printer.outputFormat() != QPrinter::NativeFormat) return;
         QPrintEngine *engine = printer.printEngine();
         QStringList options = engine->property(CupsOptionsKey).toStringList();
         for (qsizetype i = 0; i + 1 < options.size();) {
@@ -160,8 +149,7 @@ struct PrinterLayer::Impl
     }
 };
 
-PrinterLayer::PrinterLayer()
-    : d(std::make_unique<Impl>())
+PrinterLayer::PrinterLayer() : d(std::make_unique<Impl>())
 {
     followDefaultPrinter();
 }
@@ -186,16 +174,14 @@ void PrinterLayer::followDefaultPrinter()
     QString name = QPrinterInfo::defaultPrinterName();
     if (name.isEmpty()) {
         const QStringList names = QPrinterInfo::availablePrinterNames();
-        if (!names.isEmpty())
-            name = names.first();
+        if (!names.isEmpty()) name = names.first();
     }
     d->setQueue(name);
 }
 
 bool PrinterLayer::selectPrinter(const QString &deviceName)
 {
-    if (deviceName.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(deviceName))
-        return false;
+    if (deviceName.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(deviceName)) return false;
     d->setQueue(deviceName);
     return true;
 }
@@ -213,8 +199,7 @@ QString PrinterLayer::driverName() const
 QString PrinterLayer::port() const
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(d->queue);
-    if (!info.location().isEmpty())
-        return info.location();
+    if (!info.location().isEmpty()) return info.location();
     return d->facts.deviceUri;
 }
 
@@ -226,34 +211,29 @@ int PrinterLayer::paperSize() const
 bool PrinterLayer::setPaperSize(int code)
 {
     const QPageSize wanted = pageSizeOfCode(code);
-    if (!wanted.isValid())
-        return false;
+    if (!wanted.isValid()) return false;
     if (d->pdfPath.isEmpty()) {
         // The queue must offer the size; a PDF file takes any.
         const QList<QPageSize> sizes = QPrinterInfo::printerInfo(d->queue).supportedPageSizes();
         bool offered = false;
         for (const QPageSize &s : sizes)
             offered = offered || s.id() == wanted.id();
-        if (!offered)
-            return false;
+        if (!offered) return false;
     }
     return d->printer.setPageSize(wanted) && d->printer.pageLayout().pageSize().id() == wanted.id();
 }
 
 int PrinterLayer::paperBin() const
 {
-    if (d->binCode != 0)
-        return d->binCode;
-    if (!d->facts.defaultMediaSource.isEmpty())
-        return binCodeOfMediaSource(d->facts.defaultMediaSource);
+    if (d->binCode != 0) return d->binCode;
+    if (!d->facts.defaultMediaSource.isEmpty()) return binCodeOfMediaSource(d->facts.defaultMediaSource);
     return AutomaticBin;
 }
 
 bool PrinterLayer::setPaperBin(int code)
 {
     const BinName *bin = binOfCode(code);
-    if (!bin || !bin->mediaSource)
-        return false;
+    if (!bin || !bin->mediaSource) return false;
     // Every queue can choose its tray by itself; a named tray must be one the queue has.
     if (code != AutomaticBin && !d->facts.mediaSources.contains(QLatin1String(bin->mediaSource)))
         return false;
@@ -270,8 +250,7 @@ int PrinterLayer::copies() const
 
 bool PrinterLayer::setCopies(int copies)
 {
-    if (copies < 1)
-        return false;
+    if (copies < 1) return false;
     d->printer.setCopyCount(copies);
     return d->printer.copyCount() == copies;
 }
@@ -283,8 +262,7 @@ int PrinterLayer::orientation() const
 
 bool PrinterLayer::setOrientation(int orientation)
 {
-    if (orientation != 1 && orientation != 2)
-        return false;
+    if (orientation != 1 && orientation != 2) return false;
     return d->printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
@@ -311,8 +289,7 @@ QPainter *PrinterLayer::painter()
 {
     if (!d->painter) {
         auto p = std::make_unique<QPainter>();
-        if (!p->begin(&d->printer))
-            return nullptr;
+        if (!p->begin(&d->printer)) return nullptr;
         d->painter = std::move(p);
     }
     return d->painter.get();

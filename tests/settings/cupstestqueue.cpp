@@ -10,14 +10,14 @@
 
 QString CupsTestQueueMissing()
 {
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000,
-                                nullptr);
-    if (!http)
-        return QStringLiteral("no CUPS server answers at %1").arg(QString::fromUtf8(cupsServer()));
+    http_t *http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) return QStringLiteral("no CUPS server answers at %1").arg(QString::fromUtf8(cupsServer()));
     httpClose(http);
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, TestQueue.toUtf8().constData(), nullptr);
     if (!dest)
-        return QStringLiteral("the CUPS server has no queue %1 (scripts/test-printer.sh adds it)").arg(TestQueue);
+        return QStringLiteral("the CUPS server has no queue %1 (scripts/test-printer.sh adds it)")
+            .arg(TestQueue);
     cupsFreeDests(1, dest);
     return {};
 }
@@ -30,8 +30,7 @@ void readJobAttributes(CupsJob &job)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    if (!response)
-        return;
+    if (!response) return;
     if (ipp_attribute_t *a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER))
         job.copies = ippGetInteger(a, 0);
     if (ipp_attribute_t *a = ippFindAttribute(response, "media", IPP_TAG_ZERO))
@@ -87,8 +86,7 @@ QString CupsPdfFileOfJob(int jobId)
     for (const QString &folder : CupsPdfOutputFolders()) {
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QString &f : files)
-            if (name.match(f).hasMatch())
-                return QDir(folder).filePath(f);
+            if (name.match(f).hasMatch()) return QDir(folder).filePath(f);
     }
     return {};
 }

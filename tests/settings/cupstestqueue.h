@@ -10,14 +10,13 @@ inline const QString TestQueue = QStringLiteral("HytraceTestPDF");
 QString CupsTestQueueMissing();
 
 // Skips the test when the server or the queue is missing; in CI (CI=true) that is a failure.
-#define REQUIRE_CUPS_TEST_QUEUE()                                                                          \
-    do {                                                                                                   \
-        const QString missing_ = CupsTestQueueMissing();                                                   \
-        if (!missing_.isEmpty()) {                                                                         \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                       \
-                QFAIL(qPrintable(missing_));                                                               \
-            QSKIP(qPrintable(missing_));                                                                   \
-        }                                                                                                  \
+#define REQUIRE_CUPS_TEST_QUEUE()                                                                            \
+    do {                                                                                                     \
+        const QString missing_ = CupsTestQueueMissing();                                                     \
+        if (!missing_.isEmpty()) {                                                                           \
+            if (qEnvironmentVariable("CI") == QLatin1String("true")) QFAIL(qPrintable(missing_));            \
+            QSKIP(qPrintable(missing_));                                                                     \
+        }                                                                                                    \
     } while (false)
 
 struct CupsJob

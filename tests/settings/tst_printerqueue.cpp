@@ -31,7 +31,8 @@ void TestPrinterQueue::installedPrintersShowTheQueue()
     auto it = std::find_if(printers.begin(), printers.end(),
                            [](const InstalledPrinter &p) { return p.deviceName == TestQueue; });
     QVERIFY(it != printers.end());
-    QVERIFY2(it->driverName.startsWith(QLatin1String("Generic CUPS-PDF Printer")), qPrintable(it->driverName));
+    QVERIFY2(it->driverName.startsWith(QLatin1String("Generic CUPS-PDF Printer")),
+             qPrintable(it->driverName));
     QCOMPARE(it->port, QStringLiteral("cups-pdf:/"));
 }
 

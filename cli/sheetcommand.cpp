@@ -1,0 +1,137 @@
+#include "sheetcommand.h"
+
+#include "cliarguments.h"
+#include "datasheet.h"
+#include "drawingsurface.h"
+#include "session.h"
+#include "settingsfile.h"
+#include "testfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void usage(FILE *to)
+{
+    std::fputs("使い方: hytrace-cli sheet [--default-method 0|1] [--settings HYTSET.INI] FILE.HYT -o OUT.pdf|OUT.png\n"
+               "  試験ファイルのデータシート (A4 縦) を PDF または PNG (150 dpi) に書き出します。\n"
+               "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
+               "  --settings        線の太さとグラフの色を読む設定ファイル (既定値は 1, 2, 3, 3 と 9, 12, 12)\n"
+               "終了コード: 0 書き出した, 1 読めない・描けない, 2 使い方の誤り\n",
+               to);
+}
+
+} // namespace
+
+// The settings file is read from a program folder; a file of another name is read through a copy.
+void ReadSettingsFileAt(Session &session, const QString &path)
+{
+    const QFileInfo info(path);
+    QTemporaryDir copyDir;
+    if (info.fileName() == SettingsFileName) {
+        session.AppFolder = info.absolutePath() + u'/';
+    } else {
+        QFile::copy(path, copyDir.filePath(SettingsFileName));
+        session.AppFolder = copyDir.path() + u'/';
+    }
+    ReadSettings(session);
+}
+
+bool WriteDataSheetFile(const SheetOptions &options, QString *error)
+{
+    InstallFontSubstitutions();
+    Session session;
+    session.OwnerLine = DefaultOwnerLine;
+    ResetTestRecordAtStartUp(session.test, options.defaultMethod);
+    if (!options.settingsPath.isEmpty()) {
+        if (!QFileInfo::exists(options.settingsPath)) {
+            *error = QStringLiteral("設定ファイルがありません: ") + options.settingsPath;
+            return false;
+        }
+        ReadSettingsFileAt(session, options.settingsPath);
+        ReplaceZeroPenWidths(session.settings);
+        if (options.defaultMethodGiven)
+            session.test.Method = session.test.DefaultMethod = options.defaultMethod;
+    }
+    const TestFileReadResult read = ReadTestFile(options.input, session.test);
+    if (!read.ok) {
+        *error = read.error.isEmpty() ? QStringLiteral("試験ファイルを読めません: ") + options.input : read.error;
+        return false;
+    }
+    DeriveFromRecord(session.test, session.analysis);
+
+    const AppSettings &s = session.settings;
+    const LineWidths widths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]};
+    const bool png = options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    std::unique_ptr<DrawingSurface> surface;
+    if (png)
+        surface = std::make_unique<ImageSurface>(QSizeF(A4WidthMm, A4HeightMm), 150.0);
+    else
+        surface = std::make_unique<PdfSurface>(options.output);
+    const DataSheetOutcome outcome =
+        DrawDataSheet({*surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, widths});
+    surface->EndDoc();
+    bool written = true;
+    if (png)
+        written = static_cast<ImageSurface &>(*surface).savePng(options.output);
+    else
+        written = static_cast<PdfSurface &>(*surface).finish() && QFileInfo::exists(options.output);
+    if (!outcome.ok) {
+        *error = outcome.message();
+        return false;
+    }
+    if (!written) {
+        *error = QStringLiteral("出力ファイルを書けません: ") + options.output;
+        return false;
+    }
+    return true;
+}
+
+int RunSheet(const QStringList &args)
+{
+    SheetOptions options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (a == u"--default-method") {
+            const auto method = TakeDefaultMethod(args, i);
+            if (!method) {
+                usage(stderr);
+                return 2;
+            }
+            options.defaultMethod = *method;
+            options.defaultMethodGiven = true;
+        } else if (a == u"--settings" || a == u"-o") {
+            if (i + 1 >= args.size()) {
+                usage(stderr);
+                return 2;
+            }
+            (a == u"-o" ? options.output : options.settingsPath) = args[++i];
+        } else if (a.startsWith(u'-') || !options.input.isEmpty()) {
+            usage(stderr);
+            return 2;
+        } else {
+            options.input = a;
+        }
+    }
+    const bool knownOutput = options.output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
+                             options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    if (options.input.isEmpty() || !knownOutput) {
+        usage(stderr);
+        return 2;
+    }
+    QString error;
+    if (!WriteDataSheetFile(options, &error)) {
+        const QByteArray text = error.toUtf8() + '\n';
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "settingsfile.h"
+
+#include "numbers.h"
+#include "textfile.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Lines beyond these are not read.
+constexpr qsizetype MaxSettingsLines = 51;
+
+// A number of the file: the number the value begins with, halves to the even neighbour. A value that
+// does not fit a 16-bit field leaves the field as it is.
+void readNumber(const QString &value, int16_t &field)
+{
+    const double n = RoundHalfEven(NumberOfText(value));
+    if (!std::isfinite(n) || n < std::numeric_limits<int16_t>::min() ||
+        n > std::numeric_limits<int16_t>::max())
+        return;
+    field = static_cast<int16_t>(n);
+}
+
+// The lines in the file's order. Each but the printer name's holds a 16-bit number; the last four,
+// the printer choice, are there only with the program's own printer dialog.
+template <typename S> auto settingLines(S &s)
+{
+    struct Line
+    {
+        const char *key;
+        decltype(&s.test.Method) number; // nullptr: the printer name
+        bool printerChoice;
+    };
+    return std::array<Line, 15>{{
+        {"KeisanSiki", &s.test.Method, false},
+        {"A4Locked", &s.settings.A4Locked, false},
+        {"LineWidth1", &s.settings.LineWidth[1], false},
+        {"LineWidth2", &s.settings.LineWidth[2], false},
+        {"LineWidth3", &s.settings.LineWidth[3], false},
+        {"LineWidthds", &s.settings.LineWidth[4], false},
+        {"GraphColor1", &s.settings.GraphColor[1], false},
+        {"GraphColor2", &s.settings.GraphColor[2], false},
+        {"GraphColor3", &s.settings.GraphColor[3], false},
+        {"k-Exponent", &s.settings.KExponentStyle, false},
+        {"Smax-dSAdjust", &s.settings.KeepDeltaSInGraph, false},
+        {"ApliPrinter", nullptr, true},
+        {"ApliPSize", &s.printer.PaperSize, true},
+        {"ApliPBin", &s.printer.PaperBin, true},
+        {"ApliPOrient", &s.printer.Orientation, true},
+    }};
+}
+
+void readLine(Session &session, const QString &key, const QString &value)
+{
+    for (const auto &line : settingLines(session)) {
+        if (key != QLatin1String(line.key)) continue;
+        if (!line.number) {
+            session.printer.PrinterName = value;
+        } else {
+            readNumber(value, *line.number);
+            // The method read is also the one given to headerless test files.
+            if (line.number == &session.test.Method) session.test.DefaultMethod = session.test.Method;
+        }
+        return;
+    }
+}
+
+QString settingsPath(const Session &session)
+{
+    return session.AppFolder + SettingsFileName;
+}
+
+} // namespace
+
+void ReadSettings(Session &session)
+{
+    const QString path = settingsPath(session);
+    if (!QFileInfo(path).isFile()) return;
+    QString text;
+    // A file that cannot be read counts as none: every value keeps what it has.
+    if (!ReadCp932File(path, &text)) return;
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > MaxSettingsLines) lines.resize(MaxSettingsLines);
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.isEmpty()) break;
+        const qsizetype first = line.indexOf(u'=');
+        // A line without "=" names no setting, even when it is a key alone.
+        if (first < 0) continue;
+        const qsizetype second = line.indexOf(u'=', first + 1);
+        const QString key = line.left(first);
+        const QString value = second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
+        readLine(session, key, value);
+    }
+}
+
+bool WriteSettings(const Session &session, QString *error)
+{
+    QString text;
+    for (const auto &line : settingLines(session)) {
+        if (line.printerChoice && !session.OwnPrinterDialog) continue;
+        text += QLatin1String(line.key) + u'=' +
+                (line.number ? QString::number(*line.number) : session.printer.PrinterName) +
+                QLatin1String("\r\n");
+    }
+    return WriteCp932File(settingsPath(session), text, error);
+}
+
+void ReplaceZeroPenWidths(AppSettings &settings)
+{
+    for (int i = 1; i <= 3; ++i)
+        if (settings.LineWidth[i] == 0) settings.LineWidth[i] = static_cast<int16_t>(i);
+    if (settings.LineWidth[4] == 0) settings.LineWidth[4] = 3;
+}

@@ -1,0 +1,540 @@
+#include "datasheet.h"
+
+#include "drawingsurface.h"
+#include "graphscale.h"
+#include "numbers.h"
+#include "sheetmath.h"
+
+#include <array>
+#include <cmath>
+
+using SheetMath::quotient;
+using SheetMath::single;
+
+namespace {
+
+const QString Mincho = QStringLiteral("ＭＳ 明朝");
+const QString Gothic = QStringLiteral("ＭＳ ゴシック");
+
+// Sheet geometry from the sheet origin (-20, -247).
+constexpr std::array<double, 6> ColumnX{-20, 0, 3, 25, 73, 153};
+constexpr std::array<double, 6> RowY{-247, -237, -212, -207, -127, 15};
+
+double rowCentre(int r) { return -204.5 + 5 * r; }
+
+// The placement words of the sheet: page millimetres times the surface scale, text extents measured by
+// the surface on that text in the current font.
+class Sheet
+{
+public:
+    Sheet(DrawingSurface &surface, double scale)
+        : s(surface)
+        , k(scale)
+    {
+    }
+
+    void font(const QString &name, double points)
+    {
+        s.FontName(name);
+        s.FontSize(points * k);
+    }
+    void size(double points) { s.FontSize(points * k); }
+
+    void centred(const QString &text, double x, double y, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    {
+        s.CurrentX(k * x - s.TextWidth(text) / 2);
+        s.CurrentY(k * y - s.TextHeight(text) / 2);
+        s.Print(text, end);
+    }
+    // Left at x on y.
+    void left(const QString &text, double x, double y, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    {
+        s.CurrentX(k * x);
+        s.CurrentY(k * y - s.TextHeight(text) / 2);
+        s.Print(text, end);
+    }
+    void leftTop(const QString &text, double x, double top, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    {
+        s.CurrentX(k * x);
+        s.CurrentY(k * top);
+        s.Print(text, end);
+    }
+    void right(const QString &text, double x, double y, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    {
+        s.CurrentX(k * x - s.TextWidth(text));
+        s.CurrentY(k * y - s.TextHeight(text) / 2);
+        s.Print(text, end);
+    }
+    void rightTop(const QString &text, double x, double top, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    {
+        s.CurrentX(k * x - s.TextWidth(text));
+        s.CurrentY(k * top);
+        s.Print(text, end);
+    }
+    // Right-aligned at x, keeping the current top.
+    void rightSameTop(const QString &text, double x, DrawingSurface::PrintEnd end = DrawingSurface::KeepLine)
+    {
+        s.CurrentX(k * x - s.TextWidth(text));
+        s.Print(text, end);
+    }
+    void centredTop(const QString &text, double x, double top)
+    {
+        s.CurrentX(k * x - s.TextWidth(text) / 2);
+        s.CurrentY(k * top);
+        s.Print(text);
+    }
+    void then(const QString &text, DrawingSurface::PrintEnd end = DrawingSurface::KeepLine) { s.Print(text, end); }
+
+    void pen(int width, int style = DrawingSurface::Solid)
+    {
+        s.DrawWidth(width);
+        s.DrawStyle(style);
+    }
+    void line(double x1, double y1, double x2, double y2) { s.Line(k * x1, k * y1, k * x2, k * y2); }
+    void line(double x1, double y1, double x2, double y2, const QColor &c)
+    {
+        s.Line(k * x1, k * y1, k * x2, k * y2, c);
+    }
+    void lineTo(double x2, double y2) { s.LineTo(k * x2, k * y2); }
+    void box(double x1, double y1, double x2, double y2, const QColor &c) { s.LineBox(k * x1, k * y1, k * x2, k * y2, c); }
+    void circle(double x, double y, double r, const QColor &c) { s.Circle(k * x, k * y, k * r, c); }
+
+    DrawingSurface &s;
+    const double k;
+};
+
+QString two(float v) { return FormatMask(v, Mask::D2); }
+QString three(float v) { return FormatMask(v, Mask::D3); }
+
+class DataSheetDrawing
+{
+public:
+    explicit DataSheetDrawing(const DataSheetContext &c)
+        : ctx(c)
+        , t(c.test)
+        , a(c.analysis)
+        , pen(c.lineWidthInUse)
+        , p(c.surface, c.surfaceScale)
+    {
+    }
+
+    void run()
+    {
+        DrawingSurface &s = ctx.surface;
+        const double k = ctx.surfaceScale;
+        // 2. Millimetres with the drawable area's corner at (-40, -260).
+        s.ScaleMode(6);
+        s.ScaleTop(-260 * k);
+        s.ScaleLeft(-40 * k);
+        s.ForeColor(Qt::black);
+        s.DrawStyle(DrawingSurface::Solid);
+
+        title();
+        heading();
+        captions();
+        rateTable();
+        averageBlock();
+        recoveryTable();
+        averageRateLine();
+        conductivityBlock();
+        graphBackground();
+        if (anyIgnored) {
+            p.font(Gothic, 8);
+            p.rightTop(QStringLiteral("注）*を付した値は解析に使用しない"), 149, -103.5);
+        }
+        p.font(Mincho, 8);
+        p.rightTop(ctx.ownerLine, 150, 16);
+        p.size(10.5);
+        frameLines();
+        notesBox();
+        graphData();
+        s.FontName(Mincho);
+    }
+
+private:
+    void title()
+    {
+        p.font(Mincho, 20);
+        p.centred(QStringLiteral("簡 易 揚 水 試 験 結 果"), 66.5, -242);
+    }
+
+    void heading()
+    {
+        p.font(Mincho, 10.5);
+        p.centred(QStringLiteral("調 査 件 名"), -8.5, -234.5);
+        p.centred(QStringLiteral("地 点 番 号"), -8.5, -229.5);
+        p.centred(QStringLiteral("試 験 区 間"), -8.5, -224.5);
+        p.centred(QStringLiteral("初 期 水 位"), -8.5, -219.5);
+        p.centred(QStringLiteral("平 衡 水 位"), -8.5, -214.5);
+
+        p.s.FontName(Gothic);
+        fitSize(t.SurveyName, 148);
+        p.left(t.SurveyName, 6, -234.5);
+        fitSize(t.BoreholeNo, 68);
+        p.left(t.BoreholeNo, 6, -229.5);
+
+        p.size(10.5);
+        p.left(QStringLiteral("GL- "), 6, -224.5, DrawingSurface::KeepLine);
+        p.rightSameTop(two(t.DepthTop), 23);
+        p.then(QStringLiteral("ｍ～ "));
+        p.then(two(t.DepthBottom));
+        const float length = std::fabs(t.DepthBottom - t.DepthTop) * 100.0f;
+        p.then(QStringLiteral("ｍ (L=") + FormatMask(length, Mask::D1) + QStringLiteral("cm)"), DrawingSurface::NewLine);
+
+        p.left(QStringLiteral("GL-"), 6, -219.5, DrawingSurface::KeepLine);
+        p.rightSameTop(two(t.InitialLevel), 23);
+        p.then(QStringLiteral("ｍ"), DrawingSurface::NewLine);
+        p.left(QStringLiteral("GL-"), 6, -214.5, DrawingSurface::KeepLine);
+        p.rightSameTop(two(t.StableLevel), 23);
+        p.then(QStringLiteral("ｍ"), DrawingSurface::NewLine);
+    }
+
+    // The first size from 10.5 pt down in steps of 0.1 pt (single precision, at least 4 pt) at which the
+    // text fits the width; the last size tried when none does.
+    void fitSize(const QString &text, double widthMm)
+    {
+        for (float size = 10.5f; size >= 4.0f; size -= 0.1f) {
+            p.size(size);
+            if (p.s.TextWidth(text) <= widthMm * p.k)
+                return;
+        }
+    }
+
+    void captions()
+    {
+        const QString word = VolumeWord(t.TestKind);
+        const QString stem = word.left(2);
+        p.font(Mincho, 9);
+        p.centred(stem + QStringLiteral("時間"), -8.5, -208.5);
+        p.centred(ElapsedLabel(t.Method), -8.5, -204);
+        p.centred(word, 14, -208.5);
+        p.centred(QStringLiteral("Q (l)"), 14, -204);
+        for (int b = 0; b <= 1; ++b) {
+            const double x0 = 25 + 64 * b;
+            p.centred(stem + QStringLiteral("開始"), x0 + 8, -210);
+            p.centred(QStringLiteral("後の時間"), x0 + 8, -207);
+            p.centred(ElapsedLabel(t.Method), x0 + 8, -204);
+            p.centred(stem + QStringLiteral("停止"), x0 + 24, -210);
+            p.centred(QStringLiteral("後の時間"), x0 + 24, -207);
+            p.centred(SinceStopLabel(t.Method), x0 + 24, -204);
+            p.centred(QStringLiteral("測定水位"), x0 + 40, -208.5);
+            p.centred(QStringLiteral("WL(m)"), x0 + 40, -204);
+            p.centred(QStringLiteral("初期水位"), x0 + 56, -210);
+            p.centred(QStringLiteral("と の 差"), x0 + 56, -207);
+            p.centred(QStringLiteral("s'(m)"), x0 + 56, -204);
+        }
+    }
+
+    void rateTable()
+    {
+        p.font(Gothic, 10.5);
+        for (int r = 1; r <= t.RateRowCount + 1; ++r) {
+            const double y = rowCentre(r);
+            if (r <= t.RateRowCount) {
+                p.right(FormatMask(t.RateTime[static_cast<size_t>(r - 1)], Mask::Whole), -12, y);
+                p.centred(QStringLiteral("～"), -8.5, y);
+                p.right(FormatMask(t.RateTime[static_cast<size_t>(r)], Mask::Whole), -1, y);
+                p.right(three(t.RateVolume[static_cast<size_t>(r)]), 21, y);
+            } else {
+                p.centred(QStringLiteral("合　計"), -8.5, y);
+                p.right(three(a.TotalVolume), 21, y);
+            }
+        }
+    }
+
+    float meanRate() const
+    {
+        return single(quotient(a.TotalVolume, t.RateTime[static_cast<size_t>(t.RateRowCount)]));
+    }
+
+    void averageBlock()
+    {
+        const QString word = VolumeWord(t.TestKind);
+        const float mean = meanRate();
+        p.left(QStringLiteral("平均") + word, -17, -144.5);
+        p.right(three(mean), 7, -139.5, DrawingSurface::KeepLine);
+        p.then(QStringLiteral("(l/min)"), DrawingSurface::NewLine);
+        p.left(QStringLiteral("１ｍ換算") + word, -17, -134.5);
+        const float perMetre = single(quotient(mean, std::fabs(t.DepthBottom - t.DepthTop)));
+        p.right(three(perMetre), 7, -129.5, DrawingSurface::KeepLine);
+        p.then(QStringLiteral("(l/min/m)"), DrawingSurface::NewLine);
+    }
+
+    void recoveryTable()
+    {
+        const float pumpEnd = t.RateTime[static_cast<size_t>(t.RateRowCount)];
+        for (int i = 1; i <= t.RecRowCount; ++i) {
+            const auto ii = static_cast<size_t>(i);
+            const int r = ((i - 1) % 15) + 1;
+            const int b = (i - 1) / 15;
+            const double x0 = 25 + 64 * b;
+            const double y = rowCentre(r);
+            p.right(two(pumpEnd + t.RecTime[ii]), x0 + 13.5, y);
+            p.right(two(t.RecTime[ii]), x0 + 29.5, y);
+            p.right(three(t.RecLevel[ii]), x0 + 45.5, y);
+            const QString residual = three(std::fabs(t.RecLevel[ii] - t.InitialLevel));
+            if (t.RecIgnore[ii] == 1) {
+                p.right(residual, x0 + 61.5, y, DrawingSurface::KeepLine);
+                p.then(QStringLiteral("*"), DrawingSurface::NewLine);
+                anyIgnored = true;
+            } else {
+                p.right(residual, x0 + 61.5, y);
+            }
+        }
+    }
+
+    void averageRateLine()
+    {
+        p.font(Gothic, 10.5);
+        mean = meanRate();
+        p.left(QStringLiteral("平均") + VolumeWord(t.TestKind), 0, -121);
+        p.left(QStringLiteral("Ｑ =  ") + QStringLiteral(" ") + three(mean) + QStringLiteral(" (l/min) "), 34, -121);
+    }
+
+    void conductivityBlock()
+    {
+        if (!t.analysisImpossible())
+            FitRecovery(t, a);
+        if (t.analysisImpossible()) {
+            const bool large = mean >= 2;
+            QString reason;
+            if (t.TestKind == 0)
+                reason = large ? QStringLiteral("揚水量が多量のため解析不能") : QStringLiteral("揚水量が極少のため解析不能");
+            else
+                reason = large ? QStringLiteral("注入量が多量のため解析不能") : QStringLiteral("注入量が極少のため解析不能");
+            p.left(reason, 30, -112);
+            return;
+        }
+        p.left(QStringLiteral("=   ") + two(a.RateCm3s) + QStringLiteral(" (cm"), 82, -121, DrawingSurface::KeepLine);
+        p.size(7);
+        p.then(QStringLiteral("3"));
+        p.size(10.5);
+        p.then(QStringLiteral("/sec)"), DrawingSurface::NewLine);
+
+        p.left(QStringLiteral("透水係数"), 0, -113, DrawingSurface::KeepLine);
+        p.s.CurrentX(p.k * 34);
+        p.then(QStringLiteral("ｋ ="));
+        p.s.CurrentX(p.k * 82);
+        p.then(QStringLiteral("="), DrawingSurface::NewLine);
+
+        fraction(QStringLiteral("2.3 × Q"), QStringLiteral("4×π×L×Δs'"), 60);
+        fraction(QStringLiteral("2.3 × ") + two(a.RateCm3s),
+                 QStringLiteral("4･π × ") + FormatMask(a.IntervalLengthCm, Mask::D1) + QStringLiteral(" × ") +
+                     FormatMask(std::fabs(a.DeltaS), Mask::D1),
+                 112);
+        p.pen(pen[2]);
+        p.line(45, -113, 75, -113);
+        p.line(89, -113, 135, -113);
+
+        p.left(QStringLiteral("　 =  ") + t.KMantissaText + QStringLiteral(" ×10"), 34, -105, DrawingSurface::KeepLine);
+        p.size(7);
+        p.then(t.KExponentText);
+        p.size(10.5);
+        p.then(QStringLiteral("   (cm/sec)"), DrawingSurface::NewLine);
+    }
+
+    void fraction(const QString &numerator, const QString &denominator, double x)
+    {
+        DrawingSurface &s = p.s;
+        s.CurrentX(p.k * x - s.TextWidth(numerator) / 2);
+        s.CurrentY(p.k * -113 - 1.1 * s.TextHeight(numerator));
+        s.Print(numerator);
+        s.CurrentX(p.k * x - s.TextWidth(denominator) / 2);
+        s.CurrentY(p.k * -113 + 0.1 * s.TextHeight(denominator));
+        s.Print(denominator);
+    }
+
+    void graphBackground()
+    {
+        g = ComputeGraphScale(t, a, ctx.settings.KeepDeltaSInGraph);
+
+        // 9. The vertical axis title.
+        p.font(Mincho, 10.5);
+        const std::array<std::pair<const char16_t *, double>, 8> pieces{{{u"初", -85},
+                                                                          {u"期", -80},
+                                                                          {u"水", -75},
+                                                                          {u"位", -70},
+                                                                          {u"と", -65},
+                                                                          {u"の", -60},
+                                                                          {u"差", -55},
+                                                                          {u"s'", -35}}};
+        for (const auto &[text, top] : pieces)
+            p.leftTop(QString::fromUtf16(text), -15, top);
+        p.leftTop(QStringLiteral("(m)"), -16, -25);
+
+        // 10. Frame and grid.
+        const QColor grid = PaletteColor(ctx.settings.GraphColor[1]);
+        p.pen(pen[2]);
+        p.box(0, 0, 150, -100, grid);
+        p.pen(pen[1]);
+        for (int i = 1; i <= 9; ++i)
+            p.line(0, -10 * i, 150, -10 * i, grid);
+        const int low = static_cast<int>(g.DecadeLow);
+        const int high = static_cast<int>(g.DecadeHigh);
+        for (int e = low; e <= high - 1; ++e) {
+            for (int n = 1; n <= 9; ++n) {
+                const double x = g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
+                p.line(x, 0, x, -100, grid);
+            }
+        }
+
+        // 11. Horizontal tick labels.
+        p.font(Gothic, 9);
+        for (int e = low; e <= high - 1; ++e) {
+            for (const int n : {1, 5}) {
+                const float value = single(n * std::pow(10.0, e));
+                const Mask mask = value >= 1 ? Mask::Whole : value >= 0.1f ? Mask::D1 : Mask::D2;
+                const double x = g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
+                p.centredTop(FormatMask(value, mask), x, 2);
+            }
+        }
+        p.centredTop(FormatMask(single(std::pow(10.0, high)), Mask::Whole), 150, 2);
+
+        // 12. Horizontal axis title.
+        p.font(Mincho, 10.5);
+        p.centredTop(AbscissaTitle(t.Method), 75, 6);
+
+        // 13. Vertical tick labels.
+        p.font(Gothic, 9);
+        for (float f = 0; f <= 1.1f; f += 0.2f)
+            p.rightTop(FormatMask(f * g.ResidualScaleMax, Mask::D1), -2, -100.0 * f - 2);
+    }
+
+    void frameLines()
+    {
+        p.s.ForeColor(Qt::black);
+        p.pen(pen[3]);
+        p.line(ColumnX[0], RowY[0], ColumnX[0], RowY[5]);
+        p.lineTo(ColumnX[5], RowY[5]);
+        p.lineTo(ColumnX[5], RowY[0]);
+        p.lineTo(ColumnX[0], RowY[0]);
+
+        p.pen(pen[2]);
+        for (const double y : {-237.0, -212.0, -127.0, -232.0, -202.0})
+            p.line(-20, y, 153, y);
+        for (const double y : {-227.0, -222.0, -217.0})
+            p.line(-20, y, 73, y);
+        p.line(3, -237, 3, -212);
+        p.line(73, -232, 73, -212);
+        p.line(25, -212, 25, -127);
+
+        p.pen(1, DrawingSurface::Dotted);
+        for (int i = 2; i <= 12; ++i)
+            p.line(-20, -207 + 5 * i, 153, -207 + 5 * i);
+        for (int i = 13; i <= 15; ++i)
+            p.line(25, -207 + 5 * i, 153, -207 + 5 * i);
+
+        p.pen(pen[1]);
+        p.line(3, -212, 3, -147);
+        for (int i = 1; i <= 7; ++i) {
+            p.pen(i == 4 ? pen[2] : pen[1]);
+            p.line(25 + 16 * i, -212, 25 + 16 * i, -127);
+        }
+    }
+
+    void notesBox()
+    {
+        DrawingSurface &s = p.s;
+        const double k = p.k;
+        p.font(Gothic, 10);
+        s.CurrentX(k * 75);
+        s.CurrentY(k * -231.5);
+        const QString &notes = t.Notes;
+        for (qsizetype i = 0; i < notes.size(); ++i) {
+            if (notes[i] == u'\r' && i + 1 < notes.size() && notes[i + 1] == u'\n') {
+                ++i;
+                s.CurrentX(k * 75);
+                s.CurrentY(s.CurrentY() + k * 3.9);
+                continue;
+            }
+            if (s.CurrentX() > k * 149) {
+                s.CurrentX(k * 75);
+                s.CurrentY(s.CurrentY() + k * 3.9);
+            }
+            if (s.CurrentY() > k * -215.4)
+                break;
+            s.Print(QString(notes[i]), DrawingSurface::KeepLine);
+        }
+    }
+
+    void graphData()
+    {
+        // 1. Every reading, ignored ones included.
+        p.pen(pen[2]);
+        const QColor points = PaletteColor(ctx.settings.GraphColor[2]);
+        for (int i = 1; i <= t.RecRowCount; ++i) {
+            const auto ii = static_cast<size_t>(i);
+            p.circle(g.xOf(a.RecAbscissa[ii]), g.yOf(a.RecResidual[ii]), 1, points);
+        }
+        if (!g.hasLine)
+            return;
+
+        // 3. The fitted line.
+        const double smax = g.ResidualScaleMax;
+        p.pen(1, DrawingSurface::DashDot);
+        p.line(g.MmPerDecade * g.LineStartOffset, -100 * g.LineStartLevel / smax, g.MmPerDecade * g.LineEndOffset,
+               -100 * g.LineEndLevel / smax, PaletteColor(ctx.settings.GraphColor[3]));
+
+        // 4., 5. The marker, solid black; its upright leg stops at the top edge.
+        p.s.ForeColor(Qt::black);
+        float levelEnd = g.MarkerLevelEnd;
+        if (levelEnd > g.ResidualScaleMax)
+            levelEnd = g.ResidualScaleMax;
+        p.pen(pen[4]);
+        const double xStart = g.MmPerDecade * g.MarkerStart;
+        const double xEnd = g.MmPerDecade * g.MarkerEnd;
+        const double yStart = -100 * g.MarkerLevelStart / smax;
+        p.line(xStart, yStart, xEnd, yStart);
+        p.line(xEnd, yStart, xEnd, -100 * levelEnd / smax);
+
+        // 6. The label, in the notes box's font.
+        const double labelX = std::min(xEnd + 1, 132.0);
+        const double labelTop = -(100 * (2.0 * g.MarkerLevelStart + levelEnd) / 3 + 2) / smax;
+        p.leftTop(QStringLiteral("Δs'= ") + FormatMask(std::fabs(a.DeltaS), Mask::D1) + QStringLiteral("cm"),
+                  labelX, labelTop);
+    }
+
+    const DataSheetContext &ctx;
+    TestRecord &t;
+    AnalysisResult &a;
+    const LineWidths &pen;
+    Sheet p;
+    GraphScale g;
+    float mean = 0;
+    bool anyIgnored = false;
+};
+
+} // namespace
+
+QString DataSheetOutcome::message() const
+{
+    if (ok)
+        return {};
+    if (errorNumber == ErrOverflow)
+        return QStringLiteral("入力データに不備があります。");
+    return QStringLiteral("データシート作成中 実行時エラー　Err : ") + QString::number(errorNumber);
+}
+
+DataSheetOutcome DrawDataSheet(const DataSheetContext &context)
+{
+    DataSheetOutcome outcome;
+    try {
+        DataSheetDrawing(context).run();
+    } catch (const SheetFault &fault) {
+        outcome.ok = false;
+        outcome.errorNumber = fault.number;
+    }
+    return outcome;
+}
+
+QColor PaletteColor(int index)
+{
+    static const std::array<QRgb, 16> palette{
+        qRgb(0, 0, 0),     qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+        qRgb(128, 0, 0),   qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255), qRgb(0, 255, 0),   qRgb(0, 255, 255),
+        qRgb(255, 0, 0),   qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+    if (index < 0 || index > 15)
+        return Qt::black;
+    return QColor(palette[static_cast<size_t>(index)]);
+}

@@ -1,0 +1,157 @@
+#include "frmview.h"
+
+#include "drawingsurface.h"
+#include "printdatasheet.h"
+#include "printerlayer.h"
+#include "sheetmessage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+// The two buttons at the window's top-left corner, 960 x 300 twips each.
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    const double px = parent->logicalDpiX() / TwipsPerInch;
+    b->setGeometry(static_cast<int>(std::lround(left * px)), 0, static_cast<int>(std::lround(960 * px)),
+                   static_cast<int>(std::lround(300 * parent->logicalDpiY() / TwipsPerInch)));
+    return b;
+}
+
+} // namespace
+
+MainWindowLink LinkToMainWindow(QWidget *mainWindow)
+{
+    MainWindowLink link;
+    link.windowFill = [mainWindow] {
+        WindowFill fill;
+        if (!mainWindow)
+            return fill;
+        auto filled = [mainWindow](const QString &name) {
+            const auto *box = mainWindow->findChild<QLineEdit *>(name);
+            return box && !box->text().isEmpty();
+        };
+        for (int i = 1; i <= WindowRateRows; ++i)
+            fill.rateVolumeFilled[static_cast<size_t>(i)] = filled(QStringLiteral("q1(%1)").arg(i));
+        for (int i = 1; i < WindowRecoveryRows; ++i)
+            fill.recoveryLevelFilled[static_cast<size_t>(i)] = filled(QStringLiteral("wl2(%1)").arg(i));
+        return fill;
+    };
+    link.tickAnalysisImpossible = [mainWindow] {
+        if (!mainWindow)
+            return;
+        if (auto *box = mainWindow->findChild<QCheckBox *>(QStringLiteral("Check1")); box && !box->isChecked())
+            box->click();
+    };
+    return link;
+}
+
+FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_session(session)
+    , m_printer(printer)
+    , m_link(std::move(link))
+{
+    setObjectName(QStringLiteral("FrmView"));
+    setWindowTitle(QStringLiteral("プレビュー"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base); // the system's window colour
+    m_print = button(this, QStringLiteral("Command1(0)"), QStringLiteral("印刷(&P)"), 0);
+    m_close = button(this, QStringLiteral("Command1(1)"), QStringLiteral("閉じる(&C)"), 960);
+    connect(m_print, &QPushButton::clicked, this, &FrmView::printSheet);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+
+    // 1. The A4 lock; a printer that refuses A4 or portrait keeps its page, and the notice tells.
+    if (m_session.settings.A4Locked == 1) {
+        m_printer.setPaperSize(9);
+        m_printer.setOrientation(1);
+    }
+    sizeToPage();
+    drawPreview();
+}
+
+void FrmView::sizeToPage()
+{
+    const QSizeF page = m_printer.printer().pageLayout().fullRect(QPageLayout::Point).size() * 20.0; // twips
+    const QScreen *scr = screen();
+    const int screenHeight = scr ? scr->geometry().height() : 768;
+    const QSize extra = frameGeometry().size() - size(); // the frame, once the window system has one
+    int clientWidth = 0;
+    int clientHeight = 0;
+    if (page.width() < page.height()) {
+        clientHeight = static_cast<int>(std::lround(0.9 * screenHeight)) - extra.height();
+        clientWidth = static_cast<int>(std::lround(clientHeight * page.width() / page.height()));
+    } else {
+        clientWidth = static_cast<int>(std::lround(0.9 * screenHeight)) - extra.width();
+        clientHeight = static_cast<int>(std::lround(clientWidth * page.height() / page.width()));
+    }
+    setFixedSize(clientWidth, clientHeight);
+    const double clientTwips = clientWidth * TwipsPerInch / logicalDpiX();
+    m_surfaceScale = static_cast<float>(clientTwips / page.width());
+}
+
+void FrmView::drawPreview()
+{
+    // 4.-6. Derive from the window, draw with the preview's pens once into the picture.
+    DeriveFromWindow(m_session.test, m_session.analysis, m_link.windowFill ? m_link.windowFill() : WindowFill{});
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+    ImageSurface surface(pixels, logicalDpiX() * ratio, ratio, palette().color(QPalette::Base));
+    m_outcome = DrawDataSheet({surface, m_session.test, m_session.analysis, m_session.settings,
+                               m_session.OwnerLine, m_surfaceScale, PreviewLineWidths});
+    m_picture = surface.image();
+    m_picture.setDevicePixelRatio(ratio);
+    ShowDataSheetFailure(parentWidget(), m_outcome);
+    // 7. A failed analysis ticks "解析不能(&X)" in the main window.
+    if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible)
+        m_link.tickAnalysisImpossible();
+}
+
+void FrmView::showPreview()
+{
+    if (const QScreen *scr = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(scr->geometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    if (m_printer.paperSize() != 9 || m_printer.orientation() != 1)
+        ShowSheetMessage(this, {QMessageBox::Information, QStringLiteral("計算表作成"),
+                                QStringLiteral("用紙設定をしてください(Ａ４縦)。")});
+}
+
+void FrmView::printSheet()
+{
+    const AppSettings &s = m_session.settings;
+    const LineWidths widths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]};
+    PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{}, widths, this);
+    close();
+}
+
+void FrmView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, QWidget *mainWindow)
+{
+    if (mainWindow && mainWindow->findChild<FrmView *>(QString(), Qt::FindDirectChildrenOnly))
+        return nullptr;
+    auto *view = new FrmView(session, printer, LinkToMainWindow(mainWindow), mainWindow);
+    view->showPreview();
+    return view;
+}

@@ -1,0 +1,67 @@
+// The data sheet preview: the current test's sheet at screen size, scaled to the printer's page, with
+// a print and a close button. Its picture is drawn once when it opens and kept while it is open.
+#pragma once
+
+#include "analysis.h"
+#include "datasheet.h"
+#include "session.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class PrinterLayer;
+class QPushButton;
+
+// What the preview needs of the main window: which rate volume and recovery level boxes hold text,
+// and the tick of "解析不能(&X)" after an analysis that failed.
+struct MainWindowLink
+{
+    std::function<WindowFill()> windowFill;
+    std::function<void()> tickAnalysisImpossible;
+};
+
+// The link to a main window by its controls' names: the QLineEdits "q1(1)".."q1(8)" and
+// "wl2(1)".."wl2(29)" and the QCheckBox "Check1" (clicked, so its rule runs, when not yet ticked).
+MainWindowLink LinkToMainWindow(QWidget *mainWindow);
+
+class FrmView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Loads the preview: A4 lock, sizing, derivation, drawing, the tick after a failed analysis. Show it
+    // with showPreview().
+    FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, QWidget *parent = nullptr);
+
+    // Shows the window in the middle of the screen and, for a page other than A4 portrait, the paper
+    // notice.
+    void showPreview();
+
+    float surfaceScale() const { return m_surfaceScale; }
+    DataSheetOutcome lastOutcome() const { return m_outcome; }
+    const QImage &picture() const { return m_picture; }
+
+    // "印刷(&P)": the sheet with the graph options' pens on the printer, then the window closes.
+    void printSheet();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void sizeToPage();
+    void drawPreview();
+
+    Session &m_session;
+    PrinterLayer &m_printer;
+    MainWindowLink m_link;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_close = nullptr;
+    float m_surfaceScale = 1;
+    DataSheetOutcome m_outcome;
+    QImage m_picture;
+};
+
+// The main window's data-sheet command: opens the preview of the current test unless one is open
+// already (then nothing happens and nullptr is returned).
+FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, QWidget *mainWindow);

@@ -1,0 +1,144 @@
+#include "graphscale.h"
+
+#include "sheetmath.h"
+
+#include <cmath>
+
+using SheetMath::quotient;
+using SheetMath::single;
+
+namespace {
+
+// The smallest step above both v and the drawdown; the scale stays when no step is above them.
+void scalePass(GraphScale &g, double v, double drawdown)
+{
+    for (const float step : ResidualScaleSteps) {
+        if (v < step && drawdown < step)
+            g.ResidualScaleMax = step;
+    }
+    ++g.scalePasses;
+}
+
+void lineAndMarker(GraphScale &g, const AnalysisResult &a)
+{
+    const double deltaS = a.DeltaS;
+    const double intercept = a.Intercept;
+    const double smax = g.ResidualScaleMax;
+
+    g.LineStartOffset = 0;
+    g.LineEndOffset = g.DecadeSpan;
+    g.LineStartLevel = single((intercept + deltaS * g.DecadeLow) / 100);
+    g.LineEndLevel = single((intercept + deltaS * g.DecadeHigh) / 100);
+    if (g.LineStartLevel < 0 || g.LineStartLevel > smax) {
+        g.LineStartLevel = deltaS < 0 ? static_cast<float>(smax) : 0.0f;
+        g.LineStartOffset = single(quotient(100.0 * g.LineStartLevel - intercept, deltaS) - g.DecadeLow);
+    }
+    if (g.LineEndLevel > smax || g.LineEndLevel < 0) {
+        g.LineEndLevel = deltaS < 0 ? 0.0f : static_cast<float>(smax);
+        g.LineEndOffset = single(quotient(100.0 * g.LineEndLevel - intercept, deltaS) - g.DecadeLow);
+    }
+
+    if (deltaS > 0) {
+        if (0 < g.LineStartLevel && g.LineStartLevel < smax) {
+            g.MarkerStart = 0;
+        } else {
+            bool found = false;
+            float candidate = 0;
+            for (int j = 0; j <= static_cast<int>(g.DecadeSpan) - 1 && !found; ++j) {
+                for (int n = 1; n <= 9; ++n) {
+                    candidate = static_cast<float>(j + std::log10(n));
+                    if (candidate > g.LineStartOffset) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            g.MarkerStart = candidate;
+        }
+        g.MarkerEnd = g.MarkerStart + 1;
+    } else {
+        if (0 < g.LineEndLevel && g.LineEndLevel < smax) {
+            g.MarkerStart = g.DecadeSpan;
+        } else {
+            bool found = false;
+            float candidate = 0;
+            for (int j = 5; j >= 0 && !found; --j) {
+                for (int n = 10; n >= 2; --n) {
+                    candidate = static_cast<float>(j + std::log10(n));
+                    if (candidate <= g.LineEndOffset) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            g.MarkerStart = found ? candidate : static_cast<float>(std::log10(2.0));
+        }
+        g.MarkerEnd = g.MarkerStart - 1;
+    }
+    g.MarkerLevelStart = single((intercept + deltaS * (static_cast<double>(g.MarkerStart) + g.DecadeLow)) / 100);
+    g.MarkerLevelEnd = single((intercept + deltaS * (static_cast<double>(g.MarkerEnd) + g.DecadeLow)) / 100);
+}
+
+} // namespace
+
+double GraphScale::xOf(double abscissa) const
+{
+    return static_cast<double>(MmPerDecade) * (SheetMath::log10(abscissa) - DecadeLow);
+}
+
+double GraphScale::yOf(double residual) const { return -100.0 * residual / ResidualScaleMax; }
+
+GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analysis, int keepDeltaSInGraph)
+{
+    GraphScale g;
+
+    // 1. The powers of ten at the edges. A test without recovery readings has no range to draw: its
+    //    input is incomplete.
+    if (test.RecRowCount < 1)
+        throw SheetFault{ErrOverflow};
+    double xMin = SheetMath::finite(analysis.RecAbscissa[1]);
+    double xMax = xMin;
+    for (int i = 2; i <= test.RecRowCount; ++i) {
+        const double x = SheetMath::finite(analysis.RecAbscissa[static_cast<size_t>(i)]);
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+    }
+    g.DecadeLow = single(std::floor(SheetMath::log10(xMin)));
+    g.DecadeHigh = single(std::fabs(std::floor(-SheetMath::log10(xMax))));
+    g.DecadeSpan = g.DecadeHigh - g.DecadeLow;
+    g.MmPerDecade = single(quotient(150, g.DecadeSpan));
+
+    // 2., 3. The residual scale over the drawdown.
+    const double drawdown = analysis.Drawdown;
+    scalePass(g, drawdown, drawdown);
+
+    // 4. Nothing more for a test that cannot be analysed.
+    if (test.analysisImpossible())
+        return g;
+    g.hasLine = true;
+
+    // 5. to 8. Line ends and marker; widen the scale while the marker stands above it. When no step
+    //    lies above the marker (50 m and more) the scale becomes the largest, 100 m, and stays.
+    for (;;) {
+        lineAndMarker(g, analysis);
+        if (keepDeltaSInGraph != 1)
+            break;
+        const float smax = g.ResidualScaleMax;
+        if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax))
+            break;
+        double v = drawdown;
+        if (g.MarkerLevelStart > smax)
+            v = g.MarkerLevelStart;
+        if (g.MarkerLevelEnd > smax)
+            v = g.MarkerLevelEnd;
+        scalePass(g, v, drawdown);
+        if (g.ResidualScaleMax == smax) {
+            if (smax != 100) {
+                g.ResidualScaleMax = 100;
+                lineAndMarker(g, analysis);
+            }
+            break;
+        }
+    }
+    return g;
+}
