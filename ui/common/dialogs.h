@@ -1,0 +1,85 @@
+// The program's modal file dialogs and message boxes, behind one small interface so that tests can
+// answer them in advance. Every window takes a Dialogs& and asks through it.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <variant>
+
+class QWidget;
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // The file-open dialog: the chosen path, or nullopt when the user cancelled. filters are entries
+    // such as "揚水試験ファイル (*.HYT)"; the first is selected. proposed may be a file name or a folder.
+    virtual std::optional<QString> openFileName(QWidget *parent, const QString &caption,
+                                                const QString &proposed, const QStringList &filters) = 0;
+    // The file-save dialog: it proposes the file name and asks nothing when the chosen file exists.
+    virtual std::optional<QString> saveFileName(QWidget *parent, const QString &caption,
+                                                const QString &proposed, const QStringList &filters) = 0;
+    // A message box; returns the button pressed (Cancel, or NoButton for OK-only boxes, when the box
+    // was closed by its close box or Escape).
+    virtual QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                                const QString &text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
+};
+
+// The real dialogs of the platform (Qt's own file dialog, which matches filter patterns regardless of
+// case, so "*.HYT" also shows ".hyt" files).
+class SystemDialogs final : public Dialogs
+{
+public:
+    std::optional<QString> openFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                                        const QStringList &filters) override;
+    std::optional<QString> saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                                        const QStringList &filters) override;
+    QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+};
+
+// Answers given in advance, for tests: each dialog takes the next answer from the queue and is recorded.
+// A dialog asked with no answer left counts as cancelled (file dialogs) or Cancel/NoButton (messages)
+// and is counted in unanswered.
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    struct Asked
+    {
+        enum Kind { Open, Save, Message } kind;
+        QString caption;   // file dialogs: the caption; messages: the title
+        QString text;      // file dialogs: the proposed name; messages: the text
+        QStringList filters;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    // The next file dialog picks this path.
+    void choose(const QString &path) { answers.push_back(path); }
+    // The next file dialog is cancelled.
+    void cancel() { answers.push_back(std::monostate{}); }
+    // The next message box is answered with this button.
+    void press(QMessageBox::StandardButton button) { answers.push_back(button); }
+
+    std::optional<QString> openFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                                        const QStringList &filters) override;
+    std::optional<QString> saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                                        const QStringList &filters) override;
+    QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+
+    std::vector<Asked> asked;
+    int unanswered = 0;
+    std::deque<std::variant<std::monostate, QString, QMessageBox::StandardButton>> answers;
+
+private:
+    std::optional<QString> fileAnswer(Asked::Kind kind, const QString &caption, const QString &proposed,
+                                      const QStringList &filters);
+};

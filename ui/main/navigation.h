@@ -1,0 +1,32 @@
+// The keyboard moves of the main window's entry boxes, as data: for every box the box that Enter, Down,
+// Up, Shift+Right and Shift+Left move to (empty: the key does nothing), and the display mask a box
+// applies when it is left. Boxes are named by their control names ("dept(0)", "t2(17)").
+#pragma once
+
+#include "numbers.h"
+
+#include <QString>
+#include <optional>
+
+enum class MoveKey { Enter, Down, Up, ShiftRight, ShiftLeft };
+
+struct BoxMoves
+{
+    QString enter, down, up, shiftRight, shiftLeft;
+};
+
+// "t2" and 17 give "t2(17)".
+QString ControlName(const char *base, int index);
+
+// The box that the key moves to from the box; empty when the key does nothing there.
+QString MoveTarget(const QString &box, MoveKey key);
+
+// True for the rate volume boxes q1(1..7): Enter there first proposes the next rate row's end time.
+bool EnterProposesNextRateTime(const QString &box);
+
+// The end time proposed for rate row i+1 when Enter leaves q1(i): the number of t1(i) plus the number
+// of t1(1), as a plain number with a leading blank unless negative.
+QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow);
+
+// The mask a box applies when it is left; nullopt for boxes without one.
+std::optional<Mask> BoxMask(const QString &box);

@@ -1,0 +1,36 @@
+// The main window's open and save steps for test files: the file dialogs with the test-file filters,
+// the read into the record and the write of the record as the window counts its rows.
+#pragma once
+
+#include "analysis.h"
+#include "session.h"
+
+#include <QStringList>
+
+class Dialogs;
+class QWidget;
+
+// "揚水試験ファイル (*.HYT)" (Qt's file dialog matches it regardless of case) and "すべてのファイル (*.*)".
+QStringList TestFileFilters();
+
+enum class SaveOutcome {
+    Saved,
+    Cancelled, // the save dialog was cancelled
+    Failed,    // the file was not written (a message has told why when the test cannot be encoded)
+};
+
+// Open dialog and read. On success CurrentFilePath, PromptPath and DocumentPath become the chosen path
+// and OpenCancelled is 0; a cancelled dialog or a failed read sets OpenCancelled to 1, silently, and
+// leaves the record and the paths as they were.
+void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent);
+
+// Save dialog proposing CurrentFilePath; a chosen name becomes DocumentPath and the test is written
+// there (SaveAtDocumentPath).
+SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill);
+
+// Recounts the rows from the window and writes the test to DocumentPath, without a dialog. A test whose
+// texts the file cannot carry is refused with a message naming the field, and nothing is written; any
+// other failure is silent. The earlier file is never damaged.
+bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill);
+
+inline const QString MainCaption = QStringLiteral("簡易揚水試験");
