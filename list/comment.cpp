@@ -13,6 +13,17 @@ QString number(float value)
     return FormatMask(value, Mask::D2);
 }
 
+// Blanks around a borehole number do not count; a full-width blank is part of the name.
+QString withoutBlanks(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
 bool firstOfBorehole(const std::vector<CommentInterval> &intervals, size_t k)
 {
     return k == 0 || intervals[k].borehole.compare(intervals[k - 1].borehole, Qt::CaseInsensitive) != 0;
@@ -122,14 +133,18 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
                                     const StratumTable &table)
 {
     CommentInterval in;
-    in.borehole = record.BoreholeNo.trimmed();
+    in.borehole = withoutBlanks(record.BoreholeNo);
     in.row = row;
     in.top = record.DepthTop;
     in.bottom = record.DepthBottom;
     in.middle = (record.DepthTop + record.DepthBottom) / 2.0f;
     in.injection = record.TestKind == 1;
-    const float rate = ListRate(record, analysis, perMetre);
-    in.rate = std::isfinite(rate) ? rate : 0.0f; // no pumping time, or an interval of no length
+    // An interval of no length has no rate per metre: its words follow the mean rate. A test with
+    // no pumping time has no rate at all and is worded as one that moved no water.
+    float rate = ListRate(record, analysis, perMetre);
+    if (!std::isfinite(rate))
+        rate = analysis.MeanRate;
+    in.rate = std::isfinite(rate) ? rate : 0.0f;
     if (!record.analysisImpossible()) {
         in.kValue = static_cast<float>(NumberOfText(QString(record.KMantissaText + u'E' + record.KExponentText)));
         in.kText = record.KMantissaText + (options.exponentE ? QStringLiteral("E") : QStringLiteral("×10")) +

@@ -16,7 +16,7 @@ struct CommentInterval
     int row = 0;           // selection row 0..4
     float top = 0, bottom = 0, middle = 0;
     bool injection = false;
-    float rate = 0;        // the list's rate; 0 when it cannot be computed
+    float rate = 0;        // the list's rate; the mean rate for an interval of no length, 0 without pumping time
     float kValue = 0;      // cm/sec; 0 when the test cannot be analysed
     QString kText;         // mantissa, "E" or "×10", exponent
     float stableLevel = 0;

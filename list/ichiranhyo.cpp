@@ -1,8 +1,9 @@
 #include "ichiranhyo.h"
 
 #include "comment.h"
+#include "dialogs.h"
 #include "evaluation.h"
-#include "listdialogs.h"
+#include "inputmethod.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "textfile.h"
@@ -12,9 +13,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,14 +30,6 @@ QString indexed(const char *name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
-
-// The title takes Japanese: its box switches the input method on while it has the focus.
-void switchInputMethod(QLineEdit *box, bool on)
-{
-    box->setInputMethodHints(on ? Qt::ImhNone : (Qt::ImhPreferLatin | Qt::ImhLatinOnly));
-    if (box->hasFocus())
-        QGuiApplication::inputMethod()->update(Qt::ImHints);
-}
 } // namespace
 
 bool SplitTestFilePath(const QString &path, QString *folder, QString *stem)
@@ -52,7 +43,7 @@ bool SplitTestFilePath(const QString &path, QString *folder, QString *stem)
     return true;
 }
 
-IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, ListDialogs &dialogs, QWidget *parent)
+IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window), session_(session), strata_(strata), list_(list), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("IchiranHyo"));
@@ -104,14 +95,10 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, L
     browse_[0] = button(QStringLiteral("参照(&R)"), indexed("CmdSlct", 0));
     browse_[1] = button(QStringLiteral("参照(&G)"), indexed("CmdSlct", 1));
     QPushButton *clear = button(QStringLiteral("全クリア(&C)"), QStringLiteral("CmdClr"));
-    auto *rowButtons = new QHBoxLayout;
-    rowButtons->addWidget(new QLabel(QStringLiteral("試験ファイル"), this));
-    rowButtons->addWidget(browse_[0]);
-    rowButtons->addSpacing(24);
-    rowButtons->addWidget(new QLabel(QStringLiteral("地層区分ファイル"), this));
-    rowButtons->addWidget(browse_[1]);
-    rowButtons->addStretch();
-    rowButtons->addWidget(clear);
+    // Each browse button stands under the boxes it fills.
+    rows->addWidget(browse_[0], ListRowCount + 1, 1, Qt::AlignLeft);
+    rows->addWidget(browse_[1], ListRowCount + 1, 4, Qt::AlignLeft);
+    rows->addWidget(clear, ListRowCount + 1, 4, Qt::AlignRight);
 
     auto *titleRow = new QHBoxLayout;
     auto *titleLabel = new QLabel(QStringLiteral("表題(&H)"), this);
@@ -159,7 +146,6 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, L
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rows);
-    layout->addLayout(rowButtons);
     layout->addLayout(titleRow);
     layout->addLayout(options);
     layout->addLayout(commands);
@@ -214,7 +200,7 @@ void IchiranHyo::openList()
         stratum_[i]->setText(list_.Selection[i].StratumFile);
     }
     title_->setText(list_.ListTitle);
-    switchInputMethod(title_, false);
+    SetInputMethodOn(title_, false);
     setStatus(ListIdleStatus);
     perMetre_->setChecked(session_.PerMetreRate == 1);
     exponent_[session_.settings.KExponentStyle == 1 ? 1 : 0]->setChecked(true);
@@ -248,11 +234,22 @@ void IchiranHyo::tellLeftOut(int leftOut, int limit, const QString &what)
 {
     if (leftOut <= 0)
         return;
-    dialogs_.warning(this, WindowTitle,
-                     QStringLiteral("%1に載せられるのは %2 件までです。\n残りの %3 ファイルは載せていません。")
-                         .arg(what)
-                         .arg(limit)
-                         .arg(leftOut));
+    warn(QStringLiteral("%1に載せられるのは %2 件までです。\n残りの %3 ファイルは載せていません。")
+             .arg(what)
+             .arg(limit)
+             .arg(leftOut));
+}
+
+void IchiranHyo::warn(const QString &text)
+{
+    dialogs_.message(this, QMessageBox::Warning, WindowTitle, text, QMessageBox::Ok);
+}
+
+QString IchiranHyo::chooseFile(bool save, const QStringList &filters, const QString &proposed)
+{
+    const std::optional<QString> path = save ? dialogs_.saveFileName(this, QString(), proposed, filters)
+                                             : dialogs_.openFileName(this, QString(), proposed, filters);
+    return path.value_or(QString());
 }
 
 void IchiranHyo::evaluate(int index)
@@ -280,12 +277,11 @@ void IchiranHyo::evaluate(int index)
 
 void IchiranHyo::writeTextList()
 {
-    const QString path = dialogs_.saveFileName(this, {TextFiles, AllFiles}, QString());
+    const QString path = chooseFile(true, {TextFiles, AllFiles}, QString());
     if (!path.isEmpty()) {
         QString error;
         if (!WriteTextResultList(path, list_, session_.PerMetreRate == 1, &error))
-            dialogs_.warning(this, WindowTitle,
-                             QStringLiteral("ファイルを作成できません。\n%1\n%2").arg(path, error));
+            warn(QStringLiteral("ファイルを作成できません。\n%1\n%2").arg(path, error));
     }
     setStatus(ListIdleStatus);
 }
@@ -299,12 +295,11 @@ void IchiranHyo::makeComment()
     int leftOut = 0;
     const QString text = MakeCommentText(run, &leftOut);
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
-    const QString path = dialogs_.saveFileName(this, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
+    const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
     if (!path.isEmpty()) {
         QString error;
         if (!WriteCp932File(path, text, &error))
-            dialogs_.warning(this, WindowTitle,
-                             QStringLiteral("ファイルを作成できません。\n%1\n%2").arg(path, error));
+            warn(QStringLiteral("ファイルを作成できません。\n%1\n%2").arg(path, error));
     }
     setStatus(ListIdleStatus);
 }
@@ -312,7 +307,7 @@ void IchiranHyo::makeComment()
 void IchiranHyo::browseTestFile()
 {
     const QString path =
-        dialogs_.openFileName(this, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles});
+        chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles}, QString());
     QString folder, stem;
     if (path.isEmpty() || !SplitTestFilePath(path, &folder, &stem))
         return;
@@ -325,7 +320,7 @@ void IchiranHyo::browseTestFile()
 void IchiranHyo::browseStratumFile()
 {
     const QString path =
-        dialogs_.openFileName(this, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles});
+        chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles}, QString());
     if (!path.isEmpty())
         stratum_[static_cast<size_t>(currentRow_)]->setText(path);
 }
@@ -378,7 +373,7 @@ bool IchiranHyo::eventFilter(QObject *watched, QEvent *event)
         if (edit == title_) {
             browse_[0]->setEnabled(false);
             browse_[1]->setEnabled(false);
-            switchInputMethod(title_, true);
+            SetInputMethodOn(title_, true);
         }
         for (int r = 0; r < ListRowCount; ++r) {
             const auto i = static_cast<size_t>(r);
@@ -390,7 +385,7 @@ bool IchiranHyo::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         if (edit == title_)
-            switchInputMethod(title_, false);
+            SetInputMethodOn(title_, false);
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-class ListDialogs;
+class Dialogs;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +27,7 @@ class IchiranHyo : public QWidget
 {
     Q_OBJECT
 public:
-    IchiranHyo(Session &session, StrataState &strata, ListState &list, ListDialogs &dialogs,
+    IchiranHyo(Session &session, StrataState &strata, ListState &list, Dialogs &dialogs,
                QWidget *parent = nullptr);
 
     // What the window hands over to the other windows; unset hooks do nothing.
@@ -57,12 +57,14 @@ private:
     void rowBoxFocused(int row, bool stratumBox);
     void moveOn(QLineEdit *from);
     void tellLeftOut(int leftOut, int limit, const QString &what);
+    void warn(const QString &text);
+    QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
     void writeTextList();
 
     Session &session_;
     StrataState &strata_;
     ListState &list_;
-    ListDialogs &dialogs_;
+    Dialogs &dialogs_;
     int currentRow_ = 0;
 
     std::array<QLineEdit *, ListRowCount> folder_{};

@@ -3,7 +3,8 @@
 #include "fixtures.h"
 #include "ichiranhyo.h"
 #include "listcommand.h"
-#include "listdialogs.h"
+#include "dialogs.h"
+#include "inputmethod.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "textfile.h"
@@ -22,26 +23,24 @@
 using namespace ListFixtures;
 
 namespace {
-class AnsweredDialogs : public ListDialogs
+// The proposed names of the save dialogs asked, in order.
+QStringList proposedNames(const ScriptedDialogs &dialogs)
 {
-public:
-    QStringList openAnswers, saveAnswers;
-    QList<QStringList> filters;
-    QStringList proposed, warnings;
+    QStringList names;
+    for (const ScriptedDialogs::Asked &a : dialogs.asked)
+        if (a.kind == ScriptedDialogs::Asked::Save)
+            names << a.text;
+    return names;
+}
 
-    QString openFileName(QWidget *, const QStringList &f) override
-    {
-        filters << f;
-        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-    }
-    QString saveFileName(QWidget *, const QStringList &f, const QString &name) override
-    {
-        filters << f;
-        proposed << name;
-        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-    }
-    void warning(QWidget *, const QString &, const QString &text) override { warnings << text; }
-};
+QStringList messages(const ScriptedDialogs &dialogs)
+{
+    QStringList texts;
+    for (const ScriptedDialogs::Asked &a : dialogs.asked)
+        if (a.kind == ScriptedDialogs::Asked::Message)
+            texts << a.text;
+    return texts;
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -83,7 +82,7 @@ private:
     Session session;
     StrataState strata;
     ListState list;
-    AnsweredDialogs dialogs;
+    std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<IchiranHyo> window;
 };
 
@@ -95,8 +94,9 @@ void TestIchiranHyo::init()
     session.OwnerLine = DefaultOwnerLine;
     strata = StrataState{};
     list = ListState{};
-    dialogs = AnsweredDialogs{};
-    window = std::make_unique<IchiranHyo>(session, strata, list, dialogs);
+    window.reset();
+    dialogs = std::make_unique<ScriptedDialogs>();
+    window = std::make_unique<IchiranHyo>(session, strata, list, *dialogs);
     window->openList();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
@@ -143,9 +143,12 @@ void TestIchiranHyo::browseTestFile()
     box("Text2", 2)->setText(QStringLiteral("OLD-"));
     click(box("Text1", 2));
     QVERIFY(child<QRadioButton>(QStringLiteral("Opt1(2)"))->isChecked());
-    dialogs.openAnswers << chosen;
+    if (chosen.isEmpty())
+        dialogs->cancel();
+    else
+        dialogs->choose(chosen);
     click(child<QPushButton>(QStringLiteral("CmdSlct(0)")));
-    QCOMPARE(dialogs.filters.constLast(),
+    QCOMPARE(dialogs->asked.back().filters,
              QStringList({QStringLiteral("揚水試験ファイル (*.HYT)"), QStringLiteral("すべてのファイル (*.*)")}));
     QCOMPARE(box("Text1", 2)->text(), folder);
     QCOMPARE(box("Text2", 2)->text(), stem);
@@ -157,7 +160,7 @@ void TestIchiranHyo::browseFollowsTheCurrentRow()
 {
     click(box("Text1", 0));
     click(box("Text2", 3));
-    dialogs.openAnswers << QStringLiteral("/data/BH3-00.HYT");
+    dialogs->choose(QStringLiteral("/data/BH3-00.HYT"));
     click(child<QPushButton>(QStringLiteral("CmdSlct(0)")));
     QCOMPARE(box("Text1", 3)->text(), QStringLiteral("/data/"));
     QCOMPARE(box("Text2", 3)->text(), QStringLiteral("BH3-"));
@@ -172,9 +175,9 @@ void TestIchiranHyo::browseStratumFile()
     click(box("Text3", 3));
     QVERIFY(!testBrowse->isEnabled());
     QVERIFY(stratumBrowse->isEnabled());
-    dialogs.openAnswers << QStringLiteral("/data/BH3.CLM");
+    dialogs->choose(QStringLiteral("/data/BH3.CLM"));
     click(stratumBrowse);
-    QCOMPARE(dialogs.filters.constLast().constFirst(), QStringLiteral("地層区分ファイル (*.CLM)"));
+    QCOMPARE(dialogs->asked.back().filters.constFirst(), QStringLiteral("地層区分ファイル (*.CLM)"));
     QCOMPARE(box("Text3", 3)->text(), QStringLiteral("/data/BH3.CLM"));
     click(child<QLineEdit>(QStringLiteral("TxtHyodai")));
     QVERIFY(!testBrowse->isEnabled());
@@ -210,11 +213,11 @@ void TestIchiranHyo::enterMovesOn()
 void TestIchiranHyo::titleSwitchesTheInputMethod()
 {
     auto *title = child<QLineEdit>(QStringLiteral("TxtHyodai"));
-    QVERIFY(title->inputMethodHints() & Qt::ImhLatinOnly);
+    QVERIFY(!InputMethodOn(title));
     click(title);
-    QCOMPARE(title->inputMethodHints(), Qt::ImhNone);
+    QVERIFY(InputMethodOn(title));
     QTest::keyClick(title, Qt::Key_Return);
-    QVERIFY(title->inputMethodHints() & Qt::ImhLatinOnly);
+    QVERIFY(!InputMethodOn(title));
 }
 
 void TestIchiranHyo::clearKeepsTheEvaluatedSelection()
@@ -223,7 +226,7 @@ void TestIchiranHyo::clearKeepsTheEvaluatedSelection()
     box("Text2", 1)->setText(QStringLiteral("BH2-"));
     click(child<QPushButton>(QStringLiteral("CmdCnPr(1)"))); // save dialog cancelled
     QCOMPARE(box("Text1", 1)->text(), QStringLiteral("/nowhere/"));
-    QCOMPARE(dialogs.proposed, QStringList{QString()});
+    QCOMPARE(proposedNames(*dialogs), QStringList{QString()});
     click(child<QPushButton>(QStringLiteral("CmdClr")));
     QVERIFY(box("Text2", 1)->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), box("Text1", 0));
@@ -261,10 +264,11 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
 
     const QString windowList = data.filePath(QStringLiteral("window-list.txt"));
     const QString windowComment = data.filePath(QStringLiteral("window-comment.txt"));
-    dialogs.saveAnswers << windowList << windowComment;
+    dialogs->choose(windowList);
+    dialogs->choose(windowComment);
     click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
     click(child<QPushButton>(QStringLiteral("CmdComTxt")));
-    QCOMPARE(dialogs.proposed, QStringList({QString(), QStringLiteral("Comment.txt")}));
+    QCOMPARE(proposedNames(*dialogs), QStringList({QString(), QStringLiteral("Comment.txt")}));
     QCOMPARE(list.LineCount, 3);
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
 
@@ -289,12 +293,15 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
 
 void TestIchiranHyo::fileThatCannotBeCreated()
 {
-    dialogs.saveAnswers << QStringLiteral("/nonexistent-folder-of-hytrace/list.txt")
-                        << QStringLiteral("/nonexistent-folder-of-hytrace/Comment.txt");
+    dialogs->choose(QStringLiteral("/nonexistent-folder-of-hytrace/list.txt"));
+    dialogs->press(QMessageBox::Ok);
+    dialogs->choose(QStringLiteral("/nonexistent-folder-of-hytrace/Comment.txt"));
+    dialogs->press(QMessageBox::Ok);
     click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
     click(child<QPushButton>(QStringLiteral("CmdComTxt")));
-    QCOMPARE(dialogs.warnings.size(), 2);
-    QVERIFY(dialogs.warnings.at(0).startsWith(QStringLiteral("ファイルを作成できません。")));
+    QCOMPARE(messages(*dialogs).size(), 2);
+    QCOMPARE(dialogs->unanswered, 0);
+    QVERIFY(messages(*dialogs).at(0).startsWith(QStringLiteral("ファイルを作成できません。")));
     QVERIFY(window->isVisible());
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
 }

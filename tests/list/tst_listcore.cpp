@@ -4,6 +4,7 @@
 #include "cp932.h"
 #include "evaluation.h"
 #include "fixtures.h"
+#include "listcommand.h"
 #include "listselection.h"
 #include "session.h"
 #include "textlist.h"
@@ -105,6 +106,8 @@ private slots:
     void seriesGivesLinesInOrder();
     void zeroPumpingTimeAndZeroLength();
     void moreFilesThanTheTablesHold();
+    void commandLineTakesRelativeFoldersFromTheCurrentFolder();
+    void commandLineUsage();
 };
 
 void TestListCore::rateColumn_data()
@@ -398,6 +401,7 @@ void TestListCore::boreholesDifferingInCaseShareOneHeading()
 {
     Analysed a = analysed(1.0f);
     a.record.BoreholeNo = QStringLiteral(" bh-1 ");
+    QCOMPARE(MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {}).borehole, QStringLiteral("bh-1"));
     const CommentInterval first = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
     a.record.BoreholeNo = QStringLiteral("BH-1");
     const CommentInterval second = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
@@ -498,12 +502,18 @@ void TestListCore::seriesGivesLinesInOrder()
     RunFixture f;
     QTemporaryDir app;
     f.session.AppFolder = app.path();
+    f.session.settings.KExponentStyle = 1;
     f.boxes.rows[1] = {data.path(), QStringLiteral("BH1-"), strata.StratumFilePath};
-    bool handedOver = false;
-    f.run.textList = [&] { handedOver = true; };
+    int handedOver = -1;
+    f.run.printedList = [&] { handedOver = 0; };
+    f.run.textList = [&] { handedOver = 1; };
+    EvaluateResultList(0, f.run);
+    QCOMPARE(handedOver, 0);
+    QCOMPARE(f.list.LineCount, 3);
+    QVERIFY(f.list.Lines[0][ColKMantissa].endsWith(QStringLiteral("×10"))); // the printed list always
     EvaluateResultList(1, f.run);
 
-    QVERIFY(handedOver);
+    QCOMPARE(handedOver, 1);
     QCOMPARE(f.list.LineCount, 3);
     QCOMPARE(f.list.BoreholeWidth, 5);
     QCOMPARE(f.list.Lines[0][ColBorehole], QStringLiteral("BH-0"));
@@ -513,13 +523,14 @@ void TestListCore::seriesGivesLinesInOrder()
     QCOMPARE(f.list.Lines[1][ColStratum], QStringLiteral("砂質土"));
     QCOMPARE(f.list.Lines[2][ColStratum], QStringLiteral("礫混り土"));
     QCOMPARE(f.list.Lines[0][ColRate], QStringLiteral("   1.500 "));
+    QVERIFY(f.list.Lines[0][ColKMantissa].endsWith(QStringLiteral("E")));
 
     // The folder gained its separator, visibly; the status line named every candidate in turn.
     QCOMPARE(f.boxes.rows[1].Folder, data.path() + u'/');
-    QCOMPARE(f.folderChanges.size(), 1);
+    QCOMPARE(f.folderChanges.size(), 1); // once, in the first run
     QCOMPARE(f.folderChanges.at(0).first, 1);
     QVERIFY(f.statuses.contains(QStringLiteral("BH1-07.HYT の計算中")));
-    QCOMPARE(f.statuses.count(QStringLiteral("BH1-07.HYT の計算中")), 1);
+    QCOMPARE(f.statuses.count(QStringLiteral("BH1-07.HYT の計算中")), 2);
     QCOMPARE(f.statuses.constLast(), ListIdleStatus);
     QCOMPARE(f.session.document.CurrentFilePath, data.path() + QStringLiteral("/BH1-99.HYT"));
     QCOMPARE(f.strata.StratumFilePath, strata.StratumFilePath);
@@ -549,7 +560,8 @@ void TestListCore::zeroPumpingTimeAndZeroLength()
         QCOMPARE(f.list.Lines[static_cast<size_t>(i)][ColKMantissa], QStringLiteral("    －  "));
     }
     const QString comment = MakeCommentText(f.run);
-    QCOMPARE(comment.count(QStringLiteral("揚水量は0.00(l/min)と極めて可採水は認められない。")), 2);
+    QCOMPARE(comment.count(QStringLiteral("揚水量は0.00(l/min)と極めて可採水は認められない。")), 1);
+    QCOMPARE(comment.count(QStringLiteral("揚水量は1.50(l/min)とそれほど多くない。")), 1);
 }
 
 void TestListCore::moreFilesThanTheTablesHold()
@@ -572,6 +584,52 @@ void TestListCore::moreFilesThanTheTablesHold()
     QCOMPARE(leftOut, 500 - MaxCommentIntervals);
     QCOMPARE(comment.count(QStringLiteral("\r\n")), MaxCommentIntervals + 1);
     QCOMPARE(f.list.LineCount, MaxListLines); // the comment leaves the list line table alone
+}
+
+void TestListCore::commandLineTakesRelativeFoldersFromTheCurrentFolder()
+{
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("site")));
+    writeTest(work.filePath(QStringLiteral("site/BH1-04.HYT")), pumpingTest());
+    QVERIFY(WriteCp932File(work.filePath(QStringLiteral("HYTLIST.DAT")),
+                           QStringLiteral("\"題\"\r\n\"site\",\"BH1-\",\"\"\r\n")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const int listed = RunList({QStringLiteral("--selection"), QStringLiteral("HYTLIST.DAT"), QStringLiteral("-o"),
+                                QStringLiteral("out.txt")});
+    const int commented = RunComment({QStringLiteral("--selection"), QStringLiteral("HYTLIST.DAT"),
+                                      QStringLiteral("-o"), QStringLiteral("comment.txt")});
+    QDir::setCurrent(before);
+    QCOMPARE(listed, 0);
+    QCOMPARE(commented, 0);
+    QString text;
+    QVERIFY(ReadCp932File(work.filePath(QStringLiteral("out.txt")), &text));
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 4);
+    QVERIFY(text.contains(QStringLiteral("\r\nNo.1   10.00～ 12.00     1.500 ")));
+    QVERIFY(ReadCp932File(work.filePath(QStringLiteral("comment.txt")), &text));
+    QVERIFY(text.startsWith(QStringLiteral("・No.1\n　(深度10.00～12.00ｍ)\n")));
+}
+
+void TestListCore::commandLineUsage()
+{
+    QTemporaryDir work;
+    const QString selection = work.filePath(QStringLiteral("HYTLIST.DAT"));
+    QVERIFY(WriteCp932File(selection, QStringLiteral("\"題\"\r\n")));
+    QCOMPARE(RunList({QStringLiteral("--help")}), 0);
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection}), 2);
+    QCOMPARE(RunList({QStringLiteral("--clay"), QStringLiteral("--selection"), selection, QStringLiteral("-o"),
+                      work.filePath(QStringLiteral("a.txt"))}),
+             2);
+    QCOMPARE(RunList({QStringLiteral("--selection"), work.filePath(QStringLiteral("none.DAT")), QStringLiteral("-o"),
+                      work.filePath(QStringLiteral("a.txt"))}),
+             1);
+    QCOMPARE(RunComment({QStringLiteral("--selection"), selection, QStringLiteral("-o"),
+                         work.filePath(QStringLiteral("missing/a.txt"))}),
+             1);
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection, QStringLiteral("-o"),
+                      work.filePath(QStringLiteral("a.txt"))}),
+             0);
+    QCOMPARE(fileBytes(work.filePath(QStringLiteral("a.txt"))).count("\r\n"), 3);
 }
 
 QTEST_GUILESS_MAIN(TestListCore)
