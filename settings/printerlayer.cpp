@@ -186,6 +186,16 @@ bool PrinterLayer::selectPrinter(const QString &deviceName)
     return true;
 }
 
+void PrinterLayer::takeChosenPrinter()
+{
+    const QString name = d->printer.printerName();
+    if (name == d->queue || d->printer.outputFormat() != QPrinter::NativeFormat) return;
+    d->queue = name;
+    d->binCode = 0;
+    d->facts = queueFacts(name);
+    d->setMediaSourceOption();
+}
+
 QString PrinterLayer::deviceName() const
 {
     return d->queue;

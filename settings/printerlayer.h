@@ -33,6 +33,9 @@ public:
     // The installed printer with this device name becomes the printer in use; false (nothing changes)
     // when none is installed under that name.
     bool selectPrinter(const QString &deviceName);
+    // The printer's device was chosen on the printer itself (the system's print dialog): it becomes the
+    // printer in use with the values set on it.
+    void takeChosenPrinter();
     QString deviceName() const;
     QString driverName() const;
     QString port() const;

@@ -12,7 +12,10 @@ QString CupsTestQueueMissing()
 {
     http_t *http =
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (!http) return QStringLiteral("no CUPS server answers at %1").arg(QString::fromUtf8(cupsServer()));
+    if (!http)
+        return QStringLiteral("no CUPS server answers at %1:%2")
+            .arg(QString::fromUtf8(cupsServer()))
+            .arg(ippPort());
     httpClose(http);
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, TestQueue.toUtf8().constData(), nullptr);
     if (!dest)
@@ -48,7 +51,7 @@ QList<CupsJob> JobsOf(const QString &queue)
         CupsJob job;
         job.id = jobs[i].id;
         job.title = QString::fromUtf8(jobs[i].title);
-        job.state = jobs[i].state;
+        job.completed = jobs[i].state == IPP_JSTATE_COMPLETED;
         readJobAttributes(job);
         list.append(job);
     }

@@ -23,7 +23,7 @@ struct CupsJob
 {
     int id = 0;
     QString title;
-    int state = 0; // IPP job state: 9 completed
+    bool completed = false;
     int copies = 0;
     QString media;
 };

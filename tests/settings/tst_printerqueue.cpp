@@ -1,9 +1,64 @@
 // The printer layer on the CUPS test queue (cups-pdf): the installed printers and what the queue takes.
 #include "cupstestqueue.h"
+#include "printerchoice.h"
 #include "printerlayer.h"
 
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QUuid>
 #include <QtTest>
+
+namespace {
+QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The box of the dark pixels of the PDF's first page rendered at 50 dpi, turned a quarter to the left
+// when asked.
+QRect inkBox(const QString &pdf, const QString &folder, bool turnLeft = false)
+{
+    const QString prefix = folder + QStringLiteral("/page");
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    QImage image(prefix + QStringLiteral(".png"));
+    if (turnLeft) image = image.transformed(QTransform().rotate(-90));
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// One page with Japanese text, as the data sheet prints its heading.
+void drawTestPage(PrinterLayer &layer)
+{
+    QPainter *p = layer.painter();
+    QVERIFY(p);
+    p->setFont(QFont(QStringLiteral("IPAMincho"), 16));
+    p->drawText(QPointF(1200, 1200), QStringLiteral("簡易揚水試験 データシート"));
+    layer.endDoc();
+}
+
+// The printer in use when the program follows the system's default printer.
+QString systemDefaultPrinter()
+{
+    const QString name = QPrinterInfo::defaultPrinterName();
+    return name.isEmpty() ? QPrinterInfo::availablePrinterNames().value(0) : name;
+}
+} // namespace
 
 class TestPrinterQueue : public QObject
 {
@@ -17,6 +72,10 @@ private slots:
     void queuePaperSizes();
     void queueWithoutTrays_data();
     void queueWithoutTrays();
+    void printsTheSavedChoice_data();
+    void printsTheSavedChoice();
+    void savedPrinterNotInstalled_data();
+    void savedPrinterNotInstalled();
 };
 
 void TestPrinterQueue::init()
@@ -94,6 +153,116 @@ void TestPrinterQueue::queueWithoutTrays()
     QCOMPARE(layer.paperBin(), 7);
     QCOMPARE(layer.setPaperBin(code), taken);
     QCOMPARE(layer.paperBin(), taken ? code : 7);
+}
+
+void TestPrinterQueue::printsTheSavedChoice_data()
+{
+    QTest::addColumn<int>("paperSize");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("pageSize"); // as pdfinfo gives it
+    // A landscape page prints on the upright sheet, turned a quarter to the left.
+    QTest::newRow("A4 portrait, 2 copies") << 9 << 2 << 1 << "595 x 842 pts (A4)";
+    QTest::newRow("A3 landscape, 1 copy") << 8 << 1 << 2 << "842 x 1191 pts (A3)";
+}
+
+void TestPrinterQueue::printsTheSavedChoice()
+{
+    QFETCH(int, paperSize);
+    QFETCH(int, copies);
+    QFETCH(int, orientation);
+    QFETCH(QString, pageSize);
+    PrinterLayer layer;
+    Session s;
+    s.printer = {TestQueue, int16_t(paperSize), 7, int16_t(copies), int16_t(orientation)};
+    s.PrinterApplyPending = true;
+    ApplyPrinterSetup(s, layer);
+    QCOMPARE(layer.deviceName(), TestQueue);
+    QCOMPARE(layer.paperSize(), paperSize);
+    QCOMPARE(layer.copies(), copies);
+    QCOMPARE(layer.orientation(), orientation);
+
+    const QString title =
+        QStringLiteral("hytrace-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    layer.printer().setDocName(title);
+    drawTestPage(layer);
+
+    CupsJob job;
+    auto findJob = [&] {
+        for (const CupsJob &j : JobsOf(TestQueue))
+            if (j.title == title) job = j;
+        return job.id != 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findJob(), 30000);
+    QCOMPARE(qMax(job.copies, 1), copies); // one copy is the default a job need not name
+    QString pdf;
+    QTRY_VERIFY_WITH_TIMEOUT(!(pdf = CupsPdfFileOfJob(job.id)).isEmpty(), 60000);
+    const auto removePdf = qScopeGuard([&pdf] { QFile::remove(pdf); });
+    // cups-pdf writes the file while the job runs: wait for the finished job before reading it.
+    QTRY_VERIFY_WITH_TIMEOUT(findJob() && job.completed, 60000);
+
+    // The page in its size and copies, the text where the same drawing puts it in a PDF file of our own
+    // (the queue's ghostscript keeps the glyphs as pictures, so the text is compared by its ink).
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QStringLiteral("Page size:       ") + pageSize), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(copies))),
+             qPrintable(info));
+    QTemporaryDir dir;
+    PrinterLayer own;
+    own.setOutputPdf(dir.filePath(QStringLiteral("own.pdf")));
+    QVERIFY(own.setPaperSize(paperSize));
+    QVERIFY(own.setOrientation(orientation));
+    drawTestPage(own);
+    const QRect printed = inkBox(pdf, dir.path());
+    const QRect expected = inkBox(dir.filePath(QStringLiteral("own.pdf")), dir.path(), orientation == 2);
+    QVERIFY(qMax(expected.width(), expected.height()) > 100);
+    QVERIFY2(qAbs(printed.left() - expected.left()) <= 2 && qAbs(printed.top() - expected.top()) <= 2 &&
+                 qAbs(printed.right() - expected.right()) <= 2 &&
+                 qAbs(printed.bottom() - expected.bottom()) <= 2,
+             qPrintable(QStringLiteral("printed %1,%2 %3x%4, expected %5,%6 %7x%8 (%9)")
+                            .arg(printed.x())
+                            .arg(printed.y())
+                            .arg(printed.width())
+                            .arg(printed.height())
+                            .arg(expected.x())
+                            .arg(expected.y())
+                            .arg(expected.width())
+                            .arg(expected.height())
+                            .arg(pdf)));
+}
+
+void TestPrinterQueue::savedPrinterNotInstalled_data()
+{
+    QTest::addColumn<int>("paperSize");
+    QTest::addColumn<int>("paperBin");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("sizeTaken");
+    QTest::newRow("A3, upper tray, 3 copies, landscape") << 8 << 1 << 3 << 2 << true;
+    QTest::newRow("A4 small, automatic, 1 copy, portrait") << 10 << 7 << 1 << 1 << false;
+}
+
+void TestPrinterQueue::savedPrinterNotInstalled()
+{
+    QFETCH(int, paperSize);
+    QFETCH(int, paperBin);
+    QFETCH(int, copies);
+    QFETCH(int, orientation);
+    QFETCH(bool, sizeTaken);
+    PrinterLayer layer;
+    layer.followDefaultPrinter();
+    const int sizeBefore = layer.paperSize();
+    Session s;
+    s.printer = {QStringLiteral("HytraceNoSuchPrinter"), int16_t(paperSize), int16_t(paperBin),
+                 int16_t(copies), int16_t(orientation)};
+    s.PrinterApplyPending = true;
+    ApplyPrinterSetup(s, layer);
+    QCOMPARE(layer.deviceName(), systemDefaultPrinter());
+    QCOMPARE(layer.printer().printerName(), systemDefaultPrinter());
+    QCOMPARE(layer.paperSize(), sizeTaken ? paperSize : sizeBefore);
+    QCOMPARE(layer.paperBin(), 7); // the queue has no trays: it chooses by itself
+    QCOMPARE(layer.copies(), copies);
+    QCOMPARE(layer.orientation(), orientation);
 }
 
 QTEST_MAIN(TestPrinterQueue)

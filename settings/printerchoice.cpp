@@ -1,0 +1,107 @@
+#include "printerchoice.h"
+
+#include "printerlayer.h"
+#include "settingsfile.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <sys/utsname.h>
+
+QString KernelRelease()
+{
+    utsname u{};
+    if (uname(&u) != 0) return {};
+    return QString::fromLocal8Bit(u.release);
+}
+
+bool OwnPrinterDialogForRelease(const QString &release)
+{
+    static const QRegularExpression version(QStringLiteral("^(\\d+)(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch m = version.match(release);
+    if (!m.hasMatch()) return false;
+    bool ok = false;
+    const int major = m.captured(1).toInt(&ok);
+    // A major number too long to read is certainly not below 5.
+    return !ok || major >= 5;
+}
+
+QString ProgramFolder()
+{
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+void TakePrinterSetupFromSystem(Session &session, PrinterLayer &printers)
+{
+    PrinterSetup &p = session.printer;
+    p.PrinterName = printers.deviceName();
+    p.PaperSize = static_cast<int16_t>(printers.paperSize());
+    p.PaperBin = static_cast<int16_t>(printers.paperBin());
+    p.Orientation = static_cast<int16_t>(printers.orientation());
+    p.Copies = 1;
+}
+
+void ApplyPrinterSetup(Session &session, PrinterLayer &printers)
+{
+    if (!session.PrinterApplyPending) return;
+    const PrinterSetup &p = session.printer;
+    printers.followDefaultPrinter();
+    const QList<InstalledPrinter> installed = printers.installedPrinters();
+    for (const InstalledPrinter &printer : installed) {
+        if (printer.deviceName == p.PrinterName) {
+            printers.selectPrinter(printer.deviceName);
+            break;
+        }
+    }
+    // Each value the printer refuses is left as the printer has it.
+    printers.setPaperSize(p.PaperSize);
+    printers.setPaperBin(p.PaperBin);
+    printers.setCopies(p.Copies);
+    printers.setOrientation(p.Orientation);
+}
+
+void PrepareSettingsAtStartUp(Session &session, PrinterLayer &printers, const QString &release,
+                              const QString &appFolder)
+{
+    session.OwnPrinterDialog = OwnPrinterDialogForRelease(release);
+    session.AppFolder = appFolder.endsWith(u'/') ? appFolder : appFolder + u'/';
+    TakePrinterSetupFromSystem(session, printers);
+    session.settings = AppSettings{};
+    session.test.Method = 0;
+    session.test.DefaultMethod = 0;
+    ReadSettings(session);
+    if (session.OwnPrinterDialog) {
+        session.PrinterApplyPending = true;
+        ApplyPrinterSetup(session, printers);
+        session.PrinterApplyPending = false;
+    }
+    ReplaceZeroPenWidths(session.settings);
+}
+
+bool ShowSystemPrintSetupDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void RunPrinterSettingsCommand(Session &session, PrinterLayer &printers, QWidget *parent,
+                               const PrinterSettingsDialog &ownDialog,
+                               const SystemPrintSetupDialog &systemDialog)
+{
+    printers.endDoc();
+    if (session.OwnPrinterDialog) {
+        if (ownDialog) ownDialog(session, printers, parent);
+        ApplyPrinterSetup(session, printers);
+    } else if (systemDialog && systemDialog(printers.printer(), parent)) {
+        printers.takeChosenPrinter();
+    }
+    printers.endDoc();
+}
