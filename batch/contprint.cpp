@@ -1,12 +1,19 @@
 #include "contprint.h"
 
+#include "dialogs.h"
+#include "hytest.h"
 #include "numbers.h"
+#include "printdatasheet.h"
+#include "printerlayer.h"
+#include "frmview.h"
+#include "testdialogs.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -77,8 +84,8 @@ private:
 
 } // namespace
 
-ContPrint::ContPrint(Session &session, Hooks hooks, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_hooks(std::move(hooks))
+ContPrint::ContPrint(Session &session, Dialogs &dialogs, Hooks hooks, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_dialogs(dialogs), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("ContPrint"));
     setWindowTitle(QStringLiteral("連続印刷"));
@@ -157,16 +164,18 @@ ContinuousPrintCount ContPrint::runPrint()
             m_status->setText(text);
             m_status->repaint(); // the run keeps the thread: paint the status line now
         });
-    return RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
+    const ContinuousPrintCount count =
+        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
+    if (m_hooks.afterRun)
+        m_hooks.afterRun(count);
+    return count;
 }
 
 void ContPrint::browse()
 {
-    if (!m_hooks.chooseTestFile)
-        return;
-    const QString path = m_hooks.chooseTestFile(this);
+    const std::optional<QString> path = m_dialogs.openFileName(this, QString(), QString(), TestFileFilters());
     QString folder, stem;
-    if (path.isEmpty() || !SplitSeriesFile(path, &folder, &stem))
+    if (!path || !SplitSeriesFile(*path, &folder, &stem))
         return;
     box(Folder, m_browseSeries)->setText(folder);
     box(Stem, m_browseSeries)->setText(stem);
@@ -223,8 +232,44 @@ void ContPrint::enterBox(int c, int s)
 
 void ContPrint::closeEvent(QCloseEvent *event)
 {
-    if (!m_hooks.confirmClose || m_hooks.confirmClose(this))
+    const auto answer = m_dialogs.message(this, QMessageBox::NoIcon, ContPrintCloseTitle, ContPrintCloseQuestion,
+                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer == QMessageBox::Ok)
         event->accept();
     else
         event->ignore();
+}
+
+ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
+{
+    if (!mainWindow.SavePrompt())
+        return nullptr;
+    if (auto *open = mainWindow.findChild<ContPrint *>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    ContPrint::Hooks hooks;
+    hooks.setEntryBox = [&mainWindow](const QString &name, const QString &text) {
+        if (auto *box = mainWindow.findChild<QLineEdit *>(name))
+            box->setText(text);
+    };
+    hooks.lockA4 = [&printer] {
+        printer.setPaperSize(9);
+        printer.setOrientation(1);
+    };
+    auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
+    hooks.printSheet = [&session, &printer, &mainWindow, created] {
+        const AppSettings &s = session.settings;
+        PrintDataSheet(session, printer, LinkToMainWindow(&mainWindow).windowFill(),
+                       LineWidths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]}, created);
+    };
+    hooks.afterRun = [&mainWindow](const ContinuousPrintCount &count) {
+        if (count.printed > 0)
+            mainWindow.afterContinuousPrint();
+    };
+    created->setHooks(std::move(hooks));
+    created->show();
+    created->activateWindow();
+    return created;
 }

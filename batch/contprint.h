@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class Dialogs;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,13 +27,13 @@ public:
         // Prints the sheet of the test the entry boxes show with the pens of the graph options, as
         // one print document.
         std::function<void()> printSheet;
-        // The file-open dialog for a test file; an empty text when cancelled.
-        std::function<QString(QWidget *parent)> chooseTestFile;
-        // The closing question; true for OK.
-        std::function<bool(QWidget *parent)> confirmClose;
+        // After every run.
+        std::function<void(const ContinuousPrintCount &count)> afterRun;
     };
 
-    ContPrint(Session &session, Hooks hooks, QWidget *parent = nullptr);
+    ContPrint(Session &session, Dialogs &dialogs, Hooks hooks, QWidget *parent = nullptr);
+
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // The series as the boxes hold them.
     ContSeriesList series() const;
@@ -52,6 +53,7 @@ private:
     void enterBox(int column, int series);
 
     Session &m_session;
+    Dialogs &m_dialogs;
     Hooks m_hooks;
     std::array<std::array<QLineEdit *, ContSeriesCount>, ColumnCount> m_boxes{};
     QLabel *m_status = nullptr;
@@ -61,4 +63,11 @@ private:
 
 inline const QString ContPrintCloseQuestion = QStringLiteral("連続印刷を終了します");
 inline const QString ContPrintCloseTitle = QStringLiteral("連続印刷の終了");
-inline const QString ContPrintFileFilter = QStringLiteral("揚水試験ファイル (*.HYT);;すべてのファイル (*.*)");
+
+class Hytest;
+class PrinterLayer;
+
+// The main window's continuous-print command: the save prompt first (a Cancel ends the command), then
+// the window, modeless, drawing on the main window's boxes and printing on the printer in use. An open
+// window is only brought to the front.
+ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow);

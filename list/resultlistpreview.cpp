@@ -3,6 +3,7 @@
 #include "drawingsurface.h"
 #include "ichiranhyo.h"
 #include "listpages.h"
+#include "printersurface.h"
 #include "session.h"
 
 #include <QGuiApplication>
@@ -42,6 +43,17 @@ ResultList::ResultList(Session &session, ListState &list, DrawingSurface &printe
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_session(session), m_list(list), m_printer(printer)
+{
+    build();
+}
+
+ResultList::ResultList(Session &session, ListState &list, std::unique_ptr<DrawingSurface> printer, QWidget *parent)
+    : ResultList(session, list, *printer, parent)
+{
+    m_ownedPrinter = std::move(printer);
+}
+
+void ResultList::build()
 {
     setObjectName(QStringLiteral("ResultList"));
     setWindowTitle(ResultListCaption);
@@ -99,10 +111,7 @@ void ResultList::openPreview()
     setFixedSize(std::max(pageWidth, layout()->itemAt(0)->sizeHint().width()), pageHeight + stripHeight);
     move(screen->geometry().center() - rect().center());
 
-    if (m_session.settings.A4Locked == 1) {
-        m_printer.PaperSize(9);
-        m_printer.Orientation(1);
-    }
+    lockA4();
     const double dpi = screen->logicalDotsPerInchX();
     m_previewScale = pageWidth * TwipsPerInch / dpi / m_printer.Width();
     m_printer.ScaleMode(6);
@@ -114,12 +123,21 @@ void ResultList::openPreview()
     show();
 }
 
+void ResultList::lockA4()
+{
+    if (m_session.settings.A4Locked == 1) {
+        m_printer.PaperSize(9);
+        m_printer.Orientation(1);
+    }
+}
+
 void ResultList::showNewList()
 {
     if (!m_surface) {
         openPreview();
         return;
     }
+    lockA4();
     startFirstPage();
     show();
     raise();
@@ -164,20 +182,22 @@ void ResultList::printAllPages()
     PrintAllListPages(m_printer, m_state, m_list, m_session.PerMetreRate, m_session.OwnerLine);
 }
 
-void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, DrawingSurface &printer)
+void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list,
+                        std::function<std::unique_ptr<DrawingSurface>()> makePrinter)
 {
     auto preview = std::make_shared<QPointer<ResultList>>();
     QWidget *owner = window.parentWidget();
-    window.onPrintedList = [preview, owner, &session, &list, &printer] {
-        if (session.settings.A4Locked == 1) {
-            printer.PaperSize(9);
-            printer.Orientation(1);
-        }
+    window.onPrintedList = [preview, owner, &session, &list, makePrinter = std::move(makePrinter)] {
         if (*preview) {
             (*preview)->showNewList();
             return;
         }
-        *preview = new ResultList(session, list, printer, owner);
+        *preview = new ResultList(session, list, makePrinter(), owner);
         (*preview)->openPreview();
     };
+}
+
+void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, PrinterLayer &printer)
+{
+    ConnectPrintedList(window, session, list, [&printer] { return std::make_unique<PrinterSurface>(printer); });
 }

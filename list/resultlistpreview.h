@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class DrawingSurface;
@@ -23,6 +24,8 @@ class ResultList : public QWidget
 public:
     // printer: the printer surface in use; it outlives the window.
     ResultList(Session &session, ListState &list, DrawingSurface &printer, QWidget *parent = nullptr);
+    // The window with a printer surface of its own.
+    ResultList(Session &session, ListState &list, std::unique_ptr<DrawingSurface> printer, QWidget *parent = nullptr);
     ~ResultList() override;
 
     // The opening steps: size to the paper's proportions at 90 % of the screen's height, A4 portrait
@@ -43,11 +46,14 @@ public:
     DrawingSurface &previewSurface();
 
 private:
+    void build();
     void startFirstPage();
     void drawShown();
+    void lockA4();
 
     Session &m_session;
     ListState &m_list;
+    std::unique_ptr<DrawingSurface> m_ownedPrinter;
     DrawingSurface &m_printer;
     ListPageState m_state;
     double m_previewScale = 1; // ListFontScale of the preview, kept for the redraws after printing
@@ -59,6 +65,11 @@ private:
 
 inline const QString ResultListCaption = QStringLiteral("プレビュー (データシート)");
 
+class PrinterLayer;
+
 // Connects "一覧表印刷(&P)" of the result list window: after its evaluation the preview opens, or, when
-// it is open already, shows the new list. The preview belongs to the result list window's parent.
-void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, DrawingSurface &printer);
+// it is open already, shows the new list. The preview belongs to the result list window's parent and
+// prints on a surface made by makePrinter (by default on the printer in use).
+void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list,
+                        std::function<std::unique_ptr<DrawingSurface>()> makePrinter);
+void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, PrinterLayer &printer);

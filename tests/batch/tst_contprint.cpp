@@ -1,5 +1,6 @@
 // The continuous print window driven by keys and clicks.
 #include "contprint.h"
+#include "dialogs.h"
 #include "testfile.h"
 
 #include <QLabel>
@@ -26,9 +27,7 @@ class TestContPrint : public QObject
     Q_OBJECT
 
     Session session;
-    QStringList asked;
-    bool answer = true;
-    QString chosen;
+    ScriptedDialogs dialogs;
     QStringList statusAtPrint;
     QHash<QString, QString> entryBoxes;
 
@@ -42,12 +41,7 @@ class TestContPrint : public QObject
         hooks.printSheet = [this] {
             statusAtPrint << window->findChild<QLabel *>("Label6")->text();
         };
-        hooks.chooseTestFile = [this](QWidget *) { return chosen; };
-        hooks.confirmClose = [this](QWidget *) {
-            asked << "close";
-            return answer;
-        };
-        window = new ContPrint(session, hooks);
+        window = new ContPrint(session, dialogs, hooks);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
@@ -59,10 +53,12 @@ class TestContPrint : public QObject
 private slots:
     void cleanup()
     {
-        answer = true;
-        if (window)
+        if (window) {
+            dialogs.press(QMessageBox::Ok);
             window->close();
-        asked.clear();
+        }
+        dialogs.asked.clear();
+        dialogs.answers.clear();
         statusAtPrint.clear();
         entryBoxes.clear();
     }
@@ -148,15 +144,20 @@ private slots:
     {
         open();
         edit(window, "Text1(2)")->setFocus(Qt::TabFocusReason);
-        chosen = "/data/site A/BH7-12.HYT";
+        dialogs.choose("/data/site A/BH7-12.HYT");
         QTest::mouseClick(window->findChild<QPushButton *>("CmdSlct"), Qt::LeftButton);
         QCOMPARE(edit(window, "Text1(2)")->text(), QString("/data/site A/"));
         QCOMPARE(edit(window, "Text2(2)")->text(), QString("BH7-"));
         QCOMPARE(QApplication::focusWidget(), edit(window, "Text3(2)"));
+        QCOMPARE(dialogs.asked.size(), size_t(1));
+        QCOMPARE(dialogs.asked[0].filters, QStringList({"揚水試験ファイル (*.HYT)", "すべてのファイル (*.*)"}));
         // Cancelled, or a name too short: nothing changes.
         edit(window, "Text1(2)")->setFocus(Qt::TabFocusReason);
         for (const QString &c : {QString(), QString("/x/1.HYT")}) {
-            chosen = c;
+            if (c.isEmpty())
+                dialogs.cancel();
+            else
+                dialogs.choose(c);
             window->browse();
             QCOMPARE(edit(window, "Text1(2)")->text(), QString("/data/site A/"));
             QCOMPARE(edit(window, "Text2(2)")->text(), QString("BH7-"));
@@ -166,13 +167,18 @@ private slots:
     void closingAsksFirst()
     {
         open();
-        answer = false;
+        dialogs.press(QMessageBox::Cancel);
         QTest::mouseClick(window->findChild<QPushButton *>("CmdCancel"), Qt::LeftButton);
-        QCOMPARE(asked, QStringList({"close"}));
+        QCOMPARE(dialogs.asked.size(), size_t(1));
+        const ScriptedDialogs::Asked &q = dialogs.asked[0];
+        QCOMPARE(q.kind, ScriptedDialogs::Asked::Message);
+        QCOMPARE(q.caption, QString("連続印刷の終了"));
+        QCOMPARE(q.text, QString("連続印刷を終了します"));
+        QCOMPARE(q.buttons, QMessageBox::Ok | QMessageBox::Cancel);
         QVERIFY(window && window->isVisible());
-        answer = true;
-        window->close();
-        QCOMPARE(asked.size(), 2);
+        dialogs.press(QMessageBox::Ok);
+        window->close(); // the close box asks the same
+        QCOMPARE(dialogs.asked.size(), size_t(2));
         QTRY_VERIFY(!window); // deleted on close: the next opening starts from the defaults
     }
 

@@ -2,7 +2,7 @@
 // document of its own), a new evaluation while it is open, and its hand-over from the list window.
 #include "drawingsurface.h"
 #include "ichiranhyo.h"
-#include "listdialogs.h"
+#include "dialogs.h"
 #include "listpages.h"
 #include "resultlistpreview.h"
 #include "session.h"
@@ -241,10 +241,13 @@ private slots:
     void listWindowHandsOver()
     {
         StrataState strata;
-        ListDialogs dialogs;
+        ScriptedDialogs dialogs;
         IchiranHyo window(session, strata, list, dialogs);
-        printer = std::make_unique<DocumentPrinter>();
-        ConnectPrintedList(window, session, list, *printer);
+        int printersMade = 0;
+        ConnectPrintedList(window, session, list, [&printersMade]() -> std::unique_ptr<DrawingSurface> {
+            ++printersMade;
+            return std::make_unique<DocumentPrinter>();
+        });
         fill(list, 40);
         window.onPrintedList();
         QList<ResultList *> open;
@@ -262,6 +265,7 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             count += qobject_cast<ResultList *>(w) != nullptr && w->isVisible();
         QCOMPARE(count, 1);
+        QCOMPARE(printersMade, 1);
         QCOMPARE(pageText(), QString("(1/1)"));
     }
 };
