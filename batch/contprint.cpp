@@ -8,6 +8,7 @@
 #include "frmview.h"
 #include "testdialogs.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -272,4 +273,12 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
     created->show();
     created->activateWindow();
     return created;
+}
+
+void ConnectContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
+{
+    QObject::connect(mainWindow.command(QStringLiteral("mnuContPr")), &QAction::triggered, &mainWindow,
+                     [&session, &dialogs, &printer, &mainWindow] {
+                         OpenContinuousPrint(session, dialogs, printer, mainWindow);
+                     });
 }

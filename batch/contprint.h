@@ -71,3 +71,5 @@ class PrinterLayer;
 // the window, modeless, drawing on the main window's boxes and printing on the printer in use. An open
 // window is only brought to the front.
 ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow);
+// Makes "連続印刷(&C)" of the main window (menu and toolbar) run the command above.
+void ConnectContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow);

@@ -1,6 +1,9 @@
 // The list preview driven by its buttons: paging, printing the shown page and all pages (each a
 // document of its own), a new evaluation while it is open, and its hand-over from the list window.
+#include "../batch/queuejobs.h"
 #include "drawingsurface.h"
+#include "printerlayer.h"
+#include "printersurface.h"
 #include "ichiranhyo.h"
 #include "dialogs.h"
 #include "listpages.h"
@@ -12,7 +15,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QPrinter>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -236,6 +241,21 @@ private slots:
         click(4);
         QTRY_VERIFY(!preview);
         QCOMPARE(list.LineCount, 1); // the table stays
+    }
+
+    void pagesReachTheTestQueue()
+    {
+        REQUIRE_CUPS_TEST_QUEUE();
+        PrinterLayer layer;
+        QVERIFY(layer.selectPrinter(TestQueue));
+        const QString title = "hytrace-listpages-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        layer.printer().setDocName(title);
+        fill(list, 76);
+        preview = new ResultList(session, list, std::make_unique<PrinterSurface>(layer));
+        preview->openPreview();
+        click(3);
+        // Two pages, two jobs.
+        EXPECT_TEST_QUEUE_JOBS(title, 2);
     }
 
     void listWindowHandsOver()
