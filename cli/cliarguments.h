@@ -9,7 +9,6 @@
 // or not a method.
 inline std::optional<int16_t> TakeDefaultMethod(const QStringList &args, int &i)
 {
-    if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1"))
-        return std::nullopt;
+    if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1")) return std::nullopt;
     return static_cast<int16_t>(args[++i].toInt());
 }

@@ -17,12 +17,14 @@ namespace {
 
 void usage(FILE *to)
 {
-    std::fputs("使い方: hytrace-cli sheet [--default-method 0|1] [--settings HYTSET.INI] FILE.HYT -o OUT.pdf|OUT.png\n"
-               "  試験ファイルのデータシート (A4 縦) を PDF または PNG (150 dpi) に書き出します。\n"
-               "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
-               "  --settings        線の太さとグラフの色を読む設定ファイル (既定値は 1, 2, 3, 3 と 9, 12, 12)\n"
-               "終了コード: 0 書き出した, 1 読めない・描けない, 2 使い方の誤り\n",
-               to);
+    std::fputs(
+        "使い方: hytrace-cli sheet [--default-method 0|1] [--settings HYTSET.INI] FILE.HYT -o "
+        "OUT.pdf|OUT.png\n"
+        "  試験ファイルのデータシート (A4 縦) を PDF または PNG (150 dpi) に書き出します。\n"
+        "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
+        "  --settings        線の太さとグラフの色を読む設定ファイル (既定値は 1, 2, 3, 3 と 9, 12, 12)\n"
+        "終了コード: 0 書き出した, 1 読めない・描けない, 2 使い方の誤り\n",
+        to);
 }
 
 } // namespace
@@ -59,7 +61,8 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
     }
     const TestFileReadResult read = ReadTestFile(options.input, session.test);
     if (!read.ok) {
-        *error = read.error.isEmpty() ? QStringLiteral("試験ファイルを読めません: ") + options.input : read.error;
+        *error =
+            read.error.isEmpty() ? QStringLiteral("試験ファイルを読めません: ") + options.input : read.error;
         return false;
     }
     DeriveFromRecord(session.test, session.analysis);
@@ -72,8 +75,8 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
         surface = std::make_unique<ImageSurface>(QSizeF(A4WidthMm, A4HeightMm), 150.0);
     else
         surface = std::make_unique<PdfSurface>(options.output);
-    const DataSheetOutcome outcome =
-        DrawDataSheet({*surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, widths});
+    const DataSheetOutcome outcome = DrawDataSheet(
+        {*surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, widths});
     surface->EndDoc();
     bool written = true;
     if (png)

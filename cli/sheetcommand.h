@@ -11,7 +11,7 @@ struct SheetOptions
     bool defaultMethodGiven = false;
     QString settingsPath; // a settings file (HYTSET.INI) for pens and graph colours; empty: defaults
     QString input;
-    QString output;       // ".pdf" or ".png"
+    QString output; // ".pdf" or ".png"
 };
 
 struct Session;

@@ -20,18 +20,17 @@ const QString Gothic = QStringLiteral("ＭＳ ゴシック");
 constexpr std::array<double, 6> ColumnX{-20, 0, 3, 25, 73, 153};
 constexpr std::array<double, 6> RowY{-247, -237, -212, -207, -127, 15};
 
-double rowCentre(int r) { return -204.5 + 5 * r; }
+double rowCentre(int r)
+{
+    return -204.5 + 5 * r;
+}
 
 // The placement words of the sheet: page millimetres times the surface scale, text extents measured by
 // the surface on that text in the current font.
 class Sheet
 {
 public:
-    Sheet(DrawingSurface &surface, double scale)
-        : s(surface)
-        , k(scale)
-    {
-    }
+    Sheet(DrawingSurface &surface, double scale) : s(surface), k(scale) {}
 
     void font(const QString &name, double points)
     {
@@ -40,7 +39,8 @@ public:
     }
     void size(double points) { s.FontSize(points * k); }
 
-    void centred(const QString &text, double x, double y, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    void centred(const QString &text, double x, double y,
+                 DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
     {
         s.CurrentX(k * x - s.TextWidth(text) / 2);
         s.CurrentY(k * y - s.TextHeight(text) / 2);
@@ -53,19 +53,22 @@ public:
         s.CurrentY(k * y - s.TextHeight(text) / 2);
         s.Print(text, end);
     }
-    void leftTop(const QString &text, double x, double top, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    void leftTop(const QString &text, double x, double top,
+                 DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
     {
         s.CurrentX(k * x);
         s.CurrentY(k * top);
         s.Print(text, end);
     }
-    void right(const QString &text, double x, double y, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    void right(const QString &text, double x, double y,
+               DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
     {
         s.CurrentX(k * x - s.TextWidth(text));
         s.CurrentY(k * y - s.TextHeight(text) / 2);
         s.Print(text, end);
     }
-    void rightTop(const QString &text, double x, double top, DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
+    void rightTop(const QString &text, double x, double top,
+                  DrawingSurface::PrintEnd end = DrawingSurface::NewLine)
     {
         s.CurrentX(k * x - s.TextWidth(text));
         s.CurrentY(k * top);
@@ -83,7 +86,10 @@ public:
         s.CurrentY(k * top);
         s.Print(text);
     }
-    void then(const QString &text, DrawingSurface::PrintEnd end = DrawingSurface::KeepLine) { s.Print(text, end); }
+    void then(const QString &text, DrawingSurface::PrintEnd end = DrawingSurface::KeepLine)
+    {
+        s.Print(text, end);
+    }
 
     void pen(int width, int style = DrawingSurface::Solid)
     {
@@ -96,25 +102,30 @@ public:
         s.Line(k * x1, k * y1, k * x2, k * y2, c);
     }
     void lineTo(double x2, double y2) { s.LineTo(k * x2, k * y2); }
-    void box(double x1, double y1, double x2, double y2, const QColor &c) { s.LineBox(k * x1, k * y1, k * x2, k * y2, c); }
+    void box(double x1, double y1, double x2, double y2, const QColor &c)
+    {
+        s.LineBox(k * x1, k * y1, k * x2, k * y2, c);
+    }
     void circle(double x, double y, double r, const QColor &c) { s.Circle(k * x, k * y, k * r, c); }
 
     DrawingSurface &s;
     const double k;
 };
 
-QString two(float v) { return FormatMask(v, Mask::D2); }
-QString three(float v) { return FormatMask(v, Mask::D3); }
+QString two(float v)
+{
+    return FormatMask(v, Mask::D2);
+}
+QString three(float v)
+{
+    return FormatMask(v, Mask::D3);
+}
 
 class DataSheetDrawing
 {
 public:
     explicit DataSheetDrawing(const DataSheetContext &c)
-        : ctx(c)
-        , t(c.test)
-        , a(c.analysis)
-        , pen(c.lineWidthInUse)
-        , p(c.surface, c.surfaceScale)
+        : ctx(c), t(c.test), a(c.analysis), pen(c.lineWidthInUse), p(c.surface, c.surfaceScale)
     {
     }
 
@@ -122,7 +133,7 @@ public:
     {
         DrawingSurface &s = ctx.surface;
         const double k = ctx.surfaceScale;
-        // 2. Millimetres with the drawable area's corner at (-40, -260).
+        // Millimetres with the drawable area's corner at (-40, -260).
         s.ScaleMode(6);
         s.ScaleTop(-260 * k);
         s.ScaleLeft(-40 * k);
@@ -179,7 +190,8 @@ private:
         p.then(QStringLiteral("ｍ～ "));
         p.then(two(t.DepthBottom));
         const float length = std::fabs(t.DepthBottom - t.DepthTop) * 100.0f;
-        p.then(QStringLiteral("ｍ (L=") + FormatMask(length, Mask::D1) + QStringLiteral("cm)"), DrawingSurface::NewLine);
+        p.then(QStringLiteral("ｍ (L=") + FormatMask(length, Mask::D1) + QStringLiteral("cm)"),
+               DrawingSurface::NewLine);
 
         p.left(QStringLiteral("GL-"), 6, -219.5, DrawingSurface::KeepLine);
         p.rightSameTop(two(t.InitialLevel), 23);
@@ -195,8 +207,7 @@ private:
     {
         for (float size = 10.5f; size >= 4.0f; size -= 0.1f) {
             p.size(size);
-            if (p.s.TextWidth(text) <= widthMm * p.k)
-                return;
+            if (p.s.TextWidth(text) <= widthMm * p.k) return;
         }
     }
 
@@ -250,8 +261,8 @@ private:
     void averageBlock()
     {
         const QString word = VolumeWord(t.TestKind);
-        const float mean = meanRate();
         p.left(QStringLiteral("平均") + word, -17, -144.5);
+        const float mean = meanRate();
         p.right(three(mean), 7, -139.5, DrawingSurface::KeepLine);
         p.then(QStringLiteral("(l/min)"), DrawingSurface::NewLine);
         p.left(QStringLiteral("１ｍ換算") + word, -17, -134.5);
@@ -288,24 +299,27 @@ private:
         p.font(Gothic, 10.5);
         mean = meanRate();
         p.left(QStringLiteral("平均") + VolumeWord(t.TestKind), 0, -121);
-        p.left(QStringLiteral("Ｑ =  ") + QStringLiteral(" ") + three(mean) + QStringLiteral(" (l/min) "), 34, -121);
+        p.left(QStringLiteral("Ｑ =  ") + QStringLiteral(" ") + three(mean) + QStringLiteral(" (l/min) "), 34,
+               -121);
     }
 
     void conductivityBlock()
     {
-        if (!t.analysisImpossible())
-            FitRecovery(t, a);
+        if (!t.analysisImpossible()) FitRecovery(t, a);
         if (t.analysisImpossible()) {
             const bool large = mean >= 2;
             QString reason;
             if (t.TestKind == 0)
-                reason = large ? QStringLiteral("揚水量が多量のため解析不能") : QStringLiteral("揚水量が極少のため解析不能");
+                reason = large ? QStringLiteral("揚水量が多量のため解析不能")
+                               : QStringLiteral("揚水量が極少のため解析不能");
             else
-                reason = large ? QStringLiteral("注入量が多量のため解析不能") : QStringLiteral("注入量が極少のため解析不能");
+                reason = large ? QStringLiteral("注入量が多量のため解析不能")
+                               : QStringLiteral("注入量が極少のため解析不能");
             p.left(reason, 30, -112);
             return;
         }
-        p.left(QStringLiteral("=   ") + two(a.RateCm3s) + QStringLiteral(" (cm"), 82, -121, DrawingSurface::KeepLine);
+        p.left(QStringLiteral("=   ") + two(a.RateCm3s) + QStringLiteral(" (cm"), 82, -121,
+               DrawingSurface::KeepLine);
         p.size(7);
         p.then(QStringLiteral("3"));
         p.size(10.5);
@@ -326,7 +340,8 @@ private:
         p.line(45, -113, 75, -113);
         p.line(89, -113, 135, -113);
 
-        p.left(QStringLiteral("　 =  ") + t.KMantissaText + QStringLiteral(" ×10"), 34, -105, DrawingSurface::KeepLine);
+        p.left(QStringLiteral("　 =  ") + t.KMantissaText + QStringLiteral(" ×10"), 34, -105,
+               DrawingSurface::KeepLine);
         p.size(7);
         p.then(t.KExponentText);
         p.size(10.5);
@@ -348,21 +363,21 @@ private:
     {
         g = ComputeGraphScale(t, a, ctx.settings.KeepDeltaSInGraph);
 
-        // 9. The vertical axis title.
+        // The vertical axis title.
         p.font(Mincho, 10.5);
         const std::array<std::pair<const char16_t *, double>, 8> pieces{{{u"初", -85},
-                                                                          {u"期", -80},
-                                                                          {u"水", -75},
-                                                                          {u"位", -70},
-                                                                          {u"と", -65},
-                                                                          {u"の", -60},
-                                                                          {u"差", -55},
-                                                                          {u"s'", -35}}};
+                                                                         {u"期", -80},
+                                                                         {u"水", -75},
+                                                                         {u"位", -70},
+                                                                         {u"と", -65},
+                                                                         {u"の", -60},
+                                                                         {u"差", -55},
+                                                                         {u"s'", -35}}};
         for (const auto &[text, top] : pieces)
             p.leftTop(QString::fromUtf16(text), -15, top);
         p.leftTop(QStringLiteral("(m)"), -16, -25);
 
-        // 10. Frame and grid.
+        // Frame and grid.
         const QColor grid = PaletteColor(ctx.settings.GraphColor[1]);
         p.pen(pen[2]);
         p.box(0, 0, 150, -100, grid);
@@ -378,7 +393,7 @@ private:
             }
         }
 
-        // 11. Horizontal tick labels.
+        // Horizontal tick labels.
         p.font(Gothic, 9);
         for (int e = low; e <= high - 1; ++e) {
             for (const int n : {1, 5}) {
@@ -390,11 +405,11 @@ private:
         }
         p.centredTop(FormatMask(single(std::pow(10.0, high)), Mask::Whole), 150, 2);
 
-        // 12. Horizontal axis title.
+        // Horizontal axis title.
         p.font(Mincho, 10.5);
         p.centredTop(AbscissaTitle(t.Method), 75, 6);
 
-        // 13. Vertical tick labels.
+        // Vertical tick labels.
         p.font(Gothic, 9);
         for (float f = 0; f <= 1.1f; f += 0.2f)
             p.rightTop(FormatMask(f * g.ResidualScaleMax, Mask::D1), -2, -100.0 * f - 2);
@@ -451,35 +466,33 @@ private:
                 s.CurrentX(k * 75);
                 s.CurrentY(s.CurrentY() + k * 3.9);
             }
-            if (s.CurrentY() > k * -215.4)
-                break;
+            if (s.CurrentY() > k * -215.4) break;
             s.Print(QString(notes[i]), DrawingSurface::KeepLine);
         }
     }
 
     void graphData()
     {
-        // 1. Every reading, ignored ones included.
+        // Every reading, ignored ones included.
         p.pen(pen[2]);
         const QColor points = PaletteColor(ctx.settings.GraphColor[2]);
         for (int i = 1; i <= t.RecRowCount; ++i) {
             const auto ii = static_cast<size_t>(i);
             p.circle(g.xOf(a.RecAbscissa[ii]), g.yOf(a.RecResidual[ii]), 1, points);
         }
-        if (!g.hasLine)
-            return;
+        if (!g.hasLine) return;
 
-        // 3. The fitted line.
+        // The fitted line.
         const double smax = g.ResidualScaleMax;
         p.pen(1, DrawingSurface::DashDot);
-        p.line(g.MmPerDecade * g.LineStartOffset, -100 * g.LineStartLevel / smax, g.MmPerDecade * g.LineEndOffset,
-               -100 * g.LineEndLevel / smax, PaletteColor(ctx.settings.GraphColor[3]));
+        p.line(g.MmPerDecade * g.LineStartOffset, -100 * g.LineStartLevel / smax,
+               g.MmPerDecade * g.LineEndOffset, -100 * g.LineEndLevel / smax,
+               PaletteColor(ctx.settings.GraphColor[3]));
 
-        // 4., 5. The marker, solid black; its upright leg stops at the top edge.
+        // The marker, solid black; its upright leg stops at the top edge.
         p.s.ForeColor(Qt::black);
         float levelEnd = g.MarkerLevelEnd;
-        if (levelEnd > g.ResidualScaleMax)
-            levelEnd = g.ResidualScaleMax;
+        if (levelEnd > g.ResidualScaleMax) levelEnd = g.ResidualScaleMax;
         p.pen(pen[4]);
         const double xStart = g.MmPerDecade * g.MarkerStart;
         const double xEnd = g.MmPerDecade * g.MarkerEnd;
@@ -487,7 +500,7 @@ private:
         p.line(xStart, yStart, xEnd, yStart);
         p.line(xEnd, yStart, xEnd, -100 * levelEnd / smax);
 
-        // 6. The label, in the notes box's font.
+        // The label, in the notes box's font.
         const double labelX = std::min(xEnd + 1, 132.0);
         const double labelTop = -(100 * (2.0 * g.MarkerLevelStart + levelEnd) / 3 + 2) / smax;
         p.leftTop(QStringLiteral("Δs'= ") + FormatMask(std::fabs(a.DeltaS), Mask::D1) + QStringLiteral("cm"),
@@ -508,10 +521,8 @@ private:
 
 QString DataSheetOutcome::message() const
 {
-    if (ok)
-        return {};
-    if (errorNumber == ErrOverflow)
-        return QStringLiteral("入力データに不備があります。");
+    if (ok) return {};
+    if (errorNumber == ErrOverflow) return QStringLiteral("入力データに不備があります。");
     return QStringLiteral("データシート作成中 実行時エラー　Err : ") + QString::number(errorNumber);
 }
 
@@ -530,11 +541,10 @@ DataSheetOutcome DrawDataSheet(const DataSheetContext &context)
 QColor PaletteColor(int index)
 {
     static const std::array<QRgb, 16> palette{
-        qRgb(0, 0, 0),     qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
-        qRgb(128, 0, 0),   qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(0, 0, 255), qRgb(0, 255, 0),   qRgb(0, 255, 255),
-        qRgb(255, 0, 0),   qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)};
-    if (index < 0 || index > 15)
-        return Qt::black;
+        qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+        qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+        qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+    if (index < 0 || index > 15) return Qt::black;
     return QColor(palette[static_cast<size_t>(index)]);
 }

@@ -41,7 +41,7 @@ struct DataSheetContext
     AnalysisResult &analysis;
     const AppSettings &settings;
     QString ownerLine;
-    float surfaceScale = 1;                 // 1 on a printed page; preview width / page width
+    float surfaceScale = 1; // 1 on a printed page; preview width / page width
     LineWidths lineWidthInUse{0, 1, 2, 3, 3};
 };
 

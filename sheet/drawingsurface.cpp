@@ -14,7 +14,10 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 constexpr double MmPerInch = 25.4;
 
-bool isVertical(const QString &name) { return name.startsWith(u'@'); }
+bool isVertical(const QString &name)
+{
+    return name.startsWith(u'@');
+}
 
 } // namespace
 
@@ -59,10 +62,22 @@ void DrawingSurface::ScaleHeight(double units)
     m_userHeight = units;
 }
 
-double DrawingSurface::ScaleWidth() const { return geometry().drawable.width() / pxPerUnitX(); }
-double DrawingSurface::ScaleHeight() const { return geometry().drawable.height() / pxPerUnitY(); }
-double DrawingSurface::Width() const { return geometry().sheetTwips.width(); }
-double DrawingSurface::Height() const { return geometry().sheetTwips.height(); }
+double DrawingSurface::ScaleWidth() const
+{
+    return geometry().drawable.width() / pxPerUnitX();
+}
+double DrawingSurface::ScaleHeight() const
+{
+    return geometry().drawable.height() / pxPerUnitY();
+}
+double DrawingSurface::Width() const
+{
+    return geometry().sheetTwips.width();
+}
+double DrawingSurface::Height() const
+{
+    return geometry().sheetTwips.height();
+}
 
 double DrawingSurface::pxPerUnitX() const
 {
@@ -96,16 +111,21 @@ QPointF DrawingSurface::toDevice(double x, double y) const
     return {area.left() + (x - m_left) * pxPerUnitX(), area.top() + (y - m_top) * pxPerUnitY()};
 }
 
-void DrawingSurface::FontName(const QString &name) { m_fontName = name; }
+void DrawingSurface::FontName(const QString &name)
+{
+    m_fontName = name;
+}
 
-void DrawingSurface::FontSize(double points) { m_fontSize = points; }
+void DrawingSurface::FontSize(double points)
+{
+    m_fontSize = points;
+}
 
 QFont DrawingSurface::currentFont() const
 {
     QString family = isVertical(m_fontName) ? m_fontName.mid(1) : m_fontName;
     const QString substitute = QFont::substitute(family);
-    if (!substitute.isEmpty())
-        family = substitute;
+    if (!substitute.isEmpty()) family = substitute;
     QFont font(family);
     font.setPointSizeF(std::max(0.1, m_fontSize));
     // The same advances at every resolution, so a preview lays out as the printed page.
@@ -115,7 +135,10 @@ QFont DrawingSurface::currentFont() const
     return font;
 }
 
-QFont DrawingSurface::measuredFont() const { return currentFont(); }
+QFont DrawingSurface::measuredFont() const
+{
+    return currentFont();
+}
 
 double DrawingSurface::TextWidth(const QString &text) const
 {
@@ -171,7 +194,10 @@ void DrawingSurface::Print(const QString &text, PrintEnd end)
     }
 }
 
-void DrawingSurface::DrawWidth(int pixels) { m_drawWidth = std::max(1, pixels); }
+void DrawingSurface::DrawWidth(int pixels)
+{
+    m_drawWidth = std::max(1, pixels);
+}
 
 void DrawingSurface::strokeLine(double x1, double y1, double x2, double y2, const QColor &color)
 {
@@ -197,18 +223,30 @@ void DrawingSurface::strokeLine(double x1, double y1, double x2, double y2, cons
     m_y = y2;
 }
 
-void DrawingSurface::Line(double x1, double y1, double x2, double y2) { strokeLine(x1, y1, x2, y2, m_foreColor); }
+void DrawingSurface::Line(double x1, double y1, double x2, double y2)
+{
+    strokeLine(x1, y1, x2, y2, m_foreColor);
+}
 
 void DrawingSurface::Line(double x1, double y1, double x2, double y2, const QColor &color)
 {
     strokeLine(x1, y1, x2, y2, color);
 }
 
-void DrawingSurface::LineTo(double x2, double y2) { strokeLine(m_x, m_y, x2, y2, m_foreColor); }
+void DrawingSurface::LineTo(double x2, double y2)
+{
+    strokeLine(m_x, m_y, x2, y2, m_foreColor);
+}
 
-void DrawingSurface::LineTo(double x2, double y2, const QColor &color) { strokeLine(m_x, m_y, x2, y2, color); }
+void DrawingSurface::LineTo(double x2, double y2, const QColor &color)
+{
+    strokeLine(m_x, m_y, x2, y2, color);
+}
 
-void DrawingSurface::LineBox(double x1, double y1, double x2, double y2) { LineBox(x1, y1, x2, y2, m_foreColor); }
+void DrawingSurface::LineBox(double x1, double y1, double x2, double y2)
+{
+    LineBox(x1, y1, x2, y2, m_foreColor);
+}
 
 void DrawingSurface::LineBox(double x1, double y1, double x2, double y2, const QColor &color)
 {
@@ -246,8 +284,7 @@ void DrawingSurface::Circle(double x, double y, double radius, const QColor &col
 void DrawingSurface::recordShape(DrawnItem::Kind kind, double x1, double y1, double x2, double y2,
                                  const QColor &color)
 {
-    if (!m_recording)
-        return;
+    if (!m_recording) return;
     DrawnItem item;
     item.kind = kind;
     item.x = x1;
@@ -330,7 +367,10 @@ void ImageSurface::Cls()
     DrawingSurface::Cls();
 }
 
-void ImageSurface::EndDoc() { m_painter.reset(); }
+void ImageSurface::EndDoc()
+{
+    m_painter.reset();
+}
 
 const QImage &ImageSurface::image()
 {
@@ -338,17 +378,19 @@ const QImage &ImageSurface::image()
     return m_image;
 }
 
-bool ImageSurface::savePng(const QString &path) { return image().save(path, "PNG"); }
+bool ImageSurface::savePng(const QString &path)
+{
+    return image().save(path, "PNG");
+}
 
 // --- PdfSurface -------------------------------------------------------------------------------------
 
-PdfSurface::PdfSurface(const QString &path, double dpi)
-    : m_writer(std::make_unique<QPdfWriter>(path))
+PdfSurface::PdfSurface(const QString &path, double dpi) : m_writer(std::make_unique<QPdfWriter>(path))
 {
     m_writer->setResolution(static_cast<int>(dpi));
     m_writer->setCreator(QStringLiteral("Hytrace"));
-    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                        QPageLayout::Millimeter));
+    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     m_geometry.dpiX = m_geometry.dpiY = dpi;
     m_geometry.drawable = QRectF(0, 0, A4WidthMm / MmPerInch * dpi, A4HeightMm / MmPerInch * dpi);
     m_geometry.sheetTwips = QSizeF(A4WidthMm, A4HeightMm) / MmPerInch * TwipsPerInch;
@@ -356,7 +398,10 @@ PdfSurface::PdfSurface(const QString &path, double dpi)
     m_geometry.penScale = dpi / 600.0;
 }
 
-PdfSurface::~PdfSurface() { finish(); }
+PdfSurface::~PdfSurface()
+{
+    finish();
+}
 
 QPainter *PdfSurface::painter()
 {
@@ -377,7 +422,10 @@ QPainter *PdfSurface::painter()
     return m_painter.get();
 }
 
-const QPaintDevice *PdfSurface::measureDevice() const { return m_writer.get(); }
+const QPaintDevice *PdfSurface::measureDevice() const
+{
+    return m_writer.get();
+}
 
 void PdfSurface::EndDoc()
 {
@@ -390,10 +438,8 @@ void PdfSurface::EndDoc()
 
 bool PdfSurface::finish()
 {
-    if (!m_painter)
-        return true;
-    if (m_pageOpen)
-        EndDoc();
+    if (!m_painter) return true;
+    if (m_pageOpen) EndDoc();
     const bool ok = m_painter->end();
     m_painter.reset();
     return ok;

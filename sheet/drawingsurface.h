@@ -45,8 +45,8 @@ struct DrawnItem
 // Where a surface's pixels are and how big its sheet is.
 struct SurfaceGeometry
 {
-    QRectF drawable;     // the drawable area in painter (device) coordinates
-    double dpiX = 96;    // device pixels per inch
+    QRectF drawable;  // the drawable area in painter (device) coordinates
+    double dpiX = 96; // device pixels per inch
     double dpiY = 96;
     QSizeF sheetTwips;   // the whole sheet (paper or client area) in twips
     double penScale = 1; // device pixels per DrawWidth unit

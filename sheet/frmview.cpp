@@ -36,8 +36,7 @@ MainWindowLink LinkToMainWindow(QWidget *mainWindow)
     MainWindowLink link;
     link.windowFill = [mainWindow] {
         WindowFill fill;
-        if (!mainWindow)
-            return fill;
+        if (!mainWindow) return fill;
         auto filled = [mainWindow](const QString &name) {
             const auto *box = mainWindow->findChild<QLineEdit *>(name);
             return box && !box->text().isEmpty();
@@ -49,9 +48,9 @@ MainWindowLink LinkToMainWindow(QWidget *mainWindow)
         return fill;
     };
     link.tickAnalysisImpossible = [mainWindow] {
-        if (!mainWindow)
-            return;
-        if (auto *box = mainWindow->findChild<QCheckBox *>(QStringLiteral("Check1")); box && !box->isChecked())
+        if (!mainWindow) return;
+        if (auto *box = mainWindow->findChild<QCheckBox *>(QStringLiteral("Check1"));
+            box && !box->isChecked())
             box->click();
     };
     return link;
@@ -59,10 +58,8 @@ MainWindowLink LinkToMainWindow(QWidget *mainWindow)
 
 FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_session(session)
-    , m_printer(printer)
-    , m_link(std::move(link))
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_session(session), m_printer(printer), m_link(std::move(link))
 {
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
@@ -74,7 +71,7 @@ FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, Q
     connect(m_print, &QPushButton::clicked, this, &FrmView::printSheet);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
-    // 1. The A4 lock; a printer that refuses A4 or portrait keeps its page, and the notice tells.
+    // The A4 lock; a printer that refuses A4 or portrait keeps its page, and the notice tells.
     if (m_session.settings.A4Locked == 1) {
         m_printer.setPaperSize(9);
         m_printer.setOrientation(1);
@@ -85,7 +82,8 @@ FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, Q
 
 void FrmView::sizeToPage()
 {
-    const QSizeF page = m_printer.printer().pageLayout().fullRect(QPageLayout::Point).size() * 20.0; // twips
+    const QSizeF page =
+        m_printer.printer().pageLayout().fullRect(QPageLayout::Millimeter).size() / 25.4 * 1440.0; // twips
     const QScreen *scr = screen();
     const int screenHeight = scr ? scr->geometry().height() : 768;
     const QSize extra = frameGeometry().size() - size(); // the frame, once the window system has one
@@ -105,19 +103,20 @@ void FrmView::sizeToPage()
 
 void FrmView::drawPreview()
 {
-    // 4.-6. Derive from the window, draw with the preview's pens once into the picture.
-    DeriveFromWindow(m_session.test, m_session.analysis, m_link.windowFill ? m_link.windowFill() : WindowFill{});
+    // Derive from the window, draw with the preview's pens once into the picture.
+    DeriveFromWindow(m_session.test, m_session.analysis,
+                     m_link.windowFill ? m_link.windowFill() : WindowFill{});
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
+    const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
+                       static_cast<int>(std::lround(height() * ratio)));
     ImageSurface surface(pixels, logicalDpiX() * ratio, ratio, palette().color(QPalette::Base));
     m_outcome = DrawDataSheet({surface, m_session.test, m_session.analysis, m_session.settings,
                                m_session.OwnerLine, m_surfaceScale, PreviewLineWidths});
     m_picture = surface.image();
     m_picture.setDevicePixelRatio(ratio);
     ShowDataSheetFailure(parentWidget(), m_outcome);
-    // 7. A failed analysis ticks "解析不能(&X)" in the main window.
-    if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible)
-        m_link.tickAnalysisImpossible();
+    // A failed analysis ticks "解析不能(&X)" in the main window.
+    if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible) m_link.tickAnalysisImpossible();
 }
 
 void FrmView::showPreview()
@@ -137,7 +136,8 @@ void FrmView::printSheet()
 {
     const AppSettings &s = m_session.settings;
     const LineWidths widths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]};
-    PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{}, widths, this);
+    PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{}, widths,
+                   this);
     close();
 }
 
@@ -149,8 +149,7 @@ void FrmView::paintEvent(QPaintEvent *)
 
 FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, QWidget *mainWindow)
 {
-    if (mainWindow && mainWindow->findChild<FrmView *>(QString(), Qt::FindDirectChildrenOnly))
-        return nullptr;
+    if (mainWindow && mainWindow->findChild<FrmView *>(QString(), Qt::FindDirectChildrenOnly)) return nullptr;
     auto *view = new FrmView(session, printer, LinkToMainWindow(mainWindow), mainWindow);
     view->showPreview();
     return view;

@@ -13,8 +13,7 @@ namespace {
 void scalePass(GraphScale &g, double v, double drawdown)
 {
     for (const float step : ResidualScaleSteps) {
-        if (v < step && drawdown < step)
-            g.ResidualScaleMax = step;
+        if (v < step && drawdown < step) g.ResidualScaleMax = step;
     }
     ++g.scalePasses;
 }
@@ -75,7 +74,8 @@ void lineAndMarker(GraphScale &g, const AnalysisResult &a)
         }
         g.MarkerEnd = g.MarkerStart - 1;
     }
-    g.MarkerLevelStart = single((intercept + deltaS * (static_cast<double>(g.MarkerStart) + g.DecadeLow)) / 100);
+    g.MarkerLevelStart =
+        single((intercept + deltaS * (static_cast<double>(g.MarkerStart) + g.DecadeLow)) / 100);
     g.MarkerLevelEnd = single((intercept + deltaS * (static_cast<double>(g.MarkerEnd) + g.DecadeLow)) / 100);
 }
 
@@ -86,16 +86,18 @@ double GraphScale::xOf(double abscissa) const
     return static_cast<double>(MmPerDecade) * (SheetMath::log10(abscissa) - DecadeLow);
 }
 
-double GraphScale::yOf(double residual) const { return -100.0 * residual / ResidualScaleMax; }
+double GraphScale::yOf(double residual) const
+{
+    return -100.0 * residual / ResidualScaleMax;
+}
 
 GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analysis, int keepDeltaSInGraph)
 {
     GraphScale g;
 
-    // 1. The powers of ten at the edges. A test without recovery readings has no range to draw: its
+    // The powers of ten at the edges. A test without recovery readings has no range to draw: its
     //    input is incomplete.
-    if (test.RecRowCount < 1)
-        throw SheetFault{ErrOverflow};
+    if (test.RecRowCount < 1) throw SheetFault{ErrOverflow};
     double xMin = SheetMath::finite(analysis.RecAbscissa[1]);
     double xMax = xMin;
     for (int i = 2; i <= test.RecRowCount; ++i) {
@@ -108,29 +110,24 @@ GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analy
     g.DecadeSpan = g.DecadeHigh - g.DecadeLow;
     g.MmPerDecade = single(quotient(150, g.DecadeSpan));
 
-    // 2., 3. The residual scale over the drawdown.
+    // The residual scale over the drawdown.
     const double drawdown = analysis.Drawdown;
     scalePass(g, drawdown, drawdown);
 
-    // 4. Nothing more for a test that cannot be analysed.
-    if (test.analysisImpossible())
-        return g;
+    // Nothing more for a test that cannot be analysed.
+    if (test.analysisImpossible()) return g;
     g.hasLine = true;
 
-    // 5. to 8. Line ends and marker; widen the scale while the marker stands above it. When no step
+    // Line ends and marker; widen the scale while the marker stands above it. When no step
     //    lies above the marker (50 m and more) the scale becomes the largest, 100 m, and stays.
     for (;;) {
         lineAndMarker(g, analysis);
-        if (keepDeltaSInGraph != 1)
-            break;
+        if (keepDeltaSInGraph != 1) break;
         const float smax = g.ResidualScaleMax;
-        if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax))
-            break;
+        if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax)) break;
         double v = drawdown;
-        if (g.MarkerLevelStart > smax)
-            v = g.MarkerLevelStart;
-        if (g.MarkerLevelEnd > smax)
-            v = g.MarkerLevelEnd;
+        if (g.MarkerLevelStart > smax) v = g.MarkerLevelStart;
+        if (g.MarkerLevelEnd > smax) v = g.MarkerLevelEnd;
         scalePass(g, v, drawdown);
         if (g.ResidualScaleMax == smax) {
             if (smax != 100) {

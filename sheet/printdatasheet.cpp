@@ -18,7 +18,6 @@ DataSheetOutcome PrintDataSheet(Session &session, PrinterLayer &printer, const W
 
 void ShowDataSheetFailure(QWidget *parent, const DataSheetOutcome &outcome)
 {
-    if (outcome.ok)
-        return;
+    if (outcome.ok) return;
     ShowSheetMessage(parent, {QMessageBox::NoIcon, DataSheetMessageTitle, outcome.message()});
 }

@@ -5,20 +5,38 @@
 #include <QPageLayout>
 #include <QPrinter>
 
-PrinterSurface::PrinterSurface(PrinterLayer &printer)
-    : m_printer(printer)
+PrinterSurface::PrinterSurface(PrinterLayer &printer) : m_printer(printer) {}
+
+void PrinterSurface::EndDoc()
 {
+    m_printer.endDoc();
+}
+int PrinterSurface::PaperSize() const
+{
+    return m_printer.paperSize();
+}
+bool PrinterSurface::PaperSize(int code)
+{
+    return m_printer.setPaperSize(code);
+}
+int PrinterSurface::Orientation() const
+{
+    return m_printer.orientation();
+}
+bool PrinterSurface::Orientation(int orientation)
+{
+    return m_printer.setOrientation(orientation);
 }
 
-void PrinterSurface::EndDoc() { m_printer.endDoc(); }
-int PrinterSurface::PaperSize() const { return m_printer.paperSize(); }
-bool PrinterSurface::PaperSize(int code) { return m_printer.setPaperSize(code); }
-int PrinterSurface::Orientation() const { return m_printer.orientation(); }
-bool PrinterSurface::Orientation(int orientation) { return m_printer.setOrientation(orientation); }
+QPainter *PrinterSurface::painter()
+{
+    return m_printer.painter();
+}
 
-QPainter *PrinterSurface::painter() { return m_printer.painter(); }
-
-const QPaintDevice *PrinterSurface::measureDevice() const { return &m_printer.printer(); }
+const QPaintDevice *PrinterSurface::measureDevice() const
+{
+    return &m_printer.printer();
+}
 
 SurfaceGeometry PrinterSurface::geometry() const
 {
@@ -29,7 +47,7 @@ SurfaceGeometry PrinterSurface::geometry() const
     g.dpiX = g.dpiY = dpi;
     // A painter on the printer starts at the printable area's corner.
     g.drawable = QRectF(QPointF(0, 0), QSizeF(layout.paintRectPixels(dpi).size()));
-    g.sheetTwips = layout.fullRect(QPageLayout::Point).size() * 20.0;
+    g.sheetTwips = layout.fullRect(QPageLayout::Millimeter).size() / 25.4 * 1440.0;
     // Pens count in the pixels of a 600 dpi printer, whatever the driver's resolution.
     g.penScale = dpi / 600.0;
     return g;

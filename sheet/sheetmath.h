@@ -21,18 +21,15 @@ namespace SheetMath {
 // NaN from 0 / 0 (an overflow).
 inline double finite(double v)
 {
-    if (std::isnan(v))
-        throw SheetFault{ErrOverflow};
-    if (std::isinf(v))
-        throw SheetFault{ErrDivisionByZero};
+    if (std::isnan(v)) throw SheetFault{ErrOverflow};
+    if (std::isinf(v)) throw SheetFault{ErrDivisionByZero};
     return v;
 }
 
 inline float single(double v)
 {
     finite(v);
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        throw SheetFault{ErrOverflow};
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) throw SheetFault{ErrOverflow};
     return static_cast<float>(v);
 }
 
@@ -40,19 +37,16 @@ inline double quotient(double a, double b)
 {
     finite(a);
     finite(b);
-    if (b == 0)
-        throw SheetFault{a == 0 ? ErrOverflow : ErrDivisionByZero};
+    if (b == 0) throw SheetFault{a == 0 ? ErrOverflow : ErrDivisionByZero};
     const double q = a / b;
-    if (!std::isfinite(q))
-        throw SheetFault{ErrOverflow};
+    if (!std::isfinite(q)) throw SheetFault{ErrOverflow};
     return q;
 }
 
 inline double log10(double v)
 {
     finite(v);
-    if (!(v > 0))
-        throw SheetFault{ErrInvalidArgument};
+    if (!(v > 0)) throw SheetFault{ErrInvalidArgument};
     return std::log10(v);
 }
 

@@ -8,7 +8,10 @@ std::function<void(const SheetMessage &)> &hook()
 }
 } // namespace
 
-void SetSheetMessageHook(std::function<void(const SheetMessage &)> h) { hook() = std::move(h); }
+void SetSheetMessageHook(std::function<void(const SheetMessage &)> h)
+{
+    hook() = std::move(h);
+}
 
 void ShowSheetMessage(QWidget *parent, const SheetMessage &message)
 {

@@ -102,7 +102,8 @@ private slots:
     {
         ImageSurface low(QSizeF(A4WidthMm, A4HeightMm), 96);
         ImageSurface high(QSizeF(A4WidthMm, A4HeightMm), 600);
-        for (DrawingSurface *s : {static_cast<DrawingSurface *>(&low), static_cast<DrawingSurface *>(&high)}) {
+        for (DrawingSurface *s :
+             {static_cast<DrawingSurface *>(&low), static_cast<DrawingSurface *>(&high)}) {
             s->ScaleMode(6);
             s->FontName(QStringLiteral("ＭＳ 明朝"));
             s->FontSize(20);
@@ -189,10 +190,10 @@ private slots:
         }
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        if (!p.waitForStarted())
-            QSKIP("pdftotext is not installed");
+        if (!p.waitForStarted()) QSKIP("pdftotext is not installed");
         QVERIFY(p.waitForFinished());
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("簡 易 揚 水 試 験 結 果")));
+        QVERIFY(
+            QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("簡 易 揚 水 試 験 結 果")));
         QProcess fonts;
         fonts.start(QStringLiteral("pdffonts"), {path});
         if (fonts.waitForStarted() && fonts.waitForFinished())

@@ -1,0 +1,473 @@
+// The data sheet: key texts at their places on a recording surface, the failures that stop the drawing,
+// the graph's scale, decades, marker and the widening that keeps ds' inside.
+#include "datasheet.h"
+#include "drawingsurface.h"
+#include "graphscale.h"
+#include "numbers.h"
+#include "sheetfixtures.h"
+
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+const DrawnItem *findText(const QList<DrawnItem> &items, const QString &text)
+{
+    for (const DrawnItem &item : items)
+        if (item.kind == DrawnItem::Text && item.text == text) return &item;
+    return nullptr;
+}
+
+double centreX(const DrawnItem &i)
+{
+    return (i.x + i.x2) / 2;
+}
+double centreY(const DrawnItem &i)
+{
+    return (i.y + i.y2) / 2;
+}
+
+// A record whose residual drawdown lies exactly on s' = (intercept + deltaS log10 t') / 100 (method 1).
+TestRecord straightLineTest(double interceptCm, double deltaSCm, std::initializer_list<float> times)
+{
+    TestRecord t = SamplePumpingTest();
+    t.Method = 1;
+    t.RecRowCount = 0;
+    for (const float tp : times) {
+        const int i = ++t.RecRowCount;
+        t.RecTime[static_cast<size_t>(i)] = tp;
+        t.RecLevel[static_cast<size_t>(i)] =
+            static_cast<float>(t.InitialLevel + (interceptCm + deltaSCm * std::log10(tp)) / 100);
+    }
+    return t;
+}
+
+GraphScale scaleOf(std::initializer_list<float> abscissae, float drawdown, float deltaS, float intercept,
+                   bool analysable = true, int keep = 1)
+{
+    TestRecord t;
+    t.FitPoints = analysable ? 4 : AnalysisImpossible;
+    AnalysisResult a;
+    for (const float x : abscissae)
+        a.RecAbscissa[static_cast<size_t>(++t.RecRowCount)] = x;
+    a.Drawdown = drawdown;
+    a.DeltaS = deltaS;
+    a.Intercept = intercept;
+    return ComputeGraphScale(t, a, keep);
+}
+
+} // namespace
+
+class TestDataSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallFontSubstitutions(); }
+
+    void keyTextsStandAtTheirPlaces()
+    {
+        SheetRun run(SamplePumpingTest());
+        QVERIFY(run.outcome.ok);
+        const QList<DrawnItem> &items = run.items();
+
+        const DrawnItem *title = findText(items, QStringLiteral("簡 易 揚 水 試 験 結 果"));
+        QVERIFY(title);
+        QVERIFY(qAbs(centreX(*title) - 66.5) < 0.01);
+        QVERIFY(qAbs(centreY(*title) + 242) < 0.01);
+        QCOMPARE(title->fontSize, 20.0);
+
+        const DrawnItem *label = findText(items, QStringLiteral("試 験 区 間"));
+        QVERIFY(label && qAbs(centreX(*label) + 8.5) < 0.01 && qAbs(centreY(*label) + 224.5) < 0.01);
+
+        const DrawnItem *survey = findText(items, SamplePumpingTest().SurveyName);
+        QVERIFY(survey && qAbs(survey->x - 6) < 0.01);
+        QCOMPARE(survey->fontName, QStringLiteral("ＭＳ ゴシック"));
+
+        // The top depth ends at 23 on the top line of "GL- "; the pieces follow on that line.
+        const DrawnItem *gl = findText(items, QStringLiteral("GL- "));
+        const DrawnItem *top = findText(items, QStringLiteral("10.00"));
+        const DrawnItem *length = findText(items, QStringLiteral("ｍ (L=100.0cm)"));
+        QVERIFY(gl && top && length);
+        QVERIFY(qAbs(top->x2 - 23) < 0.01);
+        QCOMPARE(top->y, gl->y);
+        QCOMPARE(length->y, gl->y);
+
+        // The total closes the rate table in the row after the last interval (5 intervals: row 6).
+        const DrawnItem *total = findText(items, QStringLiteral("合　計"));
+        QVERIFY(total && qAbs(centreY(*total) - (-204.5 + 5 * 6)) < 0.01);
+        const DrawnItem *totalVolume = findText(items, QStringLiteral("50.000"));
+        QVERIFY(totalVolume && qAbs(totalVolume->x2 - 21) < 0.01);
+
+        // Reading 16 opens the right block: its time since the start ends at 25 + 64 + 13.5.
+        const DrawnItem *r16 = findText(items, QStringLiteral("35.00"));
+        QVERIFY(r16 && qAbs(r16->x2 - 102.5) < 0.01 && qAbs(centreY(*r16) + 199.5) < 0.01);
+
+        // k with its raised exponent: the same top, a smaller size.
+        const DrawnItem *mantissa =
+            findText(items, QStringLiteral("　 =  ") + run.test.KMantissaText + QStringLiteral(" ×10"));
+        QVERIFY(mantissa);
+        QVERIFY(!run.test.KExponentText.isEmpty());
+        const DrawnItem *exponent = findText(items, run.test.KExponentText);
+        QVERIFY(exponent);
+        QCOMPARE(exponent->y, mantissa->y);
+        QCOMPARE(exponent->x, mantissa->x2);
+        QCOMPARE(exponent->fontSize, 7.0);
+        const DrawnItem *cube = findText(items, QStringLiteral("3"));
+        QVERIFY(cube && cube->fontSize == 7.0);
+
+        const DrawnItem *owner = findText(items, run.ownerLine);
+        QVERIFY(owner && qAbs(owner->x2 - 150) < 0.01 && qAbs(owner->y - 16) < 0.01);
+        QVERIFY(!findText(items, QStringLiteral("注）*を付した値は解析に使用しない")));
+        QVERIFY(findText(items, QStringLiteral("t/t'")));
+        QCOMPARE(run.surface.FontName(), QStringLiteral("ＭＳ 明朝"));
+    }
+
+    void ignoredReadingIsMarked()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.RecIgnore[2] = 1;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        const QString residual = FormatMask(run.analysis.RecResidual[2], Mask::D3);
+        const DrawnItem *star = findText(run.items(), QStringLiteral("*"));
+        QVERIFY(star);
+        const DrawnItem *number = star - 1; // printed right before the mark
+        QCOMPARE(number->text, residual);
+        QVERIFY(qAbs(centreY(*number) - (-204.5 + 5 * 2)) < 0.01);
+        QVERIFY(qAbs(number->x2 - (25 + 61.5)) < 0.01); // the number stays aligned
+        QCOMPARE(star->x, number->x2);
+        const DrawnItem *note = findText(run.items(), QStringLiteral("注）*を付した値は解析に使用しない"));
+        QVERIFY(note && qAbs(note->x2 - 149) < 0.01 && qAbs(note->y + 103.5) < 0.01);
+    }
+
+    void failuresStopTheDrawing_data()
+    {
+        QTest::addColumn<int>("rateRows");
+        QTest::addColumn<float>("depthBottom");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<float>("firstTime");
+        QTest::addColumn<int>("recRows");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("lastText");
+        const QString input = QStringLiteral("入力データに不備があります。");
+        const QString err = QStringLiteral("データシート作成中 実行時エラー　Err : ");
+        QTest::newRow("no pumping interval: 0 / 0")
+            << 0 << 11.0f << 0 << 0.5f << 25 << input << QStringLiteral("平均揚水量");
+        QTest::newRow("interval of zero length")
+            << 5 << 10.0f << 0 << 0.5f << 25 << err + QStringLiteral("11")
+            << QStringLiteral("１ｍ換算揚水量");
+        QTest::newRow("t' = 0 under method 1: logarithm")
+            << 5 << 11.0f << 1 << 0.0f << 25 << err + QStringLiteral("5")
+            << QStringLiteral("揚水量が多量のため解析不能");
+        QTest::newRow("no recovery reading")
+            << 5 << 11.0f << 0 << 0.5f << 0 << input << QStringLiteral("揚水量が多量のため解析不能");
+    }
+    void failuresStopTheDrawing()
+    {
+        QFETCH(int, rateRows);
+        QFETCH(float, depthBottom);
+        QFETCH(int, method);
+        QFETCH(float, firstTime);
+        QFETCH(int, recRows);
+        QFETCH(QString, message);
+        QFETCH(QString, lastText);
+        TestRecord t = SamplePumpingTest();
+        t.RateRowCount = rateRows;
+        t.DepthBottom = depthBottom;
+        t.Method = static_cast<int16_t>(method);
+        t.RecTime[1] = firstTime;
+        t.RecRowCount = recRows;
+        SheetRun run(t);
+        QVERIFY(!run.outcome.ok);
+        QCOMPARE(run.outcome.message(), message);
+        // What was drawn stays; the drawing stopped right after the last text.
+        const QList<DrawnItem> &items = run.items();
+        QVERIFY(!items.isEmpty());
+        QCOMPARE(items.constLast().text, lastText);
+        if (rateRows == 0) {
+            const DrawnItem *total = findText(items, QStringLiteral("合　計"));
+            QVERIFY(total && qAbs(centreY(*total) + 199.5) < 0.01);
+            QVERIFY(findText(items, QStringLiteral("0.000")));
+        }
+    }
+
+    void reasonTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<float>("volume");
+        QTest::addColumn<QString>("reason");
+        // Five intervals over 10 minutes: a total of 20 litres is exactly 2 l/min.
+        QTest::newRow("pumping, 2 l/min is large")
+            << 0 << 20.0f << QStringLiteral("揚水量が多量のため解析不能");
+        QTest::newRow("pumping, small") << 0 << 19.9f << QStringLiteral("揚水量が極少のため解析不能");
+        QTest::newRow("injection, large") << 1 << 50.0f << QStringLiteral("注入量が多量のため解析不能");
+        QTest::newRow("injection, small") << 1 << 5.0f << QStringLiteral("注入量が極少のため解析不能");
+    }
+    void reasonTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(float, volume);
+        QFETCH(QString, reason);
+        TestRecord t = SamplePumpingTest();
+        t.TestKind = static_cast<int16_t>(kind);
+        t.FitPoints = AnalysisImpossible;
+        for (int i = 1; i <= 5; ++i)
+            t.RateVolume[static_cast<size_t>(i)] = volume / 5;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        const DrawnItem *text = findText(run.items(), reason);
+        QVERIFY(text && qAbs(text->x - 30) < 0.01 && qAbs(centreY(*text) + 112) < 0.01);
+        // Points but neither line nor marker.
+        int circles = 0, dashDot = 0;
+        for (const DrawnItem &i : run.items()) {
+            circles += i.kind == DrawnItem::Circle;
+            dashDot += i.kind == DrawnItem::Line && i.drawStyle == DrawingSurface::DashDot;
+        }
+        QCOMPARE(circles, t.RecRowCount);
+        QCOMPARE(dashDot, 0);
+        QVERIFY(!findText(run.items(), QStringLiteral("透水係数")));
+    }
+
+    void failedAnalysisMarksTheTest()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.RecRowCount = 3; // fewer readings than a window
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        QVERIFY(run.test.analysisImpossible());
+        QVERIFY(findText(run.items(), QStringLiteral("揚水量が多量のため解析不能")));
+    }
+
+    void residualScale_data()
+    {
+        QTest::addColumn<float>("drawdown");
+        QTest::addColumn<float>("top");
+        QTest::newRow("3.2 m") << 3.2f << 5.0f;
+        QTest::newRow("exactly 5 m") << 5.0f << 10.0f;
+        QTest::newRow("60 m") << 60.0f << 100.0f;
+        QTest::newRow("0.3 m") << 0.3f << 0.5f;
+    }
+    void residualScale()
+    {
+        QFETCH(float, drawdown);
+        QFETCH(float, top);
+        const GraphScale g = scaleOf({1.2f, 85}, drawdown, 0, 0, false);
+        QCOMPARE(g.ResidualScaleMax, top);
+        QVERIFY(!g.hasLine);
+    }
+
+    void decades_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<float>("low");
+        QTest::addColumn<float>("high");
+        QTest::addColumn<float>("mmPerDecade");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("1.2 to 85") << 0 << 1.2f << 85.0f << 75.0f << QStringList{"1", "5", "10", "50", "100"};
+        QTest::newRow("0.5 to 30") << 1 << 0.5f << 30.0f << 50.0f
+                                   << QStringList{"0.1", "0.5", "1", "5", "10", "50", "100"};
+    }
+    void decades()
+    {
+        QFETCH(int, method);
+        QFETCH(float, low);
+        QFETCH(float, high);
+        QFETCH(float, mmPerDecade);
+        QFETCH(QStringList, labels);
+        const GraphScale g = scaleOf({low, 3, high}, 1, 0, 0, false);
+        QCOMPARE(g.DecadeLow, low < 1 ? -1.0f : 0.0f);
+        QCOMPARE(g.DecadeHigh, 2.0f);
+        QCOMPARE(g.MmPerDecade, mmPerDecade);
+
+        // On the sheet: the labels under the graph, centred on their grid lines, 10^high at the edge.
+        TestRecord t = SamplePumpingTest();
+        t.Method = static_cast<int16_t>(method);
+        t.FitPoints = AnalysisImpossible;
+        t.RecRowCount = 3;
+        t.RecTime[1] = 1;
+        t.RecTime[2] = 2;
+        t.RecTime[3] = 3;
+        SheetRun run(t, [&](AnalysisResult &a) {
+            a.RecAbscissa[1] = low;
+            a.RecAbscissa[2] = 3;
+            a.RecAbscissa[3] = high;
+        });
+        QVERIFY(run.outcome.ok);
+        QStringList drawn;
+        for (const DrawnItem &i : run.items()) {
+            if (i.kind == DrawnItem::Text && qAbs(i.y - 2) < 1e-9) {
+                drawn << i.text;
+                const double value = i.text.toDouble();
+                const double x = mmPerDecade * (std::log10(value) - g.DecadeLow);
+                QVERIFY2(qAbs(centreX(i) - x) < 0.01, qPrintable(i.text));
+            }
+        }
+        QCOMPARE(drawn, labels);
+    }
+
+    void marker_data()
+    {
+        QTest::addColumn<float>("deltaS");
+        QTest::addColumn<float>("intercept");
+        QTest::addColumn<float>("start");
+        QTest::addColumn<float>("end");
+        QTest::addColumn<float>("levelStart");
+        QTest::addColumn<float>("levelEnd");
+        // Abscissae 1..100: two powers of ten, a 5 m scale.
+        QTest::newRow("rising, inside at the left edge") << 100.0f << 50.0f << 0.0f << 1.0f << 0.5f << 1.5f;
+        QTest::newRow("falling, inside at the right edge")
+            << -100.0f << 300.0f << 2.0f << 1.0f << 1.0f << 2.0f;
+        // Rising from below the bottom: it crosses 0 at 10^0.5; the first candidate past it is 4.
+        QTest::newRow("rising, from below")
+            << 100.0f << -50.0f << float(std::log10(4.0)) << float(1 + std::log10(4.0))
+            << float(-0.5 + std::log10(4.0)) << float(0.5 + std::log10(4.0));
+        // Falling to the bottom at 10^1.5; the first candidate at or before it is 10^1 x 3.
+        QTest::newRow("falling, to below")
+            << -100.0f << 150.0f << float(1 + std::log10(3.0)) << float(std::log10(3.0))
+            << float(0.5 - std::log10(3.0)) << float(1.5 - std::log10(3.0));
+    }
+    void marker()
+    {
+        QFETCH(float, deltaS);
+        QFETCH(float, intercept);
+        QFETCH(float, start);
+        QFETCH(float, end);
+        QFETCH(float, levelStart);
+        QFETCH(float, levelEnd);
+        const GraphScale g = scaleOf({1, 10, 100}, 3.2f, deltaS, intercept);
+        QCOMPARE(g.ResidualScaleMax, 5.0f);
+        QVERIFY(qAbs(g.MarkerStart - start) < 1e-5);
+        QVERIFY(qAbs(g.MarkerEnd - end) < 1e-5);
+        QVERIFY(qAbs(g.MarkerLevelStart - levelStart) < 1e-5);
+        QVERIFY(qAbs(g.MarkerLevelEnd - levelEnd) < 1e-5);
+    }
+
+    void deltaSKeptInside_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QString>("topLabel");
+        QTest::newRow("kept inside: 10 m") << 1 << QStringLiteral("10.0");
+        QTest::newRow("not kept: 5 m, the leg stops at the top") << 0 << QStringLiteral("5.0");
+    }
+    void deltaSKeptInside()
+    {
+        QFETCH(int, keep);
+        QFETCH(QString, topLabel);
+        // s' = 4 m + 3 m per power of ten of t': the marker ends at 7 m over a drawdown of 3.2 m.
+        TestRecord t = straightLineTest(400, 300, {1, 2, 5, 10, 20, 50, 100});
+        SheetRun run(t, {}, keep);
+        QVERIFY(run.outcome.ok);
+        QVERIFY(qAbs(run.analysis.DeltaS - 300) < 0.01);
+        const DrawnItem *top = nullptr;
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Text && qAbs(i.y + 102) < 1e-3) top = &i;
+        QVERIFY(top);
+        QCOMPARE(top->text, topLabel);
+        // The marker's upright leg is the last line: at the end of the first power of ten, from 4 m up to
+        // 7 m (or the top edge).
+        const DrawnItem *leg = nullptr;
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Line) leg = &i;
+        QVERIFY(leg);
+        QVERIFY(qAbs(leg->x - 75) < 0.01 && qAbs(leg->x2 - 75) < 0.01);
+        QCOMPARE(leg->drawWidth, 3);
+        QVERIFY(qAbs(leg->y2 - (keep ? -70.0 : -100.0)) < 0.01);
+        const DrawnItem *label = findText(run.items(), QStringLiteral("Δs'= 300.0cm"));
+        QVERIFY(label && qAbs(label->x - 76) < 0.01);
+    }
+
+    void markerAboveTheLargestStepEnds()
+    {
+        // 64 m at the marker's end: no step lies above it; the scale becomes 100 m and the passes end.
+        const GraphScale g = scaleOf({1, 10, 100}, 3.2f, 6000, 400);
+        QCOMPARE(g.ResidualScaleMax, 100.0f);
+        QVERIFY(g.scalePasses <= 3);
+        const GraphScale notKept = scaleOf({1, 10, 100}, 3.2f, 6000, 400, true, 0);
+        QCOMPARE(notKept.ResidualScaleMax, 5.0f);
+    }
+
+    void notesStopAtFiveLines_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("characters");
+        QTest::newRow("sixth line after CR LF") << QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6") << 5;
+        QTest::newRow("wrapped") << QString(150, QChar(u'記')) << -1;
+    }
+    void notesStopAtFiveLines()
+    {
+        QFETCH(QString, notes);
+        QFETCH(int, characters);
+        TestRecord t = SamplePumpingTest();
+        t.Notes = notes;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        QList<double> tops;
+        int count = 0;
+        for (const DrawnItem &i : run.items()) {
+            if (i.kind != DrawnItem::Text || i.fontSize != 10 || i.x < 74.99 || i.y < -231.6 || i.y > -215)
+                continue;
+            ++count;
+            QVERIFY(i.x <= 149 + 1e-9);
+            if (!tops.contains(i.y)) tops << i.y;
+        }
+        QCOMPARE(tops.size(), 5);
+        QVERIFY(qAbs(tops.first() + 231.5) < 1e-6);
+        QVERIFY(qAbs(tops.last() + 215.9) < 1e-4);
+        if (characters >= 0)
+            QCOMPARE(count, characters);
+        else
+            QVERIFY(count < notes.size());
+    }
+
+    void surveyNameFitsItsWidth()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.SurveyName = QString(60, QChar(u'調')); // 60 em: fits 148 mm only below 7 pt
+        t.BoreholeNo = QString(400, QChar(u'X'));
+        SheetRun run(t);
+        const DrawnItem *survey = findText(run.items(), t.SurveyName);
+        QVERIFY(survey && survey->x2 - survey->x <= 148 && survey->fontSize < 7 && survey->fontSize > 6.5);
+        const DrawnItem *borehole = findText(run.items(), t.BoreholeNo);
+        QVERIFY(borehole && qAbs(borehole->fontSize - 4.1) < 0.01); // too wide even at 4.1 pt
+        QVERIFY(borehole->x2 - borehole->x > 68);
+    }
+
+    void halfScaleIsTheSameLayoutAtHalfSize()
+    {
+        SheetRun full(SamplePumpingTest());
+        SheetRun half(SamplePumpingTest(), {}, 1, 0.5f);
+        QVERIFY(full.outcome.ok && half.outcome.ok);
+        QCOMPARE(half.items().size(), full.items().size());
+        for (qsizetype i = 0; i < full.items().size(); ++i) {
+            const DrawnItem &f = full.items()[i];
+            const DrawnItem &h = half.items()[i];
+            QCOMPARE(h.text, f.text);
+            QVERIFY(qAbs(h.fontSize - f.fontSize / 2) < 1e-6);
+            if (f.kind != DrawnItem::Text) {
+                QVERIFY(qAbs(h.x - f.x / 2) < 1e-6 && qAbs(h.y2 - f.y2 / 2) < 1e-6);
+            } else {
+                QVERIFY2(qAbs(h.x - f.x / 2) < 0.3 && qAbs(h.y - f.y / 2) < 0.3, qPrintable(f.text));
+            }
+        }
+    }
+
+    void framePens()
+    {
+        SheetRun run(SamplePumpingTest(), {}, 1, 1, LineWidths{0, 1, 2, 3, 4});
+        int outer = 0, dotted = 0;
+        for (const DrawnItem &i : run.items()) {
+            if (i.kind != DrawnItem::Line) continue;
+            if (i.drawWidth == 3) ++outer;
+            if (i.drawStyle == DrawingSurface::Dotted) {
+                ++dotted;
+                QCOMPARE(i.drawWidth, 1);
+            }
+        }
+        QCOMPARE(outer, 4);
+        QCOMPARE(dotted, 14);
+    }
+};
+
+QTEST_MAIN(TestDataSheet)
+#include "test_datasheet.moc"

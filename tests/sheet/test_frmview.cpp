@@ -1,0 +1,280 @@
+// The data sheet preview: sizing from the printer's page, the A4 lock and the paper notice, the counts
+// from the main window, the tick after a failed analysis, one printed page per PrintDataSheet.
+#include "cupstestqueue.h"
+#include "frmview.h"
+#include "printdatasheet.h"
+#include "printerlayer.h"
+#include "printersurface.h"
+#include "sheetfixtures.h"
+#include "sheetmessage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The boxes of the main window the preview reads, and its "解析不能(&X)" box.
+class FakeMainWindow : public QWidget
+{
+public:
+    explicit FakeMainWindow(int rateRows, int recoveryRows)
+    {
+        for (int i = 1; i <= 8; ++i) {
+            auto *box = new QLineEdit(this);
+            box->setObjectName(QStringLiteral("q1(%1)").arg(i));
+            if (i <= rateRows) box->setText(QStringLiteral("10.0"));
+        }
+        for (int i = 1; i <= 29; ++i) {
+            auto *box = new QLineEdit(this);
+            box->setObjectName(QStringLiteral("wl2(%1)").arg(i));
+            if (i <= recoveryRows) box->setText(QStringLiteral("4.000"));
+        }
+        check = new QCheckBox(QStringLiteral("解析不能(&X)"), this);
+        check->setObjectName(QStringLiteral("Check1"));
+    }
+    QCheckBox *check = nullptr;
+};
+
+int pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished()) return -1;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestFrmView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        InstallFontSubstitutions();
+        SetSheetMessageHook([this](const SheetMessage &m) { messages.append(m); });
+    }
+    void init()
+    {
+        messages.clear();
+        session = Session{};
+        session.test = SamplePumpingTest();
+        session.OwnerLine = DefaultOwnerLine;
+        QVERIFY(dir.isValid());
+        pdf = dir.filePath(QStringLiteral("sheet%1.pdf").arg(++pdfCount));
+        printer = std::make_unique<PrinterLayer>();
+        printer->setOutputPdf(pdf);
+    }
+
+    void sizedToThePage_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("a4Locked");
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("A4 portrait") << 1 << 0 << true << false;
+        QTest::newRow("landscape: as wide as 0.9 screen heights, with the notice") << 2 << 0 << false << true;
+        QTest::newRow("landscape under the A4 lock: portrait") << 2 << 1 << true << false;
+    }
+    void sizedToThePage()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, a4Locked);
+        QFETCH(bool, portrait);
+        QFETCH(bool, notice);
+        QVERIFY(printer->setPaperSize(9));
+        QVERIFY(printer->setOrientation(orientation));
+        session.settings.A4Locked = static_cast<int16_t>(a4Locked);
+        FakeMainWindow main(5, 25);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QVERIFY(view);
+        QCOMPARE(view->windowTitle(), QStringLiteral("プレビュー"));
+        QCOMPARE(printer->orientation(), portrait ? 1 : 2);
+
+        const int screenHeight = view->screen()->geometry().height();
+        const QSizeF page = printer->printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+        if (portrait) {
+            QCOMPARE(view->height(), qRound(0.9 * screenHeight));
+            QCOMPARE(view->width(), qRound(view->height() * page.width() / page.height()));
+        } else {
+            QCOMPARE(view->width(), qRound(0.9 * screenHeight));
+            QCOMPARE(view->height(), qRound(view->width() * page.height() / page.width()));
+        }
+        const double clientTwips = view->width() * 1440.0 / view->logicalDpiX();
+        QVERIFY(qAbs(view->surfaceScale() - clientTwips / (page.width() / 25.4 * 1440)) < 1e-6);
+
+        if (notice) {
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages[0].icon, QMessageBox::Information);
+            QCOMPARE(messages[0].title, QStringLiteral("計算表作成"));
+            QCOMPARE(messages[0].text, QStringLiteral("用紙設定をしてください(Ａ４縦)。"));
+        } else {
+            QVERIFY(messages.isEmpty());
+        }
+        QVERIFY(view->isVisible());
+        QVERIFY(view->lastOutcome().ok);
+
+        auto *print = view->findChild<QPushButton *>(QStringLiteral("Command1(0)"));
+        auto *close = view->findChild<QPushButton *>(QStringLiteral("Command1(1)"));
+        QVERIFY(print && close);
+        QCOMPARE(print->text(), QStringLiteral("印刷(&P)"));
+        QCOMPARE(close->text(), QStringLiteral("閉じる(&C)"));
+        QCOMPARE(close->x(), print->width());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(view.isNull());
+        QCOMPARE(pdfPages(pdf), -1); // nothing printed
+    }
+
+    void countsComeFromTheWindow()
+    {
+        FakeMainWindow main(3, 20);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QVERIFY(view);
+        QCOMPARE(session.test.RateRowCount, 3);
+        QCOMPARE(session.test.RecRowCount, 20);
+        // The picture holds the sheet: ink under the title.
+        const QImage &picture = view->picture();
+        int dark = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, picture.height() / 2)) < 128;
+        QVERIFY(dark > 5);
+        // A second data-sheet command while it is open does nothing.
+        QVERIFY(!OpenDataSheetPreview(session, *printer, &main));
+        view->close();
+        QTRY_VERIFY(view.isNull());
+        QPointer<FrmView> again = OpenDataSheetPreview(session, *printer, &main);
+        QVERIFY(again);
+        again->close();
+    }
+
+    void failedAnalysisTicksTheBox_data()
+    {
+        QTest::addColumn<bool>("tickedBefore");
+        QTest::newRow("not ticked: clicked") << false;
+        QTest::newRow("ticked already: stays") << true;
+    }
+    void failedAnalysisTicksTheBox()
+    {
+        QFETCH(bool, tickedBefore);
+        FakeMainWindow main(5, 3); // three readings: no window of four points
+        main.check->setChecked(tickedBefore);
+        QSignalSpy clicks(main.check, &QCheckBox::clicked);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QVERIFY(view);
+        QVERIFY(session.test.analysisImpossible());
+        QVERIFY(main.check->isChecked());
+        QCOMPARE(clicks.size(), tickedBefore ? 0 : 1);
+        view->close();
+    }
+
+    void drawingFailureStillOpens()
+    {
+        FakeMainWindow main(0, 25); // no pumping interval: 0 / 0
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QVERIFY(view && view->isVisible());
+        QVERIFY(!view->lastOutcome().ok);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].title, QStringLiteral("簡易揚水試験"));
+        QCOMPARE(messages[0].text, QStringLiteral("入力データに不備があります。"));
+        view->close();
+    }
+
+    void printButtonPrintsTheEntriesOfNow()
+    {
+        FakeMainWindow main(5, 25);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QVERIFY(view);
+        session.test.SurveyName = QStringLiteral("印刷前に変えた件名");
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QTRY_VERIFY(view.isNull());
+        QCOMPARE(pdfPages(pdf), 1);
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("印刷前に変えた件名")));
+        QVERIFY(text.contains(QStringLiteral("簡 易 揚 水 試 験 結 果")));
+    }
+
+    void printDataSheetIsOnePageADocument()
+    {
+        FakeMainWindow main(5, 25);
+        const MainWindowLink link = LinkToMainWindow(&main);
+        const LineWidths widths{0, 1, 2, 3, 3};
+        QVERIFY(PrintDataSheet(session, *printer, link.windowFill(), widths).ok);
+        QVERIFY(!printer->documentOpen());
+        QCOMPARE(pdfPages(pdf), 1);
+        // A failed drawing still ends its document with what was drawn.
+        const QString second = dir.filePath(QStringLiteral("failed.pdf"));
+        printer->setOutputPdf(second);
+        FakeMainWindow empty(0, 25);
+        const DataSheetOutcome outcome =
+            PrintDataSheet(session, *printer, LinkToMainWindow(&empty).windowFill(), widths);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(pdfPages(second), 1);
+        QVERIFY(pdfText(second).contains(QStringLiteral("平均揚水量")));
+    }
+
+    void printerSurfaceIsThePaper()
+    {
+        QVERIFY(printer->setPaperSize(9));
+        QVERIFY(printer->setOrientation(1));
+        PrinterSurface surface(*printer);
+        QCOMPARE(qRound(surface.Width()), qRound(210 / 25.4 * 1440));
+        QCOMPARE(qRound(surface.Height()), qRound(297 / 25.4 * 1440));
+        QCOMPARE(surface.PaperSize(), 9);
+        QVERIFY(surface.Orientation(2));
+        QCOMPARE(surface.Orientation(), 2);
+        QCOMPARE(qRound(surface.Width()), qRound(297 / 25.4 * 1440));
+        // Millimetres over the printable area.
+        surface.ScaleMode(6);
+        const QRectF printable = printer->printer().pageLayout().paintRect(QPageLayout::Millimeter);
+        QVERIFY(qAbs(surface.ScaleWidth() - printable.width()) < 0.05);
+    }
+
+    void printsOnTheCupsTestQueue()
+    {
+        REQUIRE_CUPS_TEST_QUEUE();
+        PrinterLayer queue;
+        QVERIFY(queue.selectPrinter(TestQueue));
+        const qsizetype before = JobsOf(TestQueue).size();
+        FakeMainWindow main(5, 25);
+        QVERIFY(
+            PrintDataSheet(session, queue, LinkToMainWindow(&main).windowFill(), LineWidths{0, 1, 2, 3, 3})
+                .ok);
+        QTRY_COMPARE_WITH_TIMEOUT(JobsOf(TestQueue).size(), before + 1, 20000);
+        const CupsJob job = JobsOf(TestQueue).constLast();
+        QString file;
+        QTRY_VERIFY_WITH_TIMEOUT(!(file = CupsPdfFileOfJob(job.id)).isEmpty(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pdfPages(file), 1, 10000);
+    }
+
+private:
+    QList<SheetMessage> messages;
+    Session session;
+    QTemporaryDir dir;
+    QString pdf;
+    int pdfCount = 0;
+    std::unique_ptr<PrinterLayer> printer;
+};
+
+QTEST_MAIN(TestFrmView)
+#include "test_frmview.moc"

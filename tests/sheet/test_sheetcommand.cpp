@@ -1,0 +1,134 @@
+// hytrace-cli sheet: a test file's sheet as a searchable PDF or a 150 dpi PNG, the settings file's
+// colours, and the failures on standard error with a non-zero exit.
+#include "session.h"
+#include "sheetcommand.h"
+#include "sheetfixtures.h"
+#include "testfile.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSheetCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        test = dir.filePath(QStringLiteral("B-3.HYT"));
+        QVERIFY(WriteTestFile(test, SamplePumpingTest()));
+    }
+
+    void pdfTextStandsInPlace()
+    {
+        const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
+        QProcess cli;
+        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), test, QStringLiteral("-o"), out});
+        QVERIFY(cli.waitForFinished());
+        QCOMPARE(cli.exitCode(), 0);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
+        if (!text.waitForStarted()) QSKIP("pdftotext is not installed");
+        QVERIFY(text.waitForFinished());
+        const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
+        // Title first, then the heading rows in order, the tables, the block of k and the axis title.
+        const QStringList expected{QStringLiteral("簡 易 揚 水 試 験 結 果"),
+                                   QStringLiteral("調 査 件 名"),
+                                   QStringLiteral("地 点 番 号"),
+                                   QStringLiteral("試 験 区 間"),
+                                   QStringLiteral("平 衡 水 位"),
+                                   QStringLiteral("50.000"),
+                                   QStringLiteral("平均揚水量"),
+                                   QStringLiteral("透水係数"),
+                                   QStringLiteral("t/t'"),
+                                   DefaultOwnerLine};
+        qsizetype at = 0;
+        for (const QString &want : expected) {
+            while (at < lines.size() && !lines[at].contains(want))
+                ++at;
+            QVERIFY2(at < lines.size(), qPrintable(want));
+        }
+    }
+
+    void pngWithTheSettingsColours()
+    {
+        const QString settings = dir.filePath(QStringLiteral("colours.ini"));
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("KeisanSiki=0\r\nGraphColor1=12\r\n");
+        f.close();
+        SheetOptions options;
+        options.input = test;
+        options.output = dir.filePath(QStringLiteral("sheet.png"));
+        QString error;
+        QVERIFY2(WriteDataSheetFile(options, &error), qPrintable(error));
+        const QImage plain(options.output);
+        options.settingsPath = settings;
+        QVERIFY2(WriteDataSheetFile(options, &error), qPrintable(error));
+        const QImage red(options.output);
+        QCOMPARE(red.size(), QSize(1240, 1754)); // A4 at 150 dpi
+        // The grid line at half the graph's height: 210 mm from the top, 115 mm from the left edge.
+        auto colourNear = [](const QImage &img, int x, int y) {
+            QColor best = Qt::white;
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QColor c = img.pixelColor(x, y + dy);
+                if (c.lightness() < best.lightness()) best = c;
+            }
+            return best;
+        };
+        const QColor blueGrid = colourNear(plain, 679, 1240);
+        const QColor redGrid = colourNear(red, 679, 1240);
+        QVERIFY2(blueGrid.blue() > 200 && blueGrid.red() < 100, qPrintable(blueGrid.name()));
+        QVERIFY2(redGrid.red() > 200 && redGrid.blue() < 100, qPrintable(redGrid.name()));
+    }
+
+    void failuresExitWithTheMessage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no pumping interval")
+            << QStringLiteral("empty.HYT") << QStringLiteral("入力データに不備があります。");
+        QTest::newRow("not there") << QStringLiteral("missing.HYT") << QString();
+    }
+    void failuresExitWithTheMessage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        const QString path = dir.filePath(file);
+        if (!message.isEmpty()) {
+            TestRecord t = SamplePumpingTest();
+            t.RateRowCount = 0;
+            QVERIFY(WriteTestFile(path, t));
+        }
+        QProcess cli;
+        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), path, QStringLiteral("-o"),
+                                                dir.filePath(QStringLiteral("bad.pdf"))});
+        QVERIFY(cli.waitForFinished());
+        QCOMPARE(cli.exitCode(), 1);
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        if (message.isEmpty())
+            QVERIFY(!err.trimmed().isEmpty());
+        else
+            QVERIFY2(err.contains(message), qPrintable(err));
+    }
+
+    void usageErrors()
+    {
+        QProcess cli;
+        cli.start(QStringLiteral(HYTRACE_CLI),
+                  {QStringLiteral("sheet"), test, QStringLiteral("-o"), QStringLiteral("x.svg")});
+        QVERIFY(cli.waitForFinished());
+        QCOMPARE(cli.exitCode(), 2);
+    }
+
+private:
+    QTemporaryDir dir;
+    QString test;
+};
+
+QTEST_MAIN(TestSheetCommand)
+#include "test_sheetcommand.moc"
