@@ -1,14 +1,16 @@
 // hytrace: the simple permeability test (recovery method) evaluation program.
+#include "appsetup.h"
+#include "hytraceapp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hytrace"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("簡易揚水試験 - 新規データ"));
-    window.resize(1280, 800);
-    window.show();
+    InstallFontSubstitutions();
+    InstallQtTranslation(app);
+    HytraceApp hytrace;
+    hytrace.startUp();
     return app.exec();
 }

@@ -6,7 +6,7 @@ set -u
 command -v cupsd >/dev/null 2>&1 || exit 0
 if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
   cupsd || true
-  for _ in $(seq 1 50); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
+  for _ in $(seq 1 300); do lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
 fi
 if ! lpstat -p HytraceTestPDF >/dev/null 2>&1; then
   lpadmin -p HytraceTestPDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||

@@ -19,7 +19,7 @@ QString KernelRelease();
 // version number counts as older.
 bool OwnPrinterDialogForRelease(const QString &release);
 
-// The program's own folder, ending in "/".
+// The program's own folder, ending in "/" (the application object must exist).
 QString ProgramFolder();
 
 // PrinterSetup from the printer in use (at start-up the system's default printer): its device name,

@@ -41,12 +41,17 @@ public:
     QString port() const;
 
     // Paper size code (1..15 as the printer settings dialog lists them, 9 = A4; other Windows paper ids
-    // as Qt knows them), 0 when the size has no code. Setting refuses a size the queue lacks.
+    // as Qt knows them, 256 for a custom size), 0 when the size has no code. Code 14 (folio) is the
+    // 8 1/2 x 13 inch sheet. Setting refuses a size the queue lacks (a PDF file takes every size).
     int paperSize() const;
     bool setPaperSize(int code);
-    // Paper bin code (1..14, 7 = automatic), 0 when unknown.
+    // Paper bin code (1..14, 7 = automatic), 0 when unknown; a queue that names no tray of its own
+    // reports 7. Every queue takes 7; a named tray (1 upper, 2 lower, 3 middle, 4 manual, 5 envelope,
+    // 11 large capacity, 14 cassette) only a queue that has it, and it goes with the job. Codes without
+    // a tray name in the print system (6, 8, 9, 10, 12, 13, 15) are refused.
     int paperBin() const;
     bool setPaperBin(int code);
+    // Copies: setting refuses less than one, and any change while a document is open.
     int copies() const;
     bool setCopies(int copies);
     // 1 portrait, 2 landscape.

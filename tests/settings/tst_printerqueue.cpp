@@ -249,6 +249,8 @@ void TestPrinterQueue::savedPrinterNotInstalled()
     QFETCH(int, copies);
     QFETCH(int, orientation);
     QFETCH(bool, sizeTaken);
+    if (systemDefaultPrinter() != TestQueue)
+        QSKIP("the values expected are those of the test queue, and it is not the system's default printer");
     PrinterLayer layer;
     layer.followDefaultPrinter();
     const int sizeBefore = layer.paperSize();

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,19 +46,20 @@ private:
     QLineEdit *box(const QString &name) const
     {
         auto *b = window->findChild<QLineEdit *>(name);
-        if (!b)
-            qFatal("no box %s", qPrintable(name));
+        if (!b) qFatal("no box %s", qPrintable(name));
         return b;
     }
     template <typename T> T *control(const QString &name) const
     {
         auto *c = window->findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
+        if (!c) qFatal("no control %s", qPrintable(name));
         return c;
     }
     QPlainTextEdit *notes() const { return control<QPlainTextEdit>(QStringLiteral("TxtKiji")); }
-    QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    QString focused() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     void focus(const QString &name)
     {
         QWidget *w = window->findChild<QWidget *>(name);
@@ -92,8 +94,7 @@ private:
     }
     void open(const QString &path)
     {
-        if (modified())
-            dialogs->press(QMessageBox::No);
+        if (modified()) dialogs->press(QMessageBox::No);
         dialogs->choose(path);
         window->OpenTest();
         QCOMPARE(session->document.DocumentPath, path);
@@ -138,15 +139,16 @@ private slots:
 
     void menusAndToolbar()
     {
-        const QStringList file{QStringLiteral("新規作成(&N)"), QString(), QStringLiteral("開く(&O)"),
-                               QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("上書保存(&S)"), QString(),
+        const QStringList file{QStringLiteral("新規作成(&N)"), QString(),
+                               QStringLiteral("開く(&O)"),     QStringLiteral("名前を付けて保存(&A)"),
+                               QStringLiteral("上書保存(&S)"), QString(),
                                QStringLiteral("終了(&Q)")};
         QStringList shown;
         for (QAction *a : control<QMenu>(QStringLiteral("mnuFile"))->actions())
             shown << (a->isSeparator() ? QString() : a->text());
         QCOMPARE(shown, file);
-        for (const char *name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuEnd", "mnuDSheet", "mnuDList",
-                                 "mnuContPr", "mnuPrSet", "mnuOpSet", "mnuReadme", "mnuAbout"})
+        for (const char *name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuEnd", "mnuDSheet",
+                                 "mnuDList", "mnuContPr", "mnuPrSet", "mnuOpSet", "mnuReadme", "mnuAbout"})
             QVERIFY2(window->command(QLatin1String(name)), name);
         auto *toolbar = control<QToolBar>(QStringLiteral("Toolbar1"));
         QStringList keys, tips;
@@ -156,8 +158,9 @@ private slots:
                 tips << a->toolTip();
                 QVERIFY(!a->icon().isNull());
             }
-        QCOMPARE(keys, (QStringList{QStringLiteral("新規作成"), QStringLiteral("開く"), QStringLiteral("保存"),
-                                    QStringLiteral("上書保存"), QStringLiteral("データシート"), QStringLiteral("一覧表"),
+        QCOMPARE(keys, (QStringList{QStringLiteral("新規作成"), QStringLiteral("開く"),
+                                    QStringLiteral("保存"), QStringLiteral("上書保存"),
+                                    QStringLiteral("データシート"), QStringLiteral("一覧表"),
                                     QStringLiteral("連続印刷"), QStringLiteral("プリンタ設定")}));
         QCOMPARE(tips.at(2), QStringLiteral("[ファイル]-[保存]"));
         // The button keyed "保存" runs save as.
@@ -171,10 +174,10 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        const QStringList rows{
-            "TxtKenmei bvno", "bvno dept(0)",   "dept(0) dept(1)", "dept(1) prewl(0)", "prewl(0) prewl(1)",
-            "prewl(1) t1(1)", "t1(3) q1(3)",    "q1(8) t2(1)",     "t2(0) wl2(0)",     "t2(17) wl2(17)",
-            "wl2(0) t2(1)",   "wl2(28) t2(29)", "wl2(29) TxtKiji", "TxtKinji dept(0)"};
+        const QStringList rows{"TxtKenmei bvno",    "bvno dept(0)",    "dept(0) dept(1)", "dept(1) prewl(0)",
+                               "prewl(0) prewl(1)", "prewl(1) t1(1)",  "t1(3) q1(3)",     "q1(8) t2(1)",
+                               "t2(0) wl2(0)",      "t2(17) wl2(17)",  "wl2(0) t2(1)",    "wl2(28) t2(29)",
+                               "wl2(29) TxtKiji",   "TxtKinji dept(0)"};
         for (const QString &row : rows) {
             const QStringList p = row.split(QLatin1Char(' '));
             QTest::newRow(qPrintable(row)) << p[0] << p[1];
@@ -197,7 +200,10 @@ private slots:
         QTest::addColumn<QString>("to"); // the box itself: the key does not move
         const auto row = [](const char *from, Qt::Key key, bool shift, const char *to) {
             QTest::addRow("%s %s%s", from, shift ? "Shift+" : "",
-                          key == Qt::Key_Up ? "Up" : key == Qt::Key_Down ? "Down" : key == Qt::Key_Left ? "Left" : "Right")
+                          key == Qt::Key_Up     ? "Up"
+                          : key == Qt::Key_Down ? "Down"
+                          : key == Qt::Key_Left ? "Left"
+                                                : "Right")
                 << QString::fromLatin1(from) << int(key) << shift << QString::fromLatin1(to);
         };
         row("TxtKenmei", Qt::Key_Up, false, "wl2(29)");
@@ -237,20 +243,54 @@ private slots:
         QCOMPARE(focused(), to);
     }
 
+    void everyMoveReachesABox()
+    {
+        const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>(
+            QRegularExpression(QStringLiteral("^(Txt|bvno|dept|prewl|t1|q1|t2|wl2)")));
+        QCOMPARE(boxes.size(), 3 + 2 + 2 + 16 + 60);
+        for (QLineEdit *b : boxes) {
+            QVERIFY2(!MoveTarget(b->objectName(), MoveKey::Enter).isEmpty(), qPrintable(b->objectName()));
+            for (MoveKey key :
+                 {MoveKey::Enter, MoveKey::Down, MoveKey::Up, MoveKey::ShiftRight, MoveKey::ShiftLeft}) {
+                const QString to = MoveTarget(b->objectName(), key);
+                QVERIFY2(to.isEmpty() || window->findChild<QWidget *>(to),
+                         qPrintable(b->objectName() + u' ' + to));
+            }
+        }
+    }
+
     void masks_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("depth rounds") << "dept(0)" << "2.345" << "2.35";
-        QTest::newRow("level") << "prewl(0)" << "3" << "3.00";
-        QTest::newRow("rate time") << "t1(2)" << "7.45" << "7.5";
-        QTest::newRow("volume") << "q1(1)" << "12" << "12.000";
-        QTest::newRow("negative half") << "wl2(3)" << "-1.2345" << "-1.235";
-        QTest::newRow("time with blanks") << "t2(4)" << " 1 .5" << "1.50";
-        QTest::newRow("not a number") << "t2(5)" << "abc" << "abc";
-        QTest::newRow("number then text") << "wl2(5)" << "2.5m" << "2.500";
-        QTest::newRow("no mask") << "TxtKinji" << "4.6" << "4.6";
+        QTest::newRow("depth rounds") << "dept(0)"
+                                      << "2.345"
+                                      << "2.35";
+        QTest::newRow("level") << "prewl(0)"
+                               << "3"
+                               << "3.00";
+        QTest::newRow("rate time") << "t1(2)"
+                                   << "7.45"
+                                   << "7.5";
+        QTest::newRow("volume") << "q1(1)"
+                                << "12"
+                                << "12.000";
+        QTest::newRow("negative half") << "wl2(3)"
+                                       << "-1.2345"
+                                       << "-1.235";
+        QTest::newRow("time with blanks") << "t2(4)"
+                                          << " 1 .5"
+                                          << "1.50";
+        QTest::newRow("not a number") << "t2(5)"
+                                      << "abc"
+                                      << "abc";
+        QTest::newRow("number then text") << "wl2(5)"
+                                          << "2.5m"
+                                          << "2.500";
+        QTest::newRow("no mask") << "TxtKinji"
+                                 << "4.6"
+                                 << "4.6";
     }
     void masks()
     {
@@ -363,6 +403,20 @@ private slots:
         focus(QStringLiteral("TxtKiji"));
         commit(QStringLiteral("砂礫"));
         QVERIFY(session->test.Notes.startsWith(QStringLiteral("砂礫特記事項")));
+    }
+
+    void menuBarRoundTripIsNoEntering()
+    {
+        focus(QStringLiteral("TxtKiji"));
+        session->document.Modified = 0;
+        for (Qt::FocusReason reason :
+             {Qt::MenuBarFocusReason, Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+            QApplication::sendEvent(notes(), &out);
+            QApplication::sendEvent(notes(), &in);
+        }
+        QCOMPARE(modified(), int16_t(0));
+        QVERIFY(InputMethodOn(notes()));
     }
 
     void doubleQuotesBecomeFullWidth()
@@ -525,8 +579,7 @@ private slots:
         QFETCH(QString, written);
         const QString doc = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("doc.HYT"));
         QFile::remove(dir.filePath(QStringLiteral("new.HYT")));
-        if (opened)
-            open(doc);
+        if (opened) open(doc);
         type(QStringLiteral("t2(6)"), QStringLiteral("10"));
         type(QStringLiteral("wl2(6)"), QStringLiteral("2.55"));
         dialogs->press(QMessageBox::StandardButton(answer));
@@ -545,10 +598,10 @@ private slots:
         QCOMPARE(prompt.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(prompt.text, QStringLiteral("ファイル ") + (opened ? doc : QString()) +
                                   QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
-        if (answer == QMessageBox::Yes && !opened)
-            QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
-        const int16_t expected = answer == QMessageBox::Yes ? (opened || dialogSaves ? 6 : 2)
-                                 : answer == QMessageBox::No ? 7 : 2;
+        if (answer == QMessageBox::Yes && !opened) QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
+        const int16_t expected = answer == QMessageBox::Yes  ? (opened || dialogSaves ? 6 : 2)
+                                 : answer == QMessageBox::No ? 7
+                                                             : 2;
         QCOMPARE(session->document.PromptAnswer, expected);
         QCOMPARE(box(QStringLiteral("wl2(6)"))->text().isEmpty(), cleared);
         const QByteArray original = fileBytes(DataDir + QStringLiteral("/open.HYT"));

@@ -25,9 +25,10 @@ public:
                                                 const QString &proposed, const QStringList &filters) = 0;
     // A message box; returns the button pressed (Cancel, or NoButton for OK-only boxes, when the box
     // was closed by its close box or Escape).
-    virtual QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
-                                                const QString &text, QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
+    virtual QMessageBox::StandardButton
+    message(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+            QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
 };
 
 // The real dialogs of the platform (Qt's own file dialog, which matches filter patterns regardless of
@@ -53,8 +54,8 @@ public:
     struct Asked
     {
         enum Kind { Open, Save, Message } kind;
-        QString caption;   // file dialogs: the caption; messages: the title
-        QString text;      // file dialogs: the proposed name; messages: the text
+        QString caption; // file dialogs: the caption; messages: the title
+        QString text;    // file dialogs: the proposed name; messages: the text
         QStringList filters;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;

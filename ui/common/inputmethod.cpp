@@ -12,8 +12,7 @@ void SetInputMethodOn(QWidget *box, bool on)
     box->setAttribute(Qt::WA_InputMethodEnabled, true);
     if (hints != box->inputMethodHints()) {
         box->setInputMethodHints(hints);
-        if (box->hasFocus())
-            QGuiApplication::inputMethod()->update(Qt::ImHints);
+        if (box->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImHints);
     }
 }
 

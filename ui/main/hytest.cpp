@@ -7,7 +7,6 @@
 #include "toolbaricons.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,16 +27,16 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-constexpr int NumberBoxWidth = 76;
+constexpr int NumberBoxWidth = 84;
 
 QLabel *label(const QString &text, QWidget *buddy = nullptr)
 {
     auto *l = new QLabel(text);
-    if (buddy)
-        l->setBuddy(buddy);
+    if (buddy) l->setBuddy(buddy);
     return l;
 }
 
@@ -46,10 +45,12 @@ float numberOf(const QLineEdit *edit)
     return static_cast<float>(NumberOfText(edit->text()));
 }
 
-// A change of focus within the window; focus lost to a menu, a popup or another window is no leaving.
+// A change of focus within the window; focus lost to the menu bar, a popup or another window (and
+// coming back from there) is no leaving and no entering.
 bool realFocusChange(Qt::FocusReason reason)
 {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
 }
 
 QString recordNotesToBox(QString notes)
@@ -88,10 +89,8 @@ QLineEdit *Hytest::makeBox(const QString &name, bool rightAligned, int width)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
-    if (rightAligned)
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (width > 0)
-        edit->setMinimumWidth(width);
+    if (rightAligned) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (width > 0) edit->setFixedWidth(width);
     edit->installEventFilter(this);
     m_boxes.insert(name, edit);
     return edit;
@@ -101,51 +100,71 @@ void Hytest::buildForm()
 {
     auto *central = new QWidget;
     setCentralWidget(central);
-    auto *page = new QVBoxLayout(central);
-    page->setContentsMargins(12, 8, 12, 6);
-    page->setSpacing(8);
+    auto *outer = new QHBoxLayout(central);
+    outer->setContentsMargins(12, 8, 12, 6);
+    auto *form = new QWidget;
+    form->setFont(QFont(QStringLiteral("IPAPGothic"), 10));
+    form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    outer->addStretch(1);
+    outer->addWidget(form);
+    outer->addStretch(1);
+    auto *page = new QVBoxLayout(form);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(10);
 
-    // Heading: survey, borehole, interval and levels.
-    auto *heading = new QGridLayout;
-    heading->setHorizontalSpacing(6);
-    heading->setVerticalSpacing(6);
-    QLineEdit *kenmei = makeBox(QStringLiteral("TxtKenmei"), false, 360);
-    QLineEdit *bvno = makeBox(QStringLiteral("bvno"), false, 140);
+    // Heading: survey, borehole, interval and levels on the left; kind, method and fit points on the right.
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(16);
+    auto *ids = new QGridLayout;
+    ids->setHorizontalSpacing(6);
+    ids->setVerticalSpacing(6);
+    QLineEdit *kenmei = makeBox(QStringLiteral("TxtKenmei"), false, 0);
+    kenmei->setMinimumWidth(380);
+    QLineEdit *bvno = makeBox(QStringLiteral("bvno"), false, 150);
     QLineEdit *dept0 = makeBox(QStringLiteral("dept(0)"), true, NumberBoxWidth);
     QLineEdit *dept1 = makeBox(QStringLiteral("dept(1)"), true, NumberBoxWidth);
     QLineEdit *prewl0 = makeBox(QStringLiteral("prewl(0)"), true, NumberBoxWidth);
     QLineEdit *prewl1 = makeBox(QStringLiteral("prewl(1)"), true, NumberBoxWidth);
-    heading->addWidget(label(QStringLiteral("調査名(&G)"), kenmei), 0, 0);
-    heading->addWidget(kenmei, 0, 1, 1, 6);
-    heading->addWidget(label(QStringLiteral("ボーリング番号(&B)"), bvno), 0, 7);
-    heading->addWidget(bvno, 0, 8, 1, 2);
-    heading->addWidget(label(QStringLiteral("試験深度(&S)"), dept0), 1, 0);
-    heading->addWidget(label(QStringLiteral("GL-")), 1, 1, Qt::AlignRight);
-    heading->addWidget(dept0, 1, 2);
-    heading->addWidget(label(QStringLiteral("ｍ　　　～")), 1, 3);
-    heading->addWidget(label(QStringLiteral("GL-")), 1, 4, Qt::AlignRight);
-    heading->addWidget(dept1, 1, 5);
-    heading->addWidget(label(QStringLiteral("ｍ")), 1, 6);
-    heading->addWidget(label(QStringLiteral("試験前水位(&V)"), prewl0), 2, 0);
-    heading->addWidget(label(QStringLiteral("GL-")), 2, 1, Qt::AlignRight);
-    heading->addWidget(prewl0, 2, 2);
-    heading->addWidget(label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), prewl1), 2, 3, 1, 1);
-    heading->addWidget(label(QStringLiteral("GL-")), 2, 4, Qt::AlignRight);
-    heading->addWidget(prewl1, 2, 5);
-    heading->addWidget(label(QStringLiteral("ｍ")), 2, 6);
+    const auto row = [](std::initializer_list<QWidget *> widgets) {
+        auto *r = new QHBoxLayout;
+        r->setSpacing(4);
+        for (QWidget *w : widgets)
+            r->addWidget(w);
+        r->addStretch(1);
+        return r;
+    };
+    ids->addWidget(label(QStringLiteral("調査名(&G)"), kenmei), 0, 0);
+    auto *first = new QHBoxLayout;
+    first->addWidget(kenmei, 1);
+    first->addSpacing(12);
+    first->addWidget(label(QStringLiteral("ボーリング番号(&B)"), bvno));
+    first->addWidget(bvno);
+    ids->addLayout(first, 0, 1);
+    ids->addWidget(label(QStringLiteral("試験深度(&S)"), dept0), 1, 0);
+    ids->addLayout(row({label(QStringLiteral("GL-")), dept0, label(QStringLiteral("ｍ　　　～")),
+                        label(QStringLiteral("GL-")), dept1, label(QStringLiteral("ｍ"))}),
+                   1, 1);
+    ids->addWidget(label(QStringLiteral("試験前水位(&V)"), prewl0), 2, 0);
+    ids->addLayout(row({label(QStringLiteral("GL-")), prewl0,
+                        label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), prewl1),
+                        label(QStringLiteral("GL-")), prewl1, label(QStringLiteral("ｍ"))}),
+                   2, 1);
+    heading->addLayout(ids, 1);
 
-    // Test kind, method and fit points, to the right of the depths.
-    auto *kind = new QWidget;
-    auto *kindRow = new QHBoxLayout(kind);
-    kindRow->setContentsMargins(0, 0, 0, 0);
+    auto *options = new QGridLayout;
+    options->setHorizontalSpacing(12);
+    options->setVerticalSpacing(6);
     m_option1 = new QRadioButton(QStringLiteral("揚水試験(&Y)"));
     m_option1->setObjectName(QStringLiteral("Option1"));
     m_option2 = new QRadioButton(QStringLiteral("注水試験(&U)"));
     m_option2->setObjectName(QStringLiteral("Option2"));
     m_option1->setChecked(true);
+    auto *kind = new QWidget; // its own group of option buttons
+    auto *kindRow = new QHBoxLayout(kind);
+    kindRow->setContentsMargins(0, 0, 0, 0);
     kindRow->addWidget(m_option1);
     kindRow->addWidget(m_option2);
-    heading->addWidget(kind, 1, 7, 1, 3);
+    options->addWidget(kind, 0, 0);
 
     auto *method = new QGroupBox(QStringLiteral("計算法"));
     auto *methodRow = new QHBoxLayout(method);
@@ -157,14 +176,9 @@ void Hytest::buildForm()
     m_optSiki[0]->setChecked(true);
     methodRow->addWidget(m_optSiki[0]);
     methodRow->addWidget(m_optSiki[1]);
-    heading->addWidget(method, 0, 10, 2, 1);
-
-    m_keepDeltaS = new QCheckBox(QStringLiteral("ΔS'をグラフ内に収める(&A)"));
-    m_keepDeltaS->setObjectName(QStringLiteral("ChkdSadjust"));
-    heading->addWidget(m_keepDeltaS, 2, 10);
+    options->addWidget(method, 0, 1, 2, 1);
 
     QLineEdit *kinji = makeBox(QStringLiteral("TxtKinji"), true, 48);
-    kinji->setMaximumWidth(64);
     kinji->setText(QStringLiteral("4"));
     m_label10 = label(QStringLiteral("近似点数(&N)"), kinji);
     m_label10->setObjectName(QStringLiteral("Label10"));
@@ -173,11 +187,14 @@ void Hytest::buildForm()
     auto *fit = new QHBoxLayout;
     fit->addWidget(m_label10);
     fit->addWidget(kinji);
-    fit->addSpacing(8);
+    fit->addSpacing(12);
     fit->addWidget(m_check1);
     fit->addStretch();
-    heading->addLayout(fit, 2, 7, 1, 3);
-    heading->setColumnStretch(11, 1);
+    options->addLayout(fit, 2, 0);
+    m_keepDeltaS = new QCheckBox(QStringLiteral("ΔS'をグラフ内に収める(&A)"));
+    m_keepDeltaS->setObjectName(QStringLiteral("ChkdSadjust"));
+    options->addWidget(m_keepDeltaS, 2, 1);
+    heading->addLayout(options);
     page->addLayout(heading);
 
     auto *body = new QHBoxLayout;
@@ -187,7 +204,7 @@ void Hytest::buildForm()
     auto *left = new QVBoxLayout;
     auto *rates = new QGroupBox(QStringLiteral("揚（注）水量(&Q)"));
     auto *rateGrid = new QGridLayout(rates);
-    rateGrid->setVerticalSpacing(4);
+    rateGrid->setVerticalSpacing(8);
     rateGrid->addWidget(label(QStringLiteral("時間（分）　　　水量（㍑）")), 0, 1, 1, 2, Qt::AlignCenter);
     for (int i = 1; i <= WindowRateRows; ++i) {
         auto *start = new QLabel(i == 1 ? QStringLiteral("0 ～") : QStringLiteral("　～"));
@@ -214,23 +231,23 @@ void Hytest::buildForm()
         // Room for five lines of 21 full-width characters.
         const QFontMetrics fm(m_notes->font());
         m_notes->setMinimumWidth(fm.horizontalAdvance(QString(21, QChar(0x3000))) + 40);
-        m_notes->setMinimumHeight(fm.lineSpacing() * 5 + 16);
+        m_notes->setFixedHeight(fm.lineSpacing() * 6 + 16);
     }
     left->addWidget(label(QStringLiteral("記事(全角21文字×5行)(&M)"), m_notes));
-    left->addWidget(m_notes, 1);
-    body->addLayout(left);
+    left->addWidget(m_notes);
+    left->addStretch(1);
+    body->addLayout(left, 0);
 
     // Recovery rows in three columns of ten.
     auto *recovery = new QGroupBox(QStringLiteral("回復水位(&W)"));
     auto *recGrid = new QGridLayout(recovery);
-    recGrid->setVerticalSpacing(4);
+    recGrid->setVerticalSpacing(8);
     recGrid->setHorizontalSpacing(4);
     constexpr int columnWidth = 5; // number, time, level, ignore, gap
     for (int c = 0; c < 3; ++c) {
-        recGrid->addWidget(label(QStringLiteral("時間（分）　水位（ｍ） 　無視")), 0, c * columnWidth + 1, 1, 3,
-                           Qt::AlignCenter);
-        if (c < 2)
-            recGrid->setColumnMinimumWidth(c * columnWidth + 4, 18);
+        recGrid->addWidget(label(QStringLiteral("時間（分）　水位（ｍ） 　無視")), 0, c * columnWidth + 1, 1,
+                           3, Qt::AlignLeft);
+        if (c < 2) recGrid->setColumnMinimumWidth(c * columnWidth + 4, 24);
     }
     for (int i = 0; i < WindowRecoveryRows; ++i) {
         const int col = (i / 10) * columnWidth, row = i % 10 + 1;
@@ -268,18 +285,22 @@ void Hytest::buildForm()
     buttons->addWidget(m_rowIns);
     buttons->addWidget(m_rowDel);
     recGrid->addLayout(buttons, 12, 0, 1, 3 * columnWidth - 1);
-    recGrid->setRowStretch(13, 1);
-    body->addWidget(recovery, 1);
-    page->addLayout(body, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(recovery);
+    right->addStretch(1);
+    body->addLayout(right, 0);
+    body->addStretch(1);
+    page->addLayout(body);
 
+    page->addStretch(1);
     m_owner = new QLabel;
     m_owner->setObjectName(QStringLiteral("LblOwner"));
     m_owner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     page->addWidget(m_owner);
 
     // Tab order as the paper form reads.
-    QList<QWidget *> order{kenmei, bvno, dept0, dept1, prewl0, prewl1, m_option1, m_option2, m_optSiki[0],
-                           m_optSiki[1], m_keepDeltaS, kinji, m_check1};
+    QList<QWidget *> order{kenmei,    bvno,         dept0,        dept1,        prewl0, prewl1,  m_option1,
+                           m_option2, m_optSiki[0], m_optSiki[1], m_keepDeltaS, kinji,  m_check1};
     for (int i = 1; i <= WindowRateRows; ++i)
         order << m_t1[i] << m_q1[i];
     for (int i = 0; i < WindowRecoveryRows; ++i)
@@ -295,7 +316,7 @@ void Hytest::buildMenus()
     {
         const char *name;
         QString caption;
-        QString key;     // toolbar key; empty when the entry has no button
+        QString key; // toolbar key; empty when the entry has no button
         QString tooltip;
         bool separatorAfter;
     };
@@ -308,16 +329,15 @@ void Hytest::buildMenus()
                 action->setProperty("toolbarKey", e.key);
                 action->setProperty("toolbarTip", e.tooltip);
             }
-            if (e.separatorAfter)
-                menu->addSeparator();
+            if (e.separatorAfter) menu->addSeparator();
         }
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
     add(file, {{"mnuNew", QStringLiteral("新規作成(&N)"), QStringLiteral("新規作成"),
                 QStringLiteral("[ファイル]-[新規作成]"), true},
-               {"mnuOpen", QStringLiteral("開く(&O)"), QStringLiteral("開く"), QStringLiteral("[ファイル]-[開く]"),
-                false},
+               {"mnuOpen", QStringLiteral("開く(&O)"), QStringLiteral("開く"),
+                QStringLiteral("[ファイル]-[開く]"), false},
                {"mnuSaveAs", QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("保存"),
                 QStringLiteral("[ファイル]-[保存]"), false},
                {"mnuSave", QStringLiteral("上書保存(&S)"), QStringLiteral("上書保存"),
@@ -346,14 +366,15 @@ void Hytest::buildMenus()
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(16, 16));
-    for (const char *name : {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuDSheet", "mnuDList", "mnuContPr",
-                             "mnuPrSet"}) {
+    for (const char *name :
+         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuDSheet", "mnuDList", "mnuContPr", "mnuPrSet"}) {
         QAction *entry = command(QLatin1String(name));
         auto *button = toolbar->addAction(entry->icon(), entry->property("toolbarKey").toString());
         button->setObjectName(entry->property("toolbarKey").toString());
         button->setToolTip(entry->property("toolbarTip").toString());
         connect(button, &QAction::triggered, entry, &QAction::trigger);
-        if (QLatin1String(name) == QLatin1String("mnuSave") || QLatin1String(name) == QLatin1String("mnuContPr"))
+        if (QLatin1String(name) == QLatin1String("mnuSave") ||
+            QLatin1String(name) == QLatin1String("mnuContPr"))
             toolbar->addSeparator();
     }
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -391,8 +412,7 @@ void Hytest::connectRules()
     // The rewrite is itself a change and runs the rules below with the clean text.
     for (QLineEdit *edit : std::as_const(m_boxes)) {
         connect(edit, &QLineEdit::textChanged, this, [edit](const QString &t) {
-            if (!t.contains(QLatin1Char('"')))
-                return;
+            if (!t.contains(QLatin1Char('"'))) return;
             const int pos = edit->cursorPosition();
             edit->setText(WithoutDoubleQuotes(t));
             edit->setCursorPosition(pos);
@@ -421,21 +441,18 @@ void Hytest::connectRules()
     connect(m_notes, &QPlainTextEdit::textChanged, this, &Hytest::notesChanged);
 
     connect(m_option1, &QRadioButton::toggled, this, [this, &r](bool on) {
-        if (!on)
-            return;
+        if (!on) return;
         r.TestKind = 0;
         setModified();
     });
     connect(m_option2, &QRadioButton::toggled, this, [this, &r](bool on) {
-        if (!on)
-            return;
+        if (!on) return;
         r.TestKind = 1;
         setModified();
     });
     for (int i = 0; i < 2; ++i) {
         connect(m_optSiki[i], &QRadioButton::toggled, this, [this, &r, i](bool on) {
-            if (!on)
-                return;
+            if (!on) return;
             r.Method = static_cast<int16_t>(i);
             r.DefaultMethod = static_cast<int16_t>(i);
             setModified();
@@ -452,8 +469,7 @@ void Hytest::connectRules()
 
 void Hytest::notesChanged()
 {
-    if (m_notesReplacing)
-        return;
+    if (m_notesReplacing) return;
     QTextDocument *doc = m_notes->document();
     if (m_notes->toPlainText().contains(QLatin1Char('"'))) {
         m_notesReplacing = true;
@@ -483,8 +499,7 @@ void Hytest::noUseClicked(int row, bool checked)
         return;
     }
     r.RecIgnore[row] = 0;
-    if (checked)
-        m_noUse[row]->setChecked(false);
+    if (checked) m_noUse[row]->setChecked(false);
 }
 
 void Hytest::check1Clicked(bool checked)
@@ -532,16 +547,17 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && m_boxes.value(edit->objectName()) == edit) {
         switch (event->type()) {
-        case QEvent::FocusIn: boxFocusIn(edit, static_cast<QFocusEvent *>(event)->reason()); break;
+        case QEvent::FocusIn:
+            boxFocusIn(edit, static_cast<QFocusEvent *>(event)->reason());
+            break;
         case QEvent::FocusOut:
-            if (realFocusChange(static_cast<QFocusEvent *>(event)->reason()))
-                boxFocusOut(edit);
+            if (realFocusChange(static_cast<QFocusEvent *>(event)->reason())) boxFocusOut(edit);
             break;
         case QEvent::KeyPress:
-            if (boxKey(edit, static_cast<QKeyEvent *>(event)))
-                return true;
+            if (boxKey(edit, static_cast<QKeyEvent *>(event))) return true;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -549,14 +565,12 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
 
 void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
 {
-    if (!realFocusChange(reason))
-        return;
+    if (!realFocusChange(reason)) return;
     edit->selectAll();
     if (reason == Qt::MouseFocusReason) {
         // The click that gave the focus would place the caret; select after it.
         QTimer::singleShot(0, edit, [edit] {
-            if (edit->hasFocus())
-                edit->selectAll();
+            if (edit->hasFocus()) edit->selectAll();
         });
     }
     for (int i = 0; i < WindowRecoveryRows; ++i) {
@@ -574,14 +588,11 @@ void Hytest::boxFocusOut(QLineEdit *edit)
     const QString name = edit->objectName();
     if (const auto mask = BoxMask(name)) {
         const QString masked = ApplyMask(edit->text(), *mask);
-        if (masked != edit->text())
-            edit->setText(masked);
+        if (masked != edit->text()) edit->setText(masked);
     }
     for (int i = 1; i <= WindowRateRows; ++i) {
-        if (edit == m_t1[i] && i < WindowRateRows)
-            m_label9[i]->setText(startLabel(edit->text()));
-        if (edit == m_q1[i] && edit->text().isEmpty())
-            m_t1[i]->clear();
+        if (edit == m_t1[i] && i < WindowRateRows) m_label9[i]->setText(startLabel(edit->text()));
+        if (edit == m_q1[i] && edit->text().isEmpty()) m_t1[i]->clear();
     }
 }
 
@@ -591,20 +602,21 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
     MoveKey move;
     switch (key->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: move = MoveKey::Enter; break;
+    case Qt::Key_Enter:
+        move = MoveKey::Enter;
+        break;
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
-            return false;
+        if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
         move = key->key() == Qt::Key_Down ? MoveKey::Down : MoveKey::Up;
         break;
     case Qt::Key_Right:
     case Qt::Key_Left:
-        if (mods != Qt::ShiftModifier)
-            return false;
+        if (mods != Qt::ShiftModifier) return false;
         move = key->key() == Qt::Key_Right ? MoveKey::ShiftRight : MoveKey::ShiftLeft;
         break;
-    default: return false;
+    default:
+        return false;
     }
     const QString name = edit->objectName();
     const QString target = MoveTarget(name, move);
@@ -706,20 +718,20 @@ bool Hytest::SavePrompt()
         doc.PromptAnswer = 1;
         return true;
     }
-    const QString text = QStringLiteral("ファイル ") + doc.PromptPath + QStringLiteral(" の内容が変更されています。") +
+    const QString text = QStringLiteral("ファイル ") + doc.PromptPath +
+                         QStringLiteral(" の内容が変更されています。") +
                          QStringLiteral("\n\n変更を保存しますか。");
-    const auto answer = m_dialogs.message(this, QMessageBox::Warning, MainCaption, text,
-                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const auto answer =
+        m_dialogs.message(this, QMessageBox::Warning, MainCaption, text,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         doc.PromptAnswer = 6;
         if (!doc.DocumentPath.isEmpty()) {
-            if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill()))
-                return false;
+            if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return false;
         } else {
             const SaveOutcome saved = SaveTestDialog(m_session, m_dialogs, this, windowFill());
             doc.PromptPath = doc.DocumentPath;
-            if (saved != SaveOutcome::Saved)
-                doc.PromptAnswer = 2;
+            if (saved != SaveOutcome::Saved) doc.PromptAnswer = 2;
         }
         return true;
     }
@@ -786,8 +798,9 @@ void Hytest::showRecord()
         m_q1[i]->setText(filled ? FormatMask(shown.RateVolume[i], Mask::D3) : QString());
     }
     for (int i = 1; i < WindowRateRows; ++i)
-        m_label9[i]->setText(r.RateTime[i] == 0 ? QStringLiteral("～")
-                                                : FormatMask(r.RateTime[i], Mask::Whole) + QStringLiteral(" ～"));
+        m_label9[i]->setText(r.RateTime[i] == 0
+                                 ? QStringLiteral("～")
+                                 : FormatMask(r.RateTime[i], Mask::Whole) + QStringLiteral(" ～"));
     m_t2[0]->setText(QStringLiteral("0.00"));
     m_wl2[0]->setText(ApplyMask(box(QStringLiteral("prewl(1)"))->text(), Mask::D3));
     for (int i = 1; i < WindowRecoveryRows; ++i) {
@@ -801,16 +814,14 @@ void Hytest::showRecord()
 
 void Hytest::newTest()
 {
-    if (!SavePrompt())
-        return;
+    if (!SavePrompt()) return;
     ClearTest();
 }
 
 void Hytest::OpenTest()
 {
     DocumentState &doc = m_session.document;
-    if (!SavePrompt())
-        return;
+    if (!SavePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
     if (doc.OpenCancelled == 1) {
         doc.OpenCancelled = 0;
@@ -826,8 +837,7 @@ void Hytest::saveTest()
 {
     DocumentState &doc = m_session.document;
     if (!doc.DocumentPath.isEmpty()) {
-        if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill()))
-            return;
+        if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return;
     } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) == SaveOutcome::Failed) {
         return;
     }
@@ -838,10 +848,8 @@ void Hytest::saveTestAs()
 {
     DocumentState &doc = m_session.document;
     const SaveOutcome outcome = SaveTestDialog(m_session, m_dialogs, this, windowFill());
-    if (!doc.DocumentPath.isEmpty())
-        setCaptionPath(doc.DocumentPath);
-    if (outcome != SaveOutcome::Failed)
-        doc.Modified = 0;
+    if (!doc.DocumentPath.isEmpty()) setCaptionPath(doc.DocumentPath);
+    if (outcome != SaveOutcome::Failed) doc.Modified = 0;
 }
 
 void Hytest::takeRecordFromWindow()

@@ -23,7 +23,7 @@ QHash<QString, BoxMoves> buildMoves()
     constexpr int rates = WindowRateRows, last = WindowRecoveryRows - 1;
 
     QHash<QString, BoxMoves> m;
-    //                  enter     down      up         Shift+Right  Shift+Left
+    // {Enter, Down, Up, Shift+Right, Shift+Left}
     m[kenmei] = {bvno, bvno, wl2(last), {}, {}};
     m[bvno] = {dept0, dept0, kenmei, {}, {}};
     m[dept0] = {dept1, dept1, bvno, dept1, bvno};
@@ -32,8 +32,8 @@ QHash<QString, BoxMoves> buildMoves()
     m[prewl1] = {t1(1), t1(1), prewl0, t1(1), prewl0};
     for (int i = 1; i <= rates; ++i) {
         m[t1(i)] = {q1(i), i < rates ? t1(i + 1) : q1(1), i > 1 ? t1(i - 1) : prewl1, q1(i), q1(i)};
-        m[q1(i)] = {i < rates ? t1(i + 1) : t2(1), i < rates ? q1(i + 1) : t2(0), i > 1 ? q1(i - 1) : t1(rates),
-                    t1(i), t1(i)};
+        m[q1(i)] = {i < rates ? t1(i + 1) : t2(1), i < rates ? q1(i + 1) : t2(0),
+                    i > 1 ? q1(i - 1) : t1(rates), t1(i), t1(i)};
     }
     const int rows = WindowRecoveryRows;
     for (int i = 0; i <= last; ++i) {
@@ -59,14 +59,18 @@ const QHash<QString, BoxMoves> &moves()
 QString MoveTarget(const QString &box, MoveKey key)
 {
     const auto it = moves().constFind(box);
-    if (it == moves().constEnd())
-        return QString();
+    if (it == moves().constEnd()) return QString();
     switch (key) {
-    case MoveKey::Enter: return it->enter;
-    case MoveKey::Down: return it->down;
-    case MoveKey::Up: return it->up;
-    case MoveKey::ShiftRight: return it->shiftRight;
-    case MoveKey::ShiftLeft: return it->shiftLeft;
+    case MoveKey::Enter:
+        return it->enter;
+    case MoveKey::Down:
+        return it->down;
+    case MoveKey::Up:
+        return it->up;
+    case MoveKey::ShiftRight:
+        return it->shiftRight;
+    case MoveKey::ShiftLeft:
+        return it->shiftLeft;
     }
     return QString();
 }
@@ -74,26 +78,25 @@ QString MoveTarget(const QString &box, MoveKey key)
 bool EnterProposesNextRateTime(const QString &box)
 {
     for (int i = 1; i < WindowRateRows; ++i)
-        if (box == ControlName("q1", i))
-            return true;
+        if (box == ControlName("q1", i)) return true;
     return false;
 }
 
 QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
 {
-    const float sum = static_cast<float>(NumberOfText(timeOfRow)) + static_cast<float>(NumberOfText(timeOfFirstRow));
+    const float sum =
+        static_cast<float>(NumberOfText(timeOfRow)) + static_cast<float>(NumberOfText(timeOfFirstRow));
     const QString number = FormatFileNumber(sum);
     return sum >= 0 ? QLatin1Char(' ') + number : number;
 }
 
 std::optional<Mask> BoxMask(const QString &box)
 {
-    const auto starts = [&](const char *base) { return box.startsWith(QLatin1String(base) + QLatin1Char('(')); };
-    if (starts("dept") || starts("prewl") || starts("t2"))
-        return Mask::D2;
-    if (starts("t1"))
-        return Mask::D1;
-    if (starts("q1") || starts("wl2"))
-        return Mask::D3;
+    const auto starts = [&](const char *base) {
+        return box.startsWith(QLatin1String(base) + QLatin1Char('('));
+    };
+    if (starts("dept") || starts("prewl") || starts("t2")) return Mask::D2;
+    if (starts("t1")) return Mask::D1;
+    if (starts("q1") || starts("wl2")) return Mask::D3;
     return std::nullopt;
 }

@@ -26,8 +26,7 @@ SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, 
 {
     DocumentState &doc = session.document;
     const auto path = dialogs.saveFileName(parent, QString(), doc.CurrentFilePath, TestFileFilters());
-    if (!path)
-        return SaveOutcome::Cancelled;
+    if (!path) return SaveOutcome::Cancelled;
     doc.DocumentPath = *path;
     return SaveAtDocumentPath(session, dialogs, parent, fill) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }

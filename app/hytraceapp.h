@@ -1,0 +1,48 @@
+// The application object: owns the one Session, the printer layer and the dialogs, creates the main
+// window and runs the program's start-up and shut-down.
+#pragma once
+
+#include "dialogs.h"
+#include "session.h"
+
+#include <QObject>
+#include <memory>
+
+class Hytest;
+class PrinterLayer;
+
+class HytraceApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // appFolder: the program's folder (settings file, item list, usage text); empty for the folder of
+    // the executable.
+    explicit HytraceApp(const QString &appFolder = QString(), QObject *parent = nullptr);
+    ~HytraceApp() override;
+
+    // The start-up: system version, owner line, program folder, printer from the system, settings
+    // file, printer choice, pen widths, the record's start values, and the main window shown with an
+    // empty test.
+    void startUp();
+
+    Session &session() { return m_session; }
+    Dialogs &dialogs() { return *m_dialogs; }
+    PrinterLayer &printerLayer() { return *m_printer; }
+    Hytest &mainWindow() { return *m_window; }
+
+    // Tests answer the dialogs in advance; call before startUp.
+    void setDialogs(std::unique_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
+
+private:
+    // Runs once the main window's close went past the save prompt.
+    void shutDown();
+
+    Session m_session;
+    QString m_appFolder;
+    std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<PrinterLayer> m_printer;
+    std::unique_ptr<Hytest> m_window;
+    int m_paperSizeAtStart = 0;
+    int m_orientationAtStart = 0;
+};
