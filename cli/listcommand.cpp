@@ -19,10 +19,11 @@ namespace {
 void usage(FILE *to, bool comment)
 {
     if (comment)
-        std::fputs("使い方: hytrace-cli comment --selection HYTLIST.DAT [--per-metre] [--exponent-e] [--clay]\n"
-                   "                           [--default-method 0|1] -o OUT.txt\n"
-                   "  選択ファイルの表題と 5 行の試験ファイルからコメント文を OUT.txt に書きます。\n",
-                   to);
+        std::fputs(
+            "使い方: hytrace-cli comment --selection HYTLIST.DAT [--per-metre] [--exponent-e] [--clay]\n"
+            "                           [--default-method 0|1] -o OUT.txt\n"
+            "  選択ファイルの表題と 5 行の試験ファイルからコメント文を OUT.txt に書きます。\n",
+            to);
     else
         std::fputs("使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
                    "                        [--default-method 0|1] -o OUT.txt\n"
@@ -33,8 +34,7 @@ void usage(FILE *to, bool comment)
                "  --per-metre   区間１ｍ当たり換算揚水量で表示\n"
                "  --exponent-e  透水係数を 1.00E-5 の形で書く\n",
                to);
-    if (comment)
-        std::fputs("  --clay        粘性土地盤\n", to);
+    if (comment) std::fputs("  --clay        粘性土地盤\n", to);
 }
 
 struct Options
@@ -123,11 +123,9 @@ int RunList(const QStringList &args)
 {
     int exitCode = 0;
     const std::optional<Options> o = parse(args, false, &exitCode);
-    if (!o)
-        return exitCode;
+    if (!o) return exitCode;
     Records r;
-    if (!load(*o, r))
-        return 1;
+    if (!load(*o, r)) return 1;
     const bool printedPages = QFileInfo(o->output).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0;
     ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
     EvaluateResultList(printedPages ? 0 : 1, run);
@@ -156,11 +154,9 @@ int RunComment(const QStringList &args)
 {
     int exitCode = 0;
     const std::optional<Options> o = parse(args, true, &exitCode);
-    if (!o)
-        return exitCode;
+    if (!o) return exitCode;
     Records r;
-    if (!load(*o, r))
-        return 1;
+    if (!load(*o, r)) return 1;
     ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
     int leftOut = 0;
     const QString text = MakeCommentText(run, &leftOut);

@@ -33,36 +33,25 @@ bool firstOfBorehole(const std::vector<CommentInterval> &intervals, size_t k)
 QString RateWords(float rate, bool injection)
 {
     const float r = std::fabs(rate);
-    if (r >= 5.0f)
-        return QStringLiteral("極めて多い。");
-    if (r >= 2.0f)
-        return QStringLiteral("多い。");
-    if (r >= 0.5f)
-        return QStringLiteral("それほど多くない。");
-    if (r >= 0.1f)
-        return QStringLiteral("少ない。");
-    if (r > 0.0f)
-        return QStringLiteral("極めて少ない。");
+    if (r >= 5.0f) return QStringLiteral("極めて多い。");
+    if (r >= 2.0f) return QStringLiteral("多い。");
+    if (r >= 0.5f) return QStringLiteral("それほど多くない。");
+    if (r >= 0.1f) return QStringLiteral("少ない。");
+    if (r > 0.0f) return QStringLiteral("極めて少ない。");
     return injection ? QStringLiteral("極めて浸透しない。") : QStringLiteral("極めて可採水は認められない。");
 }
 
 QString KWords(float k, bool clayGround)
 {
     if (clayGround) {
-        if (k >= 0.01f)
-            return QStringLiteral("粘性土地盤としてはかなり易透水性である。");
-        if (k >= 0.0001f)
-            return QStringLiteral("粘性土地盤としては易透水性である。");
+        if (k >= 0.01f) return QStringLiteral("粘性土地盤としてはかなり易透水性である。");
+        if (k >= 0.0001f) return QStringLiteral("粘性土地盤としては易透水性である。");
     } else {
-        if (k >= 0.1f)
-            return QStringLiteral("かなり易透水性である。");
-        if (k >= 0.001f)
-            return QStringLiteral("易透水性である。");
+        if (k >= 0.1f) return QStringLiteral("かなり易透水性である。");
+        if (k >= 0.001f) return QStringLiteral("易透水性である。");
     }
-    if (k >= 0.00001f)
-        return QStringLiteral("難透水性である。");
-    if (k >= 0.0000001f)
-        return QStringLiteral("かなり難透水性である。");
+    if (k >= 0.00001f) return QStringLiteral("難透水性である。");
+    if (k >= 0.0000001f) return QStringLiteral("かなり難透水性である。");
     return QStringLiteral("ほぼ不透水である。");
 }
 
@@ -70,7 +59,8 @@ QString KWordsNotAnalysable(float rate, bool clayGround)
 {
     // Much water moved: permeable ground, worded for clay ground as the table of k does.
     if (std::fabs(rate) >= 1.0f)
-        return (clayGround ? QStringLiteral("粘性土地盤としては") : QString()) + QStringLiteral("かなり易透水性である。");
+        return (clayGround ? QStringLiteral("粘性土地盤としては") : QString()) +
+               QStringLiteral("かなり易透水性である。");
     return QStringLiteral("ほぼ不透水である。");
 }
 
@@ -78,20 +68,14 @@ QString RecoveryWords(const CommentInterval &in)
 {
     const float L = in.recoveryLevel, T = in.top, S = in.stableLevel;
     if (in.injection) {
-        if (L < 1.0f || L < 0.1f * T)
-            return QStringLiteral("低下しない。");
-        if (L < 1.5f || L < 0.3f * T)
-            return QStringLiteral("あまり低下しない。");
-        if (L < 0.8f * S)
-            return QStringLiteral("低い。");
+        if (L < 1.0f || L < 0.1f * T) return QStringLiteral("低下しない。");
+        if (L < 1.5f || L < 0.3f * T) return QStringLiteral("あまり低下しない。");
+        if (L < 0.8f * S) return QStringLiteral("低い。");
         return QStringLiteral("極めて低い。");
     }
-    if (L < 1.0f || L < 0.2f * T)
-        return QStringLiteral("極めて高い。");
-    if (L < 2.0f || L < 0.5f * T)
-        return QStringLiteral("高い。");
-    if (L < 0.9f * S)
-        return QStringLiteral("低い。");
+    if (L < 1.0f || L < 0.2f * T) return QStringLiteral("極めて高い。");
+    if (L < 2.0f || L < 0.5f * T) return QStringLiteral("高い。");
+    if (L < 0.9f * S) return QStringLiteral("低い。");
     return QStringLiteral("極めて低い。");
 }
 
@@ -99,14 +83,11 @@ int HeadGrade(const std::vector<CommentInterval> &intervals, size_t k)
 {
     const CommentInterval &in = intervals[k];
     int grade = 0;
-    if (in.injection)
-        return grade;
+    if (in.injection) return grade;
     for (size_t m = 0; m < intervals.size(); ++m) {
         const CommentInterval &upper = intervals[m];
-        if (m == k || upper.row != in.row || !(upper.middle < in.middle))
-            continue;
-        if (!(upper.recoveryLevel > in.recoveryLevel))
-            continue;
+        if (m == k || upper.row != in.row || !(upper.middle < in.middle)) continue;
+        if (!(upper.recoveryLevel > in.recoveryLevel)) continue;
         const bool wellAbove = upper.recoveryLevel - in.recoveryLevel > 0.5f;
         if (wellAbove && (upper.injection || upper.kValue >= 0.00001f))
             grade = 2;
@@ -142,18 +123,17 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
     // An interval of no length has no rate per metre: its words follow the mean rate. A test with
     // no pumping time has no rate at all and is worded as one that moved no water.
     float rate = ListRate(record, analysis, perMetre);
-    if (!std::isfinite(rate))
-        rate = analysis.MeanRate;
+    if (!std::isfinite(rate)) rate = analysis.MeanRate;
     in.rate = std::isfinite(rate) ? rate : 0.0f;
     if (!record.analysisImpossible()) {
-        in.kValue = static_cast<float>(NumberOfText(QString(record.KMantissaText + u'E' + record.KExponentText)));
+        in.kValue =
+            static_cast<float>(NumberOfText(QString(record.KMantissaText + u'E' + record.KExponentText)));
         in.kText = record.KMantissaText + (options.exponentE ? QStringLiteral("E") : QStringLiteral("×10")) +
                    record.KExponentText;
     }
     in.stableLevel = record.StableLevel;
     in.recoveryLevel = record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
-    if (withStratum)
-        in.stratum = StratumText(table, record.DepthTop, record.DepthBottom);
+    if (withStratum) in.stratum = StratumText(table, record.DepthTop, record.DepthBottom);
     return in;
 }
 
@@ -162,13 +142,12 @@ QString CommentBlock(const std::vector<CommentInterval> &intervals, size_t k, bo
     const CommentInterval &in = intervals[k];
     const bool first = firstOfBorehole(intervals, k);
     QString text;
-    if (first)
-        text += u'・' + in.borehole + u'\n';
+    if (first) text += u'・' + in.borehole + u'\n';
     text += QStringLiteral("　(深度") + number(in.top) + u'～' + number(in.bottom) + QStringLiteral("ｍ)\n");
 
     text += u'　';
-    text += (in.injection ? QStringLiteral("注水量は") : QStringLiteral("揚水量は")) + number(std::fabs(in.rate)) +
-            QStringLiteral("(l/min)と") + RateWords(in.rate, in.injection);
+    text += (in.injection ? QStringLiteral("注水量は") : QStringLiteral("揚水量は")) +
+            number(std::fabs(in.rate)) + QStringLiteral("(l/min)と") + RateWords(in.rate, in.injection);
     text += QStringLiteral("透水係数は");
     if (in.kValue != 0.0f)
         text += in.kText + QStringLiteral("(cm/sec)で") + KWords(in.kValue, clayGround);
@@ -178,14 +157,14 @@ QString CommentBlock(const std::vector<CommentInterval> &intervals, size_t k, bo
 
     text += QStringLiteral("　平衡水位は") + number(in.stableLevel) + QStringLiteral("ｍ。回復水位は") +
             number(in.recoveryLevel) + QStringLiteral("ｍと") + RecoveryWords(in);
-    if (!first)
-        text += HeadSentence(HeadGrade(intervals, k));
+    if (!first) text += HeadSentence(HeadGrade(intervals, k));
     if (!in.stratum.isEmpty())
         text += QStringLiteral("\n　この区間は") + in.stratum + QStringLiteral("に当たる。");
     return text;
 }
 
-QString CommentFileText(const std::vector<CommentInterval> &intervals, bool clayGround, const QString &ownerLine)
+QString CommentFileText(const std::vector<CommentInterval> &intervals, bool clayGround,
+                        const QString &ownerLine)
 {
     QString text;
     for (size_t k = 0; k < intervals.size(); ++k)
@@ -212,7 +191,6 @@ QString MakeCommentText(ListRun &run, int *leftOut)
                                                 withStratum, run.strata.table));
         return intervals.size() < static_cast<size_t>(MaxCommentIntervals);
     });
-    if (leftOut)
-        *leftOut = dropped;
+    if (leftOut) *leftOut = dropped;
     return CommentFileText(intervals, options.clayGround, run.session.OwnerLine);
 }

@@ -27,11 +27,9 @@ QString walkName(const StratumTable &table, const std::function<bool(float depth
     QString name;
     for (int i = 0; i < StratumRows; ++i) {
         const auto slot = static_cast<size_t>(i);
-        if (table.StratumName[slot].isEmpty())
-            continue;
+        if (table.StratumName[slot].isEmpty()) continue;
         name = table.StratumName[slot];
-        if (stopsAt(table.StratumDepth[slot]))
-            break;
+        if (stopsAt(table.StratumDepth[slot])) break;
     }
     return name;
 }
@@ -41,15 +39,13 @@ QString StratumText(const StratumTable &table, float top, float bottom)
 {
     const QString upper = walkName(table, [top](float depth) { return top < depth; });
     const QString lower = walkName(table, [bottom](float depth) { return bottom <= depth; });
-    if (upper == lower)
-        return upper;
+    if (upper == lower) return upper;
     return upper + u'～' + lower;
 }
 
 float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre)
 {
-    if (!perMetre)
-        return analysis.MeanRate;
+    if (!perMetre) return analysis.MeanRate;
     return analysis.MeanRate / std::fabs(record.DepthBottom - record.DepthTop);
 }
 
@@ -78,9 +74,9 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
     }
 
     line[ColStableLevel] = twoDecimals(record.StableLevel);
-    line[ColRecoveryLevel] = twoDecimals(record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))]);
-    if (withStratum)
-        line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
+    line[ColRecoveryLevel] =
+        twoDecimals(record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))]);
+    if (withStratum) line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
     return line;
 }
 
@@ -89,15 +85,13 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
     TestRecord &record = run.session.test;
     AnalysisResult &analysis = run.session.analysis;
     auto say = [&run](const QString &text) {
-        if (run.status)
-            run.status(text);
+        if (run.status) run.status(text);
     };
     int leftOut = 0;
     bool keeping = true;
     for (int r = 0; r < ListRowCount; ++r) {
         ListSelectionRow &row = run.boxes.rows[static_cast<size_t>(r)];
-        if (row.Stem.isEmpty())
-            continue;
+        if (row.Stem.isEmpty()) continue;
         if (!row.StratumFile.isEmpty()) {
             run.strata.StratumFilePath = row.StratumFile;
             ReadStratumFile(run.strata);
@@ -105,8 +99,7 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
         for (int n = FirstFileNumber; n <= LastFileNumber; ++n) {
             if (!row.Folder.isEmpty() && !row.Folder.endsWith(u'/')) {
                 row.Folder += u'/';
-                if (run.folderChanged)
-                    run.folderChanged(r, row.Folder);
+                if (run.folderChanged) run.folderChanged(r, row.Folder);
             }
             const QString number = QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
             const QString path = row.Folder + row.Stem + number + QStringLiteral(".HYT");
@@ -118,8 +111,7 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
             record.RecLevel.fill(0);
             if (QFileInfo::exists(path) && ReadTestFile(path, record).ok) {
                 DeriveFromRecord(record, analysis);
-                if (!record.analysisImpossible())
-                    FitRecovery(record, analysis);
+                if (!record.analysisImpossible()) FitRecovery(record, analysis);
                 if (keeping)
                     keeping = visit(r);
                 else
@@ -162,8 +154,7 @@ void EvaluateResultList(int index, ListRun &run)
     });
 
     if (index == 0) {
-        if (run.printedList)
-            run.printedList();
+        if (run.printedList) run.printedList();
     } else if (run.textList) {
         run.textList();
     }

@@ -22,9 +22,9 @@ struct ListRun
     Session &session;
     StrataState &strata;
     ListState &list;
-    ListBoxes &boxes;  // the window's boxes; a folder gains its trailing "/" here
-    bool writeSelectionFile = true; // false for the command-line tool
-    std::function<void(const QString &)> status;             // the status line's new text
+    ListBoxes &boxes;                            // the window's boxes; a folder gains its trailing "/" here
+    bool writeSelectionFile = true;              // false for the command-line tool
+    std::function<void(const QString &)> status; // the status line's new text
     std::function<void(int row, const QString &folder)> folderChanged; // a folder gained its "/"
     std::function<void()> printedList; // index 0 hands over here (the list pages and preview)
     std::function<void()> textList;    // index 1 hands over here (the text result list)

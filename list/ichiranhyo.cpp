@@ -36,14 +36,14 @@ bool SplitTestFilePath(const QString &path, QString *folder, QString *stem)
 {
     QStringList parts = path.split(u'/');
     const QString name = parts.takeLast();
-    if (name.size() < 6)
-        return false;
+    if (name.size() < 6) return false;
     *stem = name.left(name.size() - 6);
     *folder = parts.join(u'/') + u'/';
     return true;
 }
 
-IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, Dialogs &dialogs, QWidget *parent)
+IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, Dialogs &dialogs,
+                       QWidget *parent)
     : QWidget(parent, Qt::Window), session_(session), strata_(strata), list_(list), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("IchiranHyo"));
@@ -156,8 +156,7 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
     for (int r = 0; r < ListRowCount; ++r) {
         for (QLineEdit *edit : {folder_[static_cast<size_t>(r)], stem_[static_cast<size_t>(r)],
                                 stratum_[static_cast<size_t>(r)]}) {
-            if (previous)
-                setTabOrder(previous, edit);
+            if (previous) setTabOrder(previous, edit);
             previous = edit;
         }
     }
@@ -171,27 +170,23 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
     connect(clay_, &QCheckBox::toggled, this, [this](bool on) { list_.ClayGround = on ? 1 : 0; });
     for (int i = 0; i < 2; ++i)
         connect(exponent_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                session_.settings.KExponentStyle = static_cast<int16_t>(i);
+            if (on) session_.settings.KExponentStyle = static_cast<int16_t>(i);
         });
     connect(printList, &QPushButton::clicked, this, [this] { evaluate(0); });
     connect(textList, &QPushButton::clicked, this, [this] { evaluate(1); });
     connect(comment, &QPushButton::clicked, this, &IchiranHyo::makeComment);
     connect(strataEditor, &QPushButton::clicked, this, [this] {
-        if (onStrataEditor)
-            onStrataEditor();
+        if (onStrataEditor) onStrataEditor();
     });
     connect(printer, &QPushButton::clicked, this, [this] {
-        if (onPrinterSettings)
-            onPrinterSettings();
+        if (onPrinterSettings) onPrinterSettings();
     });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void IchiranHyo::openList()
 {
-    if (!session_.AppFolder.endsWith(u'/'))
-        session_.AppFolder += u'/';
+    if (!session_.AppFolder.endsWith(u'/')) session_.AppFolder += u'/';
     ReadListSelection(ListSelectionFilePath(session_.AppFolder), list_);
     for (int r = 0; r < ListRowCount; ++r) {
         const auto i = static_cast<size_t>(r);
@@ -226,14 +221,12 @@ void IchiranHyo::setStatus(const QString &text)
 {
     status_->setText(text);
     // The run keeps the thread: paint the status line now, so the user sees which file is computed.
-    if (status_->isVisible())
-        status_->repaint();
+    if (status_->isVisible()) status_->repaint();
 }
 
 void IchiranHyo::tellLeftOut(int leftOut, int limit, const QString &what)
 {
-    if (leftOut <= 0)
-        return;
+    if (leftOut <= 0) return;
     warn(QStringLiteral("%1に載せられるのは %2 件までです。\n残りの %3 ファイルは載せていません。")
              .arg(what)
              .arg(limit)
@@ -265,8 +258,7 @@ void IchiranHyo::evaluate(int index)
     auto leftOut = [this] { tellLeftOut(list_.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
     run.printedList = [this, leftOut] {
         leftOut();
-        if (onPrintedList)
-            onPrintedList();
+        if (onPrintedList) onPrintedList();
     };
     run.textList = [this, leftOut] {
         leftOut();
@@ -291,7 +283,9 @@ void IchiranHyo::makeComment()
     ListBoxes current = boxes();
     ListRun run{session_, strata_, list_, current, true, {}, {}, {}, {}};
     run.status = [this](const QString &text) { setStatus(text); };
-    run.folderChanged = [this](int row, const QString &folder) { folder_[static_cast<size_t>(row)]->setText(folder); };
+    run.folderChanged = [this](int row, const QString &folder) {
+        folder_[static_cast<size_t>(row)]->setText(folder);
+    };
     int leftOut = 0;
     const QString text = MakeCommentText(run, &leftOut);
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
@@ -306,11 +300,9 @@ void IchiranHyo::makeComment()
 
 void IchiranHyo::browseTestFile()
 {
-    const QString path =
-        chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles}, QString());
+    const QString path = chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles}, QString());
     QString folder, stem;
-    if (path.isEmpty() || !SplitTestFilePath(path, &folder, &stem))
-        return;
+    if (path.isEmpty() || !SplitTestFilePath(path, &folder, &stem)) return;
     const auto i = static_cast<size_t>(currentRow_);
     folder_[i]->setText(folder);
     stem_[i]->setText(stem);
@@ -319,10 +311,8 @@ void IchiranHyo::browseTestFile()
 
 void IchiranHyo::browseStratumFile()
 {
-    const QString path =
-        chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles}, QString());
-    if (!path.isEmpty())
-        stratum_[static_cast<size_t>(currentRow_)]->setText(path);
+    const QString path = chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles}, QString());
+    if (!path.isEmpty()) stratum_[static_cast<size_t>(currentRow_)]->setText(path);
 }
 
 void IchiranHyo::clearRows()
@@ -364,8 +354,7 @@ void IchiranHyo::moveOn(QLineEdit *from)
 bool IchiranHyo::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (!edit)
-        return QWidget::eventFilter(watched, event);
+    if (!edit) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
         // Selected once the click that brought the focus has been handled.
@@ -384,8 +373,7 @@ bool IchiranHyo::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusOut:
-        if (edit == title_)
-            SetInputMethodOn(title_, false);
+        if (edit == title_) SetInputMethodOn(title_, false);
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();

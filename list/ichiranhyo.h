@@ -31,9 +31,9 @@ public:
                QWidget *parent = nullptr);
 
     // What the window hands over to the other windows; unset hooks do nothing.
-    std::function<void()> onPrintedList;      // after an evaluation with "一覧表印刷(&P)"
-    std::function<void()> onStrataEditor;     // "地層区分(&F)": show the stratum editor, modeless
-    std::function<void()> onPrinterSettings;  // "プリンタ(&S)": the printer-settings command
+    std::function<void()> onPrintedList;     // after an evaluation with "一覧表印刷(&P)"
+    std::function<void()> onStrataEditor;    // "地層区分(&F)": show the stratum editor, modeless
+    std::function<void()> onPrinterSettings; // "プリンタ(&S)": the printer-settings command
 
     // The opening steps: reads the selection file, fills the boxes, shows the window with the focus in
     // row 0's folder box.

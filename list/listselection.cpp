@@ -28,28 +28,25 @@ QString ListSelectionText(const ListSelection &rows, const QString &title)
 {
     QString text = quoted(title) + QStringLiteral("\r\n");
     for (const ListSelectionRow &row : rows)
-        text += quoted(row.Folder) + u',' + quoted(row.Stem) + u',' + quoted(row.StratumFile) + QStringLiteral("\r\n");
+        text += quoted(row.Folder) + u',' + quoted(row.Stem) + u',' + quoted(row.StratumFile) +
+                QStringLiteral("\r\n");
     return text;
 }
 
 bool ReadListSelection(const QString &path, ListState &state)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
+    if (!QFileInfo(path).isFile()) return false;
     QString text;
-    if (!ReadCp932File(path, &text))
-        return false;
+    if (!ReadCp932File(path, &text)) return false;
     FieldReader reader(text);
     const std::optional<QString> title = reader.nextText();
-    if (!title)
-        return false;
+    if (!title) return false;
     state.ListTitle = *title;
     for (ListSelectionRow &row : state.Selection) {
         row = ListSelectionRow{};
         for (QString *value : {&row.Folder, &row.Stem, &row.StratumFile}) {
             const std::optional<QString> item = reader.nextText();
-            if (item)
-                *value = *item;
+            if (item) *value = *item;
         }
     }
     return true;
@@ -60,5 +57,6 @@ bool SaveListSelection(const ListBoxes &boxes, ListState &state, QString &appFol
     state.Selection = boxes.rows;
     state.ListTitle = boxes.title;
     appFolder = withSlash(appFolder);
-    return WriteCp932File(ListSelectionFilePath(appFolder), ListSelectionText(state.Selection, state.ListTitle), error);
+    return WriteCp932File(ListSelectionFilePath(appFolder),
+                          ListSelectionText(state.Selection, state.ListTitle), error);
 }

@@ -27,4 +27,5 @@ bool ReadListSelection(const QString &path, ListState &state);
 // Copies the boxes into the state's selection and title, makes sure appFolder ends with "/" and
 // replaces the selection file there. The copy is made even when the file cannot be written (a
 // read-only folder): then false, with the reason in error.
-bool SaveListSelection(const ListBoxes &boxes, ListState &state, QString &appFolder, QString *error = nullptr);
+bool SaveListSelection(const ListBoxes &boxes, ListState &state, QString &appFolder,
+                       QString *error = nullptr);

@@ -9,11 +9,11 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int ListRowCount = 5;     // selection rows 0..4
-inline constexpr int MaxListLines = 201;   // list lines 0..200
-inline constexpr int ListColumnCount = 9;  // texts of one list line
-inline constexpr int FirstFileNumber = 0;  // a row stands for its files "00" ..
-inline constexpr int LastFileNumber = 99;  // .. "99"
+inline constexpr int ListRowCount = 5;    // selection rows 0..4
+inline constexpr int MaxListLines = 201;  // list lines 0..200
+inline constexpr int ListColumnCount = 9; // texts of one list line
+inline constexpr int FirstFileNumber = 0; // a row stands for its files "00" ..
+inline constexpr int LastFileNumber = 99; // .. "99"
 
 inline const QString DefaultListTitle = QStringLiteral("表　　簡易揚水試験結果一覧");
 inline const QString ListSelectionFileName = QStringLiteral("HYTLIST.DAT");
@@ -46,14 +46,14 @@ using ListLine = std::array<QString, ListColumnCount>;
 
 struct ListState
 {
-    ListSelection Selection;          // the rows of the last evaluation (or of the selection file)
+    ListSelection Selection; // the rows of the last evaluation (or of the selection file)
     QString ListTitle = DefaultListTitle;
 
     // The list line table, filled anew by every evaluation.
-    int LineCount = 0;                // lines filled, 0..MaxListLines
+    int LineCount = 0; // lines filled, 0..MaxListLines
     std::array<ListLine, MaxListLines> Lines;
-    int BoreholeWidth = 0;            // characters of the longest BoreholeNo of the lines; 0 when none
-    int LinesLeftOut = 0;             // readable files of the last evaluation beyond the table's end
+    int BoreholeWidth = 0; // characters of the longest BoreholeNo of the lines; 0 when none
+    int LinesLeftOut = 0;  // readable files of the last evaluation beyond the table's end
 
-    int16_t ClayGround = 0;           // 1: the comment text words k for clay ground
+    int16_t ClayGround = 0; // 1: the comment text words k for clay ground
 };

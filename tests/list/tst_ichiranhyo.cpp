@@ -1,10 +1,10 @@
 // The result list window driven by real key and mouse events, with its dialogs answered in advance.
 #include "cp932.h"
+#include "dialogs.h"
 #include "fixtures.h"
 #include "ichiranhyo.h"
-#include "listcommand.h"
-#include "dialogs.h"
 #include "inputmethod.h"
+#include "listcommand.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "textfile.h"
@@ -28,8 +28,7 @@ QStringList proposedNames(const ScriptedDialogs &dialogs)
 {
     QStringList names;
     for (const ScriptedDialogs::Asked &a : dialogs.asked)
-        if (a.kind == ScriptedDialogs::Asked::Save)
-            names << a.text;
+        if (a.kind == ScriptedDialogs::Asked::Save) names << a.text;
     return names;
 }
 
@@ -37,8 +36,7 @@ QStringList messages(const ScriptedDialogs &dialogs)
 {
     QStringList texts;
     for (const ScriptedDialogs::Asked &a : dialogs.asked)
-        if (a.kind == ScriptedDialogs::Asked::Message)
-            texts << a.text;
+        if (a.kind == ScriptedDialogs::Asked::Message) texts << a.text;
     return texts;
 }
 
@@ -66,16 +64,19 @@ private slots:
     void clearKeepsTheEvaluatedSelection();
     void windowAndCommandLineWriteTheSameFiles();
     void fileThatCannotBeCreated();
+    void printedListAfterTellingWhatWasLeftOut();
 
 private:
     template <typename T> T *child(const QString &name)
     {
         T *w = window->findChild<T *>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
+        if (!w) qFatal("no control %s", qPrintable(name));
         return w;
     }
-    QLineEdit *box(const char *name, int row) { return child<QLineEdit>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row)); }
+    QLineEdit *box(const char *name, int row)
+    {
+        return child<QLineEdit>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row));
+    }
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); }
 
     std::unique_ptr<QTemporaryDir> app;
@@ -113,7 +114,8 @@ void TestIchiranHyo::firstOpening()
     for (int r = 0; r < ListRowCount; ++r)
         for (const char *name : {"Text1", "Text2", "Text3"})
             QVERIFY(box(name, r)->text().isEmpty());
-    QCOMPARE(child<QLineEdit>(QStringLiteral("TxtHyodai"))->text(), QStringLiteral("表　　簡易揚水試験結果一覧"));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("TxtHyodai"))->text(),
+             QStringLiteral("表　　簡易揚水試験結果一覧"));
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
     QCOMPARE(QApplication::focusWidget(), box("Text1", 0));
     QVERIFY(child<QRadioButton>(QStringLiteral("Opt1(0)"))->isChecked());
@@ -127,10 +129,10 @@ void TestIchiranHyo::browseTestFile_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("stem");
-    QTest::newRow("a numbered test file") << QStringLiteral("/D/data/BH1-07.HYT") << QStringLiteral("/D/data/")
-                                          << QStringLiteral("BH1-");
-    QTest::newRow("a name of five characters") << QStringLiteral("/D/data/A.HYT") << QStringLiteral("old/")
-                                               << QStringLiteral("OLD-");
+    QTest::newRow("a numbered test file")
+        << QStringLiteral("/D/data/BH1-07.HYT") << QStringLiteral("/D/data/") << QStringLiteral("BH1-");
+    QTest::newRow("a name of five characters")
+        << QStringLiteral("/D/data/A.HYT") << QStringLiteral("old/") << QStringLiteral("OLD-");
     QTest::newRow("cancel") << QString() << QStringLiteral("old/") << QStringLiteral("OLD-");
 }
 
@@ -148,12 +150,11 @@ void TestIchiranHyo::browseTestFile()
     else
         dialogs->choose(chosen);
     click(child<QPushButton>(QStringLiteral("CmdSlct(0)")));
-    QCOMPARE(dialogs->asked.back().filters,
-             QStringList({QStringLiteral("揚水試験ファイル (*.HYT)"), QStringLiteral("すべてのファイル (*.*)")}));
+    QCOMPARE(dialogs->asked.back().filters, QStringList({QStringLiteral("揚水試験ファイル (*.HYT)"),
+                                                         QStringLiteral("すべてのファイル (*.*)")}));
     QCOMPARE(box("Text1", 2)->text(), folder);
     QCOMPARE(box("Text2", 2)->text(), stem);
-    if (!chosen.isEmpty() && stem != u"OLD-")
-        QCOMPARE(QApplication::focusWidget(), box("Text2", 2));
+    if (!chosen.isEmpty() && stem != u"OLD-") QCOMPARE(QApplication::focusWidget(), box("Text2", 2));
 }
 
 void TestIchiranHyo::browseFollowsTheCurrentRow()
@@ -279,7 +280,8 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
                       QStringLiteral("--exponent-e"), QStringLiteral("-o"), cliList}),
              0);
     QCOMPARE(RunComment({QStringLiteral("--selection"), selection, QStringLiteral("--per-metre"),
-                         QStringLiteral("--exponent-e"), QStringLiteral("--clay"), QStringLiteral("-o"), cliComment}),
+                         QStringLiteral("--exponent-e"), QStringLiteral("--clay"), QStringLiteral("-o"),
+                         cliComment}),
              0);
     const QByteArray listBytes = fileBytes(windowList);
     QVERIFY(listBytes.contains(Cp932::encode(QStringLiteral("(l/min/m)")).value()));
@@ -304,6 +306,28 @@ void TestIchiranHyo::fileThatCannotBeCreated()
     QVERIFY(messages(*dialogs).at(0).startsWith(QStringLiteral("ファイルを作成できません。")));
     QVERIFY(window->isVisible());
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
+}
+
+void TestIchiranHyo::printedListAfterTellingWhatWasLeftOut()
+{
+    QTemporaryDir data;
+    const QString text = TestFileText(pumpingTest());
+    for (int n = 0; n <= 99; ++n)
+        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("M-%1.HYT").arg(n, 2, 10, QChar(u'0'))), text));
+    for (int r = 0; r < 3; ++r) {
+        box("Text1", r)->setText(data.path());
+        box("Text2", r)->setText(QStringLiteral("M-"));
+    }
+    QStringList seen;
+    window->onPrintedList = [&] {
+        seen << QStringLiteral("%1 %2").arg(messages(*dialogs).size()).arg(list.LineCount);
+        seen << child<QLabel>(QStringLiteral("Label6"))->text();
+    };
+    dialogs->press(QMessageBox::Ok);
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(0)")));
+    QCOMPARE(seen, QStringList({QStringLiteral("1 201"), QStringLiteral(" 印刷待機中")}));
+    QVERIFY(messages(*dialogs).at(0).contains(QStringLiteral("99")));
+    QCOMPARE(list.LinesLeftOut, 99);
 }
 
 QTEST_MAIN(TestIchiranHyo)

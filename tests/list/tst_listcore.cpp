@@ -7,8 +7,8 @@
 #include "listcommand.h"
 #include "listselection.h"
 #include "session.h"
-#include "textlist.h"
 #include "textfile.h"
+#include "textlist.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +89,8 @@ private slots:
     void stratumLookup();
     void rateWords_data();
     void rateWords();
+    void rateSentence_data();
+    void rateSentence();
     void kWords_data();
     void kWords();
     void kSentenceNotAnalysable_data();
@@ -138,8 +140,10 @@ void TestListCore::rateColumn()
 void TestListCore::kColumns()
 {
     Analysed a = analysed(1.0f);
-    QCOMPARE(MakeListLine(a.record, a.analysis, false, false, false, {})[ColKMantissa], QStringLiteral("1.23×10"));
-    QCOMPARE(MakeListLine(a.record, a.analysis, false, true, false, {})[ColKMantissa], QStringLiteral("1.23E"));
+    QCOMPARE(MakeListLine(a.record, a.analysis, false, false, false, {})[ColKMantissa],
+             QStringLiteral("1.23×10"));
+    QCOMPARE(MakeListLine(a.record, a.analysis, false, true, false, {})[ColKMantissa],
+             QStringLiteral("1.23E"));
     a.record.FitPoints = AnalysisImpossible;
     const ListLine line = MakeListLine(a.record, a.analysis, false, true, false, {});
     QCOMPARE(line[ColKMantissa], QStringLiteral("    －  "));
@@ -157,7 +161,8 @@ void TestListCore::textLineOf64Characters()
     list.Lines[0] = MakeListLine(a.record, a.analysis, false, true, true, table);
     list.LineCount = 1;
     list.BoreholeWidth = 4;
-    const QString expected = QStringLiteral("No.1   10.00～ 12.50     2.345   1.23E-5     3.45      4.56   砂質土");
+    const QString expected =
+        QStringLiteral("No.1   10.00～ 12.50     2.345   1.23E-5     3.45      4.56   砂質土");
     QCOMPARE(expected.size(), 64);
     QCOMPARE(TextResultListLine(list.Lines[0], 4), expected);
     const QByteArray bytes = cp932(TextResultListText(list, false));
@@ -192,10 +197,10 @@ void TestListCore::emptyListHasThreeLines()
     ListState list;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     QVERIFY(WriteTextResultList(path, list, false));
-    const QByteArray expected = cp932(QStringLiteral(
-        "表　　簡易揚水試験結果一覧\r\n"
-        "孔番      試験深度    揚(注)水量  透水係数   平衡水位  回復水位  地層区分\r\n"
-        "       (GL-m)   \u3000 (l/min) \u3000 k(cm/sec)   (GL-m)    (GL-m)\r\n"));
+    const QByteArray expected =
+        cp932(QStringLiteral("表　　簡易揚水試験結果一覧\r\n"
+                             "孔番      試験深度    揚(注)水量  透水係数   平衡水位  回復水位  地層区分\r\n"
+                             "       (GL-m)   \u3000 (l/min) \u3000 k(cm/sec)   (GL-m)    (GL-m)\r\n"));
     QCOMPARE(fileBytes(path), expected);
     QVERIFY(!WriteTextResultList(dir.filePath(QStringLiteral("missing/list.txt")), list, false));
 }
@@ -203,7 +208,8 @@ void TestListCore::emptyListHasThreeLines()
 void TestListCore::unitLinePerMetre()
 {
     const QStringList lines = TextResultListText(ListState{}, true).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.at(2), QStringLiteral("       (GL-m)   \u3000(l/min/m)\u3000 k(cm/sec)   (GL-m)    (GL-m)"));
+    QCOMPARE(lines.at(2),
+             QStringLiteral("       (GL-m)   \u3000(l/min/m)\u3000 k(cm/sec)   (GL-m)    (GL-m)"));
 }
 
 void TestListCore::stratumLookup_data()
@@ -250,6 +256,28 @@ void TestListCore::rateWords()
     QCOMPARE(RateWords(rate, injection), words);
 }
 
+void TestListCore::rateSentence_data()
+{
+    QTest::addColumn<float>("rate");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("0.004 prints as 0.00")
+        << 0.004f << 0 << QStringLiteral("\n　揚水量は0.00(l/min)と極めて少ない。透水係数は");
+    QTest::newRow("injection of nothing")
+        << 0.0f << 1 << QStringLiteral("\n　注水量は0.00(l/min)と極めて浸透しない。透水係数は");
+}
+
+void TestListCore::rateSentence()
+{
+    QFETCH(float, rate);
+    QFETCH(int, kind);
+    QFETCH(QString, sentence);
+    Analysed a = analysed(rate, kind);
+    const std::vector<CommentInterval> one{
+        MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {})};
+    QVERIFY(CommentBlock(one, 0, false).contains(sentence));
+}
+
 void TestListCore::kWords_data()
 {
     QTest::addColumn<float>("k");
@@ -286,11 +314,14 @@ void TestListCore::kSentenceNotAnalysable_data()
     QTest::addColumn<float>("rate");
     QTest::addColumn<bool>("clay");
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("much water") << 1.0f << false << QStringLiteral("透水係数は計算不能でかなり易透水性である。");
-    QTest::newRow("much water, clay") << 3.0f << true
-                                      << QStringLiteral("透水係数は計算不能で粘性土地盤としてはかなり易透水性である。");
-    QTest::newRow("little water") << 0.5f << false << QStringLiteral("透水係数は計算不能でほぼ不透水である。");
-    QTest::newRow("little water, clay") << 0.5f << true << QStringLiteral("透水係数は計算不能でほぼ不透水である。");
+    QTest::newRow("much water") << 1.0f << false
+                                << QStringLiteral("透水係数は計算不能でかなり易透水性である。");
+    QTest::newRow("much water, clay")
+        << 3.0f << true << QStringLiteral("透水係数は計算不能で粘性土地盤としてはかなり易透水性である。");
+    QTest::newRow("little water") << 0.5f << false
+                                  << QStringLiteral("透水係数は計算不能でほぼ不透水である。");
+    QTest::newRow("little water, clay")
+        << 0.5f << true << QStringLiteral("透水係数は計算不能でほぼ不透水である。");
 }
 
 void TestListCore::kSentenceNotAnalysable()
@@ -299,7 +330,8 @@ void TestListCore::kSentenceNotAnalysable()
     QFETCH(bool, clay);
     Analysed a = analysed(rate);
     a.record.FitPoints = AnalysisImpossible;
-    const std::vector<CommentInterval> one{MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {})};
+    const std::vector<CommentInterval> one{
+        MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {})};
     QFETCH(QString, sentence);
     QVERIFY(CommentBlock(one, 0, clay).contains(sentence + u'\n'));
 }
@@ -317,7 +349,8 @@ void TestListCore::recoveryWords_data()
     QTest::newRow("pumping below 0.9 S") << false << 3.0f << 4.0f << 4.0f << QStringLiteral("低い。");
     QTest::newRow("pumping otherwise") << false << 4.0f << 4.0f << 4.0f << QStringLiteral("極めて低い。");
     QTest::newRow("injection below 1") << true << 0.5f << 1.0f << 5.0f << QStringLiteral("低下しない。");
-    QTest::newRow("injection below 0.3 T") << true << 2.9f << 10.0f << 5.0f << QStringLiteral("あまり低下しない。");
+    QTest::newRow("injection below 0.3 T")
+        << true << 2.9f << 10.0f << 5.0f << QStringLiteral("あまり低下しない。");
     QTest::newRow("injection below 0.8 S") << true << 3.0f << 4.0f << 4.0f << QStringLiteral("低い。");
     QTest::newRow("injection otherwise") << true << 3.5f << 4.0f << 4.0f << QStringLiteral("極めて低い。");
 }
@@ -383,17 +416,19 @@ void TestListCore::fiveLineCommentBlock()
     StratumTable table;
     table.StratumDepth[0] = 20.0f;
     table.StratumName[0] = QStringLiteral("砂質土");
-    const std::vector<CommentInterval> one{MakeCommentInterval(a.record, a.analysis, 0, false, {}, true, table)};
+    const std::vector<CommentInterval> one{
+        MakeCommentInterval(a.record, a.analysis, 0, false, {}, true, table)};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Comment.txt"));
     QVERIFY(WriteCp932File(path, CommentFileText(one, false, DefaultOwnerLine)));
-    const QByteArray expected = cp932(QStringLiteral("・No.1\n"
-                                                     "　(深度10.00～12.00ｍ)\n"
-                                                     "　揚水量は2.35(l/min)と多い。透水係数は1.23×10-5(cm/sec)で難透水性である。\n"
-                                                     "　平衡水位は3.45ｍ。回復水位は4.56ｍと高い。\n"
-                                                     "　この区間は砂質土に当たる。\r\n"
-                                                     "Created by Hytrace/") +
-                                      DefaultOwnerLine + QStringLiteral("\r\n"));
+    const QByteArray expected =
+        cp932(QStringLiteral("・No.1\n"
+                             "　(深度10.00～12.00ｍ)\n"
+                             "　揚水量は2.35(l/min)と多い。透水係数は1.23×10-5(cm/sec)で難透水性である。\n"
+                             "　平衡水位は3.45ｍ。回復水位は4.56ｍと高い。\n"
+                             "　この区間は砂質土に当たる。\r\n"
+                             "Created by Hytrace/") +
+              DefaultOwnerLine + QStringLiteral("\r\n"));
     QCOMPARE(fileBytes(path), expected);
 }
 
@@ -401,7 +436,8 @@ void TestListCore::boreholesDifferingInCaseShareOneHeading()
 {
     Analysed a = analysed(1.0f);
     a.record.BoreholeNo = QStringLiteral(" bh-1 ");
-    QCOMPARE(MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {}).borehole, QStringLiteral("bh-1"));
+    QCOMPARE(MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {}).borehole,
+             QStringLiteral("bh-1"));
     const CommentInterval first = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
     a.record.BoreholeNo = QStringLiteral("BH-1");
     const CommentInterval second = MakeCommentInterval(a.record, a.analysis, 0, false, {}, false, {});
@@ -417,7 +453,8 @@ void TestListCore::commentWithoutFilesHoldsOnlyTheLastLine()
     f.session.AppFolder = app.path();
     f.boxes.rows[0].Stem = QStringLiteral("NONE-");
     f.boxes.rows[0].Folder = app.path();
-    QCOMPARE(MakeCommentText(f.run), QStringLiteral("Created by Hytrace/") + DefaultOwnerLine + QStringLiteral("\r\n"));
+    QCOMPARE(MakeCommentText(f.run),
+             QStringLiteral("Created by Hytrace/") + DefaultOwnerLine + QStringLiteral("\r\n"));
     QVERIFY(QFile::exists(app.filePath(ListSelectionFileName)));
 }
 
@@ -595,8 +632,8 @@ void TestListCore::commandLineTakesRelativeFoldersFromTheCurrentFolder()
                            QStringLiteral("\"題\"\r\n\"site\",\"BH1-\",\"\"\r\n")));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(work.path()));
-    const int listed = RunList({QStringLiteral("--selection"), QStringLiteral("HYTLIST.DAT"), QStringLiteral("-o"),
-                                QStringLiteral("out.txt")});
+    const int listed = RunList({QStringLiteral("--selection"), QStringLiteral("HYTLIST.DAT"),
+                                QStringLiteral("-o"), QStringLiteral("out.txt")});
     const int commented = RunComment({QStringLiteral("--selection"), QStringLiteral("HYTLIST.DAT"),
                                       QStringLiteral("-o"), QStringLiteral("comment.txt")});
     QDir::setCurrent(before);
@@ -617,11 +654,11 @@ void TestListCore::commandLineUsage()
     QVERIFY(WriteCp932File(selection, QStringLiteral("\"題\"\r\n")));
     QCOMPARE(RunList({QStringLiteral("--help")}), 0);
     QCOMPARE(RunList({QStringLiteral("--selection"), selection}), 2);
-    QCOMPARE(RunList({QStringLiteral("--clay"), QStringLiteral("--selection"), selection, QStringLiteral("-o"),
-                      work.filePath(QStringLiteral("a.txt"))}),
+    QCOMPARE(RunList({QStringLiteral("--clay"), QStringLiteral("--selection"), selection,
+                      QStringLiteral("-o"), work.filePath(QStringLiteral("a.txt"))}),
              2);
-    QCOMPARE(RunList({QStringLiteral("--selection"), work.filePath(QStringLiteral("none.DAT")), QStringLiteral("-o"),
-                      work.filePath(QStringLiteral("a.txt"))}),
+    QCOMPARE(RunList({QStringLiteral("--selection"), work.filePath(QStringLiteral("none.DAT")),
+                      QStringLiteral("-o"), work.filePath(QStringLiteral("a.txt"))}),
              1);
     QCOMPARE(RunComment({QStringLiteral("--selection"), selection, QStringLiteral("-o"),
                          work.filePath(QStringLiteral("missing/a.txt"))}),
