@@ -1,16 +1,8 @@
 #include "appsetup.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
-
-void InstallFontSubstitutions()
-{
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("@ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-}
 
 bool InstallQtTranslation(QCoreApplication &app)
 {

@@ -2,10 +2,10 @@
 // own texts in Japanese.
 #pragma once
 
-class QCoreApplication;
+// The stand-ins for the Windows faces (InstallFontSubstitutions) live with the drawing surface.
+#include "drawingsurface.h"
 
-// "ＭＳ 明朝" draws with IPA Mincho, "ＭＳ ゴシック" and "@ＭＳ ゴシック" with IPA Gothic.
-void InstallFontSubstitutions();
+class QCoreApplication;
 
 // Loads Qt's Japanese translation (button texts of message boxes, file dialogs) from Qt's translation
 // folder. False when it is not installed; Qt then speaks English.
