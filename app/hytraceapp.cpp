@@ -1,5 +1,6 @@
 #include "hytraceapp.h"
 
+#include "contprint.h"
 #include "hytest.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
@@ -28,6 +29,7 @@ void HytraceApp::startUp()
 
     m_window = std::make_unique<Hytest>(s, *m_dialogs);
     connect(m_window.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
+    ConnectContinuousPrint(s, *m_dialogs, *m_printer, *m_window);
     m_window->startUp();
     m_window->show();
 }
