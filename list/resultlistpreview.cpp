@@ -103,7 +103,13 @@ void ResultList::openPreview()
 {
     // The page picture gets the paper's proportions at 90 % of the screen's height.
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const double paperW = m_printer.Width(), paperH = m_printer.Height(); // twips
+    lockA4();
+    // The paper in twips; a printer that reports no paper is taken as A4.
+    double paperW = m_printer.Width(), paperH = m_printer.Height();
+    if (!(paperW > 0 && paperH > 0)) {
+        paperW = A4WidthMm / MmPerInch * TwipsPerInch;
+        paperH = A4HeightMm / MmPerInch * TwipsPerInch;
+    }
     const int stripHeight = layout()->itemAt(0)->sizeHint().height();
     const int pageHeight = std::max(100, static_cast<int>(screen->geometry().height() * 0.9) - stripHeight);
     const int pageWidth = std::max(70, static_cast<int>(pageHeight * paperW / paperH));
@@ -111,14 +117,13 @@ void ResultList::openPreview()
     setFixedSize(std::max(pageWidth, layout()->itemAt(0)->sizeHint().width()), pageHeight + stripHeight);
     move(screen->geometry().center() - rect().center());
 
-    lockA4();
     const double dpi = screen->logicalDotsPerInchX();
-    m_previewScale = pageWidth * TwipsPerInch / dpi / m_printer.Width();
+    m_previewScale = pageWidth * TwipsPerInch / dpi / paperW;
     m_printer.ScaleMode(6);
     m_surface = std::make_unique<ImageSurface>(QSize(pageWidth, pageHeight), dpi, 1,
                                                palette().color(QPalette::Window));
-    m_surface->ScaleWidth(m_printer.Width() / TwipsPerInch * MmPerInch);
-    m_surface->ScaleHeight(m_printer.Height() / TwipsPerInch * MmPerInch);
+    m_surface->ScaleWidth(paperW / TwipsPerInch * MmPerInch);
+    m_surface->ScaleHeight(paperH / TwipsPerInch * MmPerInch);
     startFirstPage();
     show();
 }

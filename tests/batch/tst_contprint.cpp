@@ -121,7 +121,6 @@ private slots:
         QTest::keyClicks(last, "x");
         QTest::keyClick(last, Qt::Key_Return);
         QCOMPARE(last->text(), QString("99")); // the mask takes the number the text begins with
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); // nothing
         // Back to the series' boxes: the folder and stem boxes select their whole text, the last-number box
         // from its third character.
         folder->setFocus(Qt::TabFocusReason);
