@@ -235,6 +235,58 @@ private slots:
         QCOMPARE(boreholes(shown()).size(), 24);
     }
 
+    void printedRowOnTheRealFace_data()
+    {
+        QTest::addColumn<QString>("stratum");
+        QTest::addColumn<double>("points");
+        QTest::newRow("fits at 10") << "砂質土～礫混り土" << 10.0;
+        QTest::newRow("shrinks to 9") << "砂質土～風化花崗岩（マサ土）層" << 9.0;
+        QTest::newRow("too wide even at 6") << QString(40, QChar(0x7802)) << 6.0;
+    }
+    void printedRowOnTheRealFace()
+    {
+        QFETCH(QString, stratum);
+        QFETCH(double, points);
+        open(1);
+        list.Lines[0][ColStratum] = stratum;
+        click(2);
+        QCOMPARE(printer->documents.size(), 1);
+        const QList<DrawnItem> &page = printer->documents[0];
+        const DrawnItem *s = nullptr, *mantissa = nullptr, *exponent = nullptr;
+        QList<const DrawnItem *> owner;
+        for (const DrawnItem &i : page) {
+            if (i.text == stratum)
+                s = &i;
+            if (i.text == "1.23×10")
+                mantissa = &i;
+            if (i.text == "-4")
+                exponent = &i;
+            if (i.fontName == "@ＭＳ ゴシック")
+                owner << &i;
+        }
+        QVERIFY(s && mantissa && exponent);
+        QCOMPARE(s->fontSize, points);
+        QCOMPARE(s->x, 124.0);
+        const double width = s->x2 - s->x;
+        if (points > 6)
+            QVERIFY2(width <= 47, qPrintable(QString::number(width)));
+        if (points < 10) // half a point larger would not fit
+            QVERIFY(width * (points + 0.5) / points > 47);
+        else if (stratum.size() == 40)
+            QVERIFY(width > 47);
+        // The exponent at 6 points right after the mantissa, on the same top; the pair centred in the
+        // column from 68 to 90 mm as if the exponent were a "+".
+        QCOMPARE(exponent->fontSize, 6.0);
+        QCOMPARE(exponent->y, mantissa->y);
+        QVERIFY(qAbs(exponent->x - mantissa->x2) < 0.01);
+        QVERIFY(mantissa->x > 68 && exponent->x2 < 90);
+        // The owner line upwards in the vertical face, ending at the frame's bottom (16 mm).
+        QCOMPARE(owner.size(), DefaultOwnerLine.size());
+        QVERIFY(owner.first()->y > owner.last()->y);
+        QVERIFY(qAbs(owner.first()->y2 - 16.0) < 0.01);
+        QCOMPARE(owner.first()->x, -24.0);
+    }
+
     void closeButtonCloses()
     {
         open(1);
