@@ -1,11 +1,11 @@
 #include "contprint.h"
 
 #include "dialogs.h"
+#include "frmview.h"
 #include "hytest.h"
 #include "numbers.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
-#include "frmview.h"
 #include "testdialogs.h"
 
 #include <QAction>
@@ -19,7 +19,10 @@
 
 namespace {
 
-QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+QString indexed(const char *name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
 
 QLabel *label(const QString &text, const QString &name, QWidget *parent)
 {
@@ -39,14 +42,12 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QLineEdit::focusInEvent(event);
-        if (onFocusIn)
-            onFocusIn();
+        if (onFocusIn) onFocusIn();
     }
     void focusOutEvent(QFocusEvent *event) override
     {
         QLineEdit::focusOutEvent(event);
-        if (onFocusOut)
-            onFocusOut();
+        if (onFocusOut) onFocusOut();
     }
 };
 
@@ -61,20 +62,17 @@ public:
     }
     void setEntryBox(const QString &name, const QString &text) override
     {
-        if (m_hooks.setEntryBox)
-            m_hooks.setEntryBox(name, text);
+        if (m_hooks.setEntryBox) m_hooks.setEntryBox(name, text);
     }
     void setFolderBox(int series, const QString &text) override { m_folder(series, text); }
     void showStatus(const QString &text) override { m_status(text); }
     void lockA4() override
     {
-        if (m_hooks.lockA4)
-            m_hooks.lockA4();
+        if (m_hooks.lockA4) m_hooks.lockA4();
     }
     void printSheet() override
     {
-        if (m_hooks.printSheet)
-            m_hooks.printSheet();
+        if (m_hooks.printSheet) m_hooks.printSheet();
     }
 
 private:
@@ -105,12 +103,12 @@ ContPrint::ContPrint(Session &session, Dialogs &dialogs, Hooks hooks, QWidget *p
                 e->setAlignment(Qt::AlignHCenter);
                 e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
             } else {
-                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (c == Folder ? 36 : 12));
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
+                                   (c == Folder ? 36 : 12));
             }
             e->installEventFilter(this);
             e->onFocusIn = [this, c, s] { enterBox(c, s); };
-            if (c >= First)
-                e->onFocusOut = [e] { e->setText(ApplyMask(e->text(), Mask::TwoDigit)); };
+            if (c >= First) e->onFocusOut = [e] { e->setText(ApplyMask(e->text(), Mask::TwoDigit)); };
             m_boxes[c][static_cast<size_t>(s)] = e;
             grid->addWidget(e, s + 1, gridColumn[c]);
         }
@@ -167,8 +165,7 @@ ContinuousPrintCount ContPrint::runPrint()
         });
     const ContinuousPrintCount count =
         RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
-    if (m_hooks.afterRun)
-        m_hooks.afterRun(count);
+    if (m_hooks.afterRun) m_hooks.afterRun(count);
     return count;
 }
 
@@ -176,8 +173,7 @@ void ContPrint::browse()
 {
     const std::optional<QString> path = m_dialogs.openFileName(this, QString(), QString(), TestFileFilters());
     QString folder, stem;
-    if (!path || !SplitSeriesFile(*path, &folder, &stem))
-        return;
+    if (!path || !SplitSeriesFile(*path, &folder, &stem)) return;
     box(Folder, m_browseSeries)->setText(folder);
     box(Stem, m_browseSeries)->setText(stem);
     box(First, m_browseSeries)->setFocus();
@@ -219,8 +215,12 @@ void ContPrint::enterBox(int c, int s)
         m_browseSeries = s;
         e->selectAll();
         break;
-    case Stem: e->selectAll(); break;
-    case First: e->end(false); break;
+    case Stem:
+        e->selectAll();
+        break;
+    case First:
+        e->end(false);
+        break;
     case Last:
         if (e->text().size() > 2)
             e->setSelection(2, static_cast<int>(e->text().size()) - 2);
@@ -233,8 +233,9 @@ void ContPrint::enterBox(int c, int s)
 
 void ContPrint::closeEvent(QCloseEvent *event)
 {
-    const auto answer = m_dialogs.message(this, QMessageBox::NoIcon, ContPrintCloseTitle, ContPrintCloseQuestion,
-                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    const auto answer =
+        m_dialogs.message(this, QMessageBox::NoIcon, ContPrintCloseTitle, ContPrintCloseQuestion,
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer == QMessageBox::Ok)
         event->accept();
     else
@@ -243,8 +244,7 @@ void ContPrint::closeEvent(QCloseEvent *event)
 
 ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
 {
-    if (!mainWindow.SavePrompt())
-        return nullptr;
+    if (!mainWindow.SavePrompt()) return nullptr;
     if (auto *open = mainWindow.findChild<ContPrint *>(QString(), Qt::FindDirectChildrenOnly)) {
         open->raise();
         open->activateWindow();
@@ -252,8 +252,7 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
     }
     ContPrint::Hooks hooks;
     hooks.setEntryBox = [&mainWindow](const QString &name, const QString &text) {
-        if (auto *box = mainWindow.findChild<QLineEdit *>(name))
-            box->setText(text);
+        if (auto *box = mainWindow.findChild<QLineEdit *>(name)) box->setText(text);
     };
     hooks.lockA4 = [&printer] {
         printer.setPaperSize(9);
@@ -263,11 +262,11 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
     hooks.printSheet = [&session, &printer, &mainWindow, created] {
         const AppSettings &s = session.settings;
         PrintDataSheet(session, printer, LinkToMainWindow(&mainWindow).windowFill(),
-                       LineWidths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]}, created);
+                       LineWidths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]},
+                       created);
     };
     hooks.afterRun = [&mainWindow](const ContinuousPrintCount &count) {
-        if (count.printed > 0)
-            mainWindow.afterContinuousPrint();
+        if (count.printed > 0) mainWindow.afterContinuousPrint();
     };
     created->setHooks(std::move(hooks));
     created->show();

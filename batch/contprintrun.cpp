@@ -8,14 +8,16 @@
 
 namespace {
 
-QString boxName(const char *base, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i); }
+QString boxName(const char *base, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
 
 // A number box of a series as the run reads it: the number of its text, rounded to a whole number.
 bool wholeNumber(const QString &text, int *n)
 {
     const double v = RoundHalfEven(NumberOfText(text));
-    if (!(v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max()))
-        return false;
+    if (!(v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max())) return false;
     *n = static_cast<int>(v);
     return true;
 }
@@ -25,12 +27,10 @@ QString splitBoxName(const QString &name, int *index)
 {
     *index = -1;
     const qsizetype open = name.indexOf(u'(');
-    if (open < 0 || !name.endsWith(u')'))
-        return name;
+    if (open < 0 || !name.endsWith(u')')) return name;
     bool ok = false;
     const int i = name.mid(open + 1, name.size() - open - 2).toInt(&ok);
-    if (!ok)
-        return name;
+    if (!ok) return name;
     *index = i;
     return name.left(open);
 }
@@ -44,8 +44,7 @@ QString ContFileName(const QString &stem, int n)
 
 QString ContFolder(const QString &folder)
 {
-    if (folder.isEmpty() || folder.endsWith(u'/'))
-        return folder;
+    if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
     return folder + u'/';
 }
 
@@ -58,8 +57,7 @@ bool SplitSeriesFile(const QString &path, QString *folder, QString *stem)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString name = path.mid(slash + 1);
-    if (name.size() < 6)
-        return false;
+    if (name.size() < 6) return false;
     *stem = name.left(name.size() - 6);
     *folder = ContFolder(path.left(slash + 1));
     return true;
@@ -95,8 +93,7 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
                                         ContinuousPrintTarget &target)
 {
     ContinuousPrintCount count;
-    if (settings.A4Locked == 1)
-        target.lockA4();
+    if (settings.A4Locked == 1) target.lockA4();
     for (int s = 0; s < ContSeriesCount; ++s) {
         ContSeries &sr = series[static_cast<size_t>(s)];
         int first = 0, last = -1;
@@ -112,8 +109,7 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
                 document.CurrentFilePath = path;
                 target.showStatus(name + ContStatusPrinting);
                 if (ReadTestFile(path, record).ok) {
-                    if (record.FitPoints == 0)
-                        record.FitPoints = 4;
+                    if (record.FitPoints == 0) record.FitPoints = 4;
                     ShowRecordInEntryBoxes(record, target);
                     target.printSheet();
                     ++count.printed;
@@ -125,8 +121,7 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
         }
         target.showStatus(ContStatusIdle);
     }
-    if (count.printed > 0)
-        document.DocumentPath.clear();
+    if (count.printed > 0) document.DocumentPath.clear();
     return count;
 }
 

@@ -3,8 +3,8 @@
 #include "drawingsurface.h"
 #include "listpages.h"
 
-bool WriteListPagesPdf(const QString &path, const ListState &list, int16_t perMetreRate, const QString &ownerLine,
-                       int *pages, QString *error)
+bool WriteListPagesPdf(const QString &path, const ListState &list, int16_t perMetreRate,
+                       const QString &ownerLine, int *pages, QString *error)
 {
     InstallFontSubstitutions();
     PdfSurface pdf(path);

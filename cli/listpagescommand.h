@@ -7,5 +7,5 @@
 #include <cstdint>
 
 // False with the reason in error when the file cannot be written. pages: the pages written.
-bool WriteListPagesPdf(const QString &path, const ListState &list, int16_t perMetreRate, const QString &ownerLine,
-                       int *pages, QString *error);
+bool WriteListPagesPdf(const QString &path, const ListState &list, int16_t perMetreRate,
+                       const QString &ownerLine, int *pages, QString *error);

@@ -13,14 +13,15 @@ namespace {
 
 void usage(FILE *to)
 {
-    std::fputs("使い方: hytrace-cli print --series FOLDER STEM FIRST LAST [--series ...] [--settings HYTSET.INI]\n"
-               "                         -o OUT.pdf\n"
-               "  連続印刷と同じように、各シリーズ (FOLDER/STEM + 番号 2 桁 + .HYT、FIRST から LAST まで) の\n"
-               "  読めるファイルのデータシートを一頁ずつ OUT.pdf に書きます。ないファイル、読めないファイルは\n"
-               "  飛ばします。シリーズは 5 つまで。印刷した数と飛ばした数を標準エラーに出します。\n"
-               "  --settings  線の太さとグラフの色を読む設定ファイル\n"
-               "終了コード: 0 書き出した, 1 設定ファイルか出力先の誤り, 2 使い方の誤り\n",
-               to);
+    std::fputs(
+        "使い方: hytrace-cli print --series FOLDER STEM FIRST LAST [--series ...] [--settings HYTSET.INI]\n"
+        "                         -o OUT.pdf\n"
+        "  連続印刷と同じように、各シリーズ (FOLDER/STEM + 番号 2 桁 + .HYT、FIRST から LAST まで) の\n"
+        "  読めるファイルのデータシートを一頁ずつ OUT.pdf に書きます。ないファイル、読めないファイルは\n"
+        "  飛ばします。シリーズは 5 つまで。印刷した数と飛ばした数を標準エラーに出します。\n"
+        "  --settings  線の太さとグラフの色を読む設定ファイル\n"
+        "終了コード: 0 書き出した, 1 設定ファイルか出力先の誤り, 2 使い方の誤り\n",
+        to);
 }
 
 // Draws each sheet on the PDF as the printer gets it: the entry boxes without a window, the
@@ -28,7 +29,10 @@ void usage(FILE *to)
 class PdfTarget : public ContinuousPrintTarget
 {
 public:
-    PdfTarget(Session &session, PdfSurface &pdf) : m_session(session), m_pdf(pdf), m_boxes(session.test, session.document) {}
+    PdfTarget(Session &session, PdfSurface &pdf)
+        : m_session(session), m_pdf(pdf), m_boxes(session.test, session.document)
+    {
+    }
     void setEntryBox(const QString &name, const QString &text) override { m_boxes.setText(name, text); }
     void setFolderBox(int, const QString &) override {}
     void showStatus(const QString &) override {}
@@ -90,8 +94,8 @@ int RunPrint(const QStringList &args)
             return 0;
         }
         if (a == u"--series" && i + 4 < args.size() && options.seriesCount < ContSeriesCount) {
-            options.series[static_cast<size_t>(options.seriesCount++)] = {args[i + 1], args[i + 2], args[i + 3],
-                                                                          args[i + 4]};
+            options.series[static_cast<size_t>(options.seriesCount++)] = {args[i + 1], args[i + 2],
+                                                                          args[i + 3], args[i + 4]};
             i += 4;
         } else if ((a == u"--settings" || a == u"-o") && i + 1 < args.size()) {
             (a == u"-o" ? options.output : options.settingsPath) = args[++i];

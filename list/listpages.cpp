@@ -25,8 +25,7 @@ public:
 
     void text(double x, double y, const QString &t, double points = 10, const QString &face = ListFace)
     {
-        if (t.isEmpty())
-            return;
+        if (t.isEmpty()) return;
         ListPageItem i;
         i.kind = ListPageItem::Text;
         i.x = x;
@@ -47,7 +46,10 @@ public:
         i.pen = pen;
         items << i;
     }
-    void centred(double left, double right, double y, const QString &t) { text((left + right - width(t)) / 2, y, t); }
+    void centred(double left, double right, double y, const QString &t)
+    {
+        text((left + right - width(t)) / 2, y, t);
+    }
     void rightAligned(double right, double y, const QString &t) { text(right - width(t), y, t); }
 
     ListPageMeasure &m;
@@ -56,7 +58,10 @@ public:
 
 } // namespace
 
-double ListFrameBottom(int rowsOnPage) { return ListHeaderHeight + ListRowHeight * rowsOnPage; }
+double ListFrameBottom(int rowsOnPage)
+{
+    return ListHeaderHeight + ListRowHeight * rowsOnPage;
+}
 
 QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, int16_t perMetreRate,
                                    const QString &ownerLine, ListPageMeasure &measure)
@@ -68,13 +73,15 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
     page.text(ListTableWidth / 2 - page.width(list.ListTitle) / 2, -5, list.ListTitle);
 
     page.line(ListPageItem::Box, 0, 0, ListTableWidth, bottom, state.ListFrameWidth);
-    page.line(ListPageItem::Line, 0, ListHeaderHeight, ListTableWidth, ListHeaderHeight, state.ListFrameWidth);
+    page.line(ListPageItem::Line, 0, ListHeaderHeight, ListTableWidth, ListHeaderHeight,
+              state.ListFrameWidth);
 
     const QString metres = QStringLiteral("(GL-m)");
     const Header headers[] = {
         {0, QStringLiteral("孔　番"), QString()},
         {1, QStringLiteral("試験深度"), metres},
-        {2, QStringLiteral("揚(注)水量"), perMetreRate == 1 ? QStringLiteral("Q(l/min/m)") : QStringLiteral("Q(l/min)")},
+        {2, QStringLiteral("揚(注)水量"),
+         perMetreRate == 1 ? QStringLiteral("Q(l/min/m)") : QStringLiteral("Q(l/min)")},
         {3, QStringLiteral("透水係数"), QStringLiteral("k(cm/sec)")},
         {4, QStringLiteral("平衡水位"), metres},
         {5, QStringLiteral("回復水位"), metres},
@@ -90,7 +97,8 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
     for (int i = 1; i <= state.RowsOnPage; ++i) {
         const int l = state.FirstLine + i - 1;
         static const ListLine empty;
-        const ListLine &line = l >= 0 && l < list.LineCount && l < MaxListLines ? list.Lines[static_cast<size_t>(l)] : empty;
+        const ListLine &line =
+            l >= 0 && l < list.LineCount && l < MaxListLines ? list.Lines[static_cast<size_t>(l)] : empty;
         const double y = ListHeaderHeight + ListRowHeight * (i - 1) + offset;
         page.centred(0, 20, y, line[ColBorehole]);
         page.rightAligned(46, y, line[ColDepthTop] + line[ColDepthBottom]);

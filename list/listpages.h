@@ -30,7 +30,7 @@ struct ListPageItem
     QString face;          // text: face name
     double points = 10;    // text: size before the surface's font scale
     QString text;
-    int pen = 1;           // line and box: pen width in pixels
+    int pen = 1; // line and box: pen width in pixels
 };
 
 // Text extents in millimetres at a size in points (before the font scale).

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
-int ListPageCount(int lineCount) { return lineCount <= 0 ? 0 : (lineCount - 1) / LinesPerPage + 1; }
+int ListPageCount(int lineCount)
+{
+    return lineCount <= 0 ? 0 : (lineCount - 1) / LinesPerPage + 1;
+}
 
-int ListRowsOnPage(int lineCount) { return std::clamp(lineCount, 0, LinesPerPage); }
+int ListRowsOnPage(int lineCount)
+{
+    return std::clamp(lineCount, 0, LinesPerPage);
+}
 
 QString ListPageText(int firstLine, int pageCount)
 {
@@ -21,8 +27,7 @@ void StartListPages(ListPageState &state, int lineCount)
 
 bool PreviousListPage(ListPageState &state)
 {
-    if (state.FirstLine == 0)
-        return false;
+    if (state.FirstLine == 0) return false;
     state.FirstLine = std::max(0, state.FirstLine - LinesPerPage);
     state.PageText = ListPageText(state.FirstLine, state.PageCount);
     return true;
@@ -30,8 +35,7 @@ bool PreviousListPage(ListPageState &state)
 
 bool NextListPage(ListPageState &state, int lineCount)
 {
-    if (state.FirstLine + LinesPerPage >= lineCount)
-        return false;
+    if (state.FirstLine + LinesPerPage >= lineCount) return false;
     state.FirstLine += LinesPerPage;
     state.PageText = ListPageText(state.FirstLine, state.PageCount);
     return true;
@@ -49,8 +53,7 @@ double StratumFontSize(const std::function<double(double points)> &widthAt)
 {
     for (int halfPoints = 20; halfPoints >= 12; --halfPoints) {
         const double points = halfPoints / 2.0;
-        if (widthAt(points) <= StratumColumnWidthMm)
-            return points;
+        if (widthAt(points) <= StratumColumnWidthMm) return points;
     }
     return 6;
 }

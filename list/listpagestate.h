@@ -10,12 +10,12 @@ inline constexpr int LinesPerPage = 38;
 
 struct ListPageState
 {
-    int PageCount = 0;          // pages of the list; 0 for an empty list
-    int RowsOnPage = 0;         // rows drawn on every page: the smaller of the line count and 38
-    int FirstLine = 0;          // list line at the top of the page shown
-    QString PageText;           // "(page/PageCount)"
-    double ListFontScale = 1;   // factor on every font size: preview width / paper width, 1 on paper
-    int ListFrameWidth = 3;     // pen of the outer frame and header line: 2 preview, 3 printer
+    int PageCount = 0;        // pages of the list; 0 for an empty list
+    int RowsOnPage = 0;       // rows drawn on every page: the smaller of the line count and 38
+    int FirstLine = 0;        // list line at the top of the page shown
+    QString PageText;         // "(page/PageCount)"
+    double ListFontScale = 1; // factor on every font size: preview width / paper width, 1 on paper
+    int ListFrameWidth = 3;   // pen of the outer frame and header line: 2 preview, 3 printer
 };
 
 int ListPageCount(int lineCount);

@@ -23,14 +23,16 @@ constexpr double MmPerInch = 25.4;
 class PageView : public QWidget
 {
 public:
-    PageView(const std::unique_ptr<ImageSurface> &surface, QWidget *parent) : QWidget(parent), m_surface(surface) {}
+    PageView(const std::unique_ptr<ImageSurface> &surface, QWidget *parent)
+        : QWidget(parent), m_surface(surface)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        if (m_surface)
-            p.drawImage(0, 0, m_surface->image());
+        if (m_surface) p.drawImage(0, 0, m_surface->image());
     }
 
 private:
@@ -40,14 +42,15 @@ private:
 } // namespace
 
 ResultList::ResultList(Session &session, ListState &list, DrawingSurface &printer, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_session(session), m_list(list), m_printer(printer)
 {
     build();
 }
 
-ResultList::ResultList(Session &session, ListState &list, std::unique_ptr<DrawingSurface> printer, QWidget *parent)
+ResultList::ResultList(Session &session, ListState &list, std::unique_ptr<DrawingSurface> printer,
+                       QWidget *parent)
     : ResultList(session, list, *printer, parent)
 {
     m_ownedPrinter = std::move(printer);
@@ -79,7 +82,8 @@ void ResultList::build()
             m_pageText->setAlignment(Qt::AlignCenter);
             m_pageText->setReadOnly(true);
             m_pageText->setFocusPolicy(Qt::NoFocus);
-            m_pageText->setFixedWidth(m_pageText->fontMetrics().horizontalAdvance(QStringLiteral("(000/000)")) + 16);
+            m_pageText->setFixedWidth(
+                m_pageText->fontMetrics().horizontalAdvance(QStringLiteral("(000/000)")) + 16);
             strip->addWidget(m_pageText);
         }
     }
@@ -97,7 +101,10 @@ void ResultList::build()
 
 ResultList::~ResultList() = default;
 
-DrawingSurface &ResultList::previewSurface() { return *m_surface; }
+DrawingSurface &ResultList::previewSurface()
+{
+    return *m_surface;
+}
 
 void ResultList::openPreview()
 {
@@ -167,14 +174,12 @@ void ResultList::drawShown()
 
 void ResultList::previousPage()
 {
-    if (m_surface && PreviousListPage(m_state))
-        drawShown();
+    if (m_surface && PreviousListPage(m_state)) drawShown();
 }
 
 void ResultList::nextPage()
 {
-    if (m_surface && NextListPage(m_state, m_list.LineCount))
-        drawShown();
+    if (m_surface && NextListPage(m_state, m_list.LineCount)) drawShown();
 }
 
 void ResultList::printShownPage()
@@ -204,5 +209,6 @@ void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list,
 
 void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, PrinterLayer &printer)
 {
-    ConnectPrintedList(window, session, list, [&printer] { return std::make_unique<PrinterSurface>(printer); });
+    ConnectPrintedList(window, session, list,
+                       [&printer] { return std::make_unique<PrinterSurface>(printer); });
 }

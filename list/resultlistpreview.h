@@ -25,7 +25,8 @@ public:
     // printer: the printer surface in use; it outlives the window.
     ResultList(Session &session, ListState &list, DrawingSurface &printer, QWidget *parent = nullptr);
     // The window with a printer surface of its own.
-    ResultList(Session &session, ListState &list, std::unique_ptr<DrawingSurface> printer, QWidget *parent = nullptr);
+    ResultList(Session &session, ListState &list, std::unique_ptr<DrawingSurface> printer,
+               QWidget *parent = nullptr);
     ~ResultList() override;
 
     // The opening steps: size to the paper's proportions at 90 % of the screen's height, A4 portrait

@@ -21,8 +21,7 @@ Run cli(const QStringList &args)
     QProcess p;
     p.start(QStringLiteral(HYTRACE_CLI), args);
     Run r;
-    if (!p.waitForFinished(120000))
-        return r;
+    if (!p.waitForFinished(120000)) return r;
     r.exitCode = p.exitCode();
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
@@ -31,8 +30,7 @@ Run cli(const QStringList &args)
 int pdfPages(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
+    if (!f.open(QIODevice::ReadOnly)) return -1;
     return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
 }
 
@@ -52,8 +50,8 @@ private slots:
         bad.write("not a test file\r\n");
         bad.close();
         const QString out = dir.filePath("series.pdf");
-        const Run r = cli({"print", "--series", dir.path(), "P-", "00", "05", "--series", dir.path(), "", "00", "99",
-                           "--series", dir.path() + "/", "P-", "04", "01", "-o", out});
+        const Run r = cli({"print", "--series", dir.path(), "P-", "00", "05", "--series", dir.path(), "",
+                           "00", "99", "--series", dir.path() + "/", "P-", "04", "01", "-o", out});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.contains("印刷 3 件、飛ばしたファイル 3 件"), qPrintable(r.err));
         QCOMPARE(pdfPages(out), 3);
@@ -89,7 +87,10 @@ private slots:
         const QStringList stems = {"A-", "B-"};
         for (int i = 0; i < files; ++i) {
             const TestRecord r = BatchFixtures::recoveryTest(QStringLiteral("No.%1").arg(i));
-            QVERIFY(WriteTestFile(QStringLiteral("%1/%2%3.HYT").arg(folder.path(), stems[i / 50]).arg(i % 50, 2, 10, QLatin1Char('0')), r));
+            QVERIFY(WriteTestFile(QStringLiteral("%1/%2%3.HYT")
+                                      .arg(folder.path(), stems[i / 50])
+                                      .arg(i % 50, 2, 10, QLatin1Char('0')),
+                                  r));
         }
         rows[0] = {folder.path() + "/", "A-", QString()};
         rows[1] = {folder.path() + "/", "B-", QString()};
@@ -98,7 +99,8 @@ private slots:
         const QString out = folder.filePath("list.pdf");
         const Run r = cli({"list", "--selection", selection, "-o", out});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.err.contains(QStringLiteral("%1 行を %2 頁に出力しました。").arg(files).arg(pages)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("%1 行を %2 頁に出力しました。").arg(files).arg(pages)),
+                 qPrintable(r.err));
         QCOMPARE(pdfPages(out), pages);
     }
 };

@@ -15,8 +15,7 @@ namespace {
 QLineEdit *edit(QWidget *w, const QString &name)
 {
     auto *e = w->findChild<QLineEdit *>(name);
-    if (!e)
-        qFatal("no box %s", qPrintable(name));
+    if (!e) qFatal("no box %s", qPrintable(name));
     return e;
 }
 
@@ -38,14 +37,11 @@ class TestContPrint : public QObject
             entryBoxes.insert(name, text);
             session.document.Modified = 1;
         };
-        hooks.printSheet = [this] {
-            statusAtPrint << window->findChild<QLabel *>("Label6")->text();
-        };
+        hooks.printSheet = [this] { statusAtPrint << window->findChild<QLabel *>("Label6")->text(); };
         window = new ContPrint(session, dialogs, hooks);
         window->show();
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("window not active");
+        if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
         return window;
     }
     QPointer<ContPrint> window;
@@ -94,8 +90,10 @@ private slots:
             QCOMPARE(browse->isEnabled(), f->objectName().startsWith("Text1"));
             QTest::keyClick(f, Qt::Key_Return);
         }
-        QCOMPARE(visited.mid(0, 5), QStringList({"Text1(0)", "Text2(0)", "Text3(0)", "Text4(0)", "Text1(1)"}));
-        QCOMPARE(visited.mid(16, 5), QStringList({"Text1(4)", "Text2(4)", "Text3(4)", "Text4(4)", "Text1(0)"}));
+        QCOMPARE(visited.mid(0, 5),
+                 QStringList({"Text1(0)", "Text2(0)", "Text3(0)", "Text4(0)", "Text1(1)"}));
+        QCOMPARE(visited.mid(16, 5),
+                 QStringList({"Text1(4)", "Text2(4)", "Text3(4)", "Text4(4)", "Text1(0)"}));
     }
 
     void enteringSelectsAsEachBoxWants()
@@ -149,7 +147,8 @@ private slots:
         QCOMPARE(edit(window, "Text2(2)")->text(), QString("BH7-"));
         QCOMPARE(QApplication::focusWidget(), edit(window, "Text3(2)"));
         QCOMPARE(dialogs.asked.size(), size_t(1));
-        QCOMPARE(dialogs.asked[0].filters, QStringList({"揚水試験ファイル (*.HYT)", "すべてのファイル (*.*)"}));
+        QCOMPARE(dialogs.asked[0].filters,
+                 QStringList({"揚水試験ファイル (*.HYT)", "すべてのファイル (*.*)"}));
         // Cancelled, or a name too short: nothing changes.
         edit(window, "Text1(2)")->setFocus(Qt::TabFocusReason);
         for (const QString &c : {QString(), QString("/x/1.HYT")}) {

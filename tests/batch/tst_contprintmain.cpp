@@ -1,12 +1,12 @@
 // The continuous print from the main window: its command, the boxes the run fills, the document
 // state afterwards, and the sheets reaching the CUPS test queue.
-#include "queuejobs.h"
 #include "batchfixtures.h"
 #include "contprint.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "hytest.h"
 #include "printerlayer.h"
+#include "queuejobs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,8 +46,7 @@ class TestContPrintMain : public QObject
     {
         p.main->command("mnuContPr")->trigger();
         ContPrint *w = p.contPrint();
-        if (!w)
-            return nullptr;
+        if (!w) return nullptr;
         w->findChild<QLineEdit *>("Text1(0)")->setText(dir.path());
         w->findChild<QLineEdit *>("Text2(0)")->setText("S-");
         w->findChild<QLineEdit *>("Text4(0)")->setText(last);

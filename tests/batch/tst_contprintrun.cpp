@@ -44,7 +44,10 @@ public:
         order << name;
         boxes.setText(name, text);
     }
-    void setFolderBox(int series, const QString &text) override { folders << QStringLiteral("%1:%2").arg(series).arg(text); }
+    void setFolderBox(int series, const QString &text) override
+    {
+        folders << QStringLiteral("%1:%2").arg(series).arg(text);
+    }
     void showStatus(const QString &text) override { statuses << text; }
     void lockA4() override { ++a4; }
     void printSheet() override
@@ -89,9 +92,12 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("series file") << "/data/site/BH1-03.HYT" << true << "/data/site/" << "BH1-";
-        QTest::newRow("no stem") << "/data/03.HYT" << true << "/data/" << "";
-        QTest::newRow("short") << "/data/3.HYT" << false << "" << "";
+        QTest::newRow("series file") << "/data/site/BH1-03.HYT" << true << "/data/site/"
+                                     << "BH1-";
+        QTest::newRow("no stem") << "/data/03.HYT" << true << "/data/"
+                                 << "";
+        QTest::newRow("short") << "/data/3.HYT" << false << ""
+                               << "";
     }
     void splitBrowsedFile()
     {
@@ -121,8 +127,8 @@ private slots:
 
         ContSeriesList series;
         series[0] = {folder, "BH1-", "00", "05"};
-        series[1] = {folder, "", "00", "99"};       // empty stem: skipped whole
-        series[2] = {folder, "BH1-", "07", "03"};   // first above last: nothing
+        series[1] = {folder, "", "00", "99"};     // empty stem: skipped whole
+        series[2] = {folder, "BH1-", "07", "03"}; // first above last: nothing
         series[3] = {folder + "/", "B-", "99", "100"};
 
         TestRecord record;
@@ -156,17 +162,18 @@ private slots:
         // The boxes show the last printed test in the run's order and forms, and the record holds
         // the values read back from them.
         QCOMPARE(target.order.first(), QString("bvno"));
-        QCOMPARE(target.order.mid(0, 6), QStringList({"bvno", "TxtKinji", "dept(0)", "dept(1)", "prewl(0)", "prewl(1)"}));
+        QCOMPARE(target.order.mid(0, 6),
+                 QStringList({"bvno", "TxtKinji", "dept(0)", "dept(1)", "prewl(0)", "prewl(1)"}));
         QCOMPARE(target.order.mid(6, 2), QStringList({"t1(1)", "q1(1)"}));
         QCOMPARE(target.order.mid(22, 2), QStringList({"t2(0)", "wl2(0)"}));
         QCOMPARE(target.order.last(), QString("wl2(29)"));
         QCOMPARE(target.order.size() % 82, 0); // 6 + 16 + 2 + 58 boxes a sheet
         const QList<QPair<QString, QString>> shown = {
-            {"bvno", "B-100"},  {"TxtKinji", "4"},   {"dept(0)", "3.00"}, {"dept(1)", "5.00"},
-            {"prewl(0)", "1.25"}, {"prewl(1)", "4.50"}, {"t1(1)", "5.0"}, {"q1(1)", "12.35"},
-            {"t1(2)", "10.0"}, {"q1(2)", "11.00"}, {"t1(3)", ""},       {"q1(8)", ""},
-            {"t2(0)", "0.0"},  {"wl2(0)", "4.500"},  {"t2(1)", "0.5"},   {"wl2(1)", "3.900"},
-            {"t2(3)", "2.0"},  {"wl2(3)", "2.500"},  {"t2(4)", ""},      {"wl2(29)", ""}};
+            {"bvno", "B-100"},    {"TxtKinji", "4"},    {"dept(0)", "3.00"}, {"dept(1)", "5.00"},
+            {"prewl(0)", "1.25"}, {"prewl(1)", "4.50"}, {"t1(1)", "5.0"},    {"q1(1)", "12.35"},
+            {"t1(2)", "10.0"},    {"q1(2)", "11.00"},   {"t1(3)", ""},       {"q1(8)", ""},
+            {"t2(0)", "0.0"},     {"wl2(0)", "4.500"},  {"t2(1)", "0.5"},    {"wl2(1)", "3.900"},
+            {"t2(3)", "2.0"},     {"wl2(3)", "2.500"},  {"t2(4)", ""},       {"wl2(29)", ""}};
         for (const auto &[name, text] : shown)
             QCOMPARE(target.boxes.text(name), text);
         QCOMPARE(record.DepthTop, 3.0f);
@@ -185,7 +192,8 @@ private slots:
         DocumentState document;
         document.DocumentPath = "/elsewhere/OPEN.HYT";
         RecordingTarget target(record, document);
-        const ContinuousPrintCount count = RunContinuousPrint(series, AppSettings{}, record, document, target);
+        const ContinuousPrintCount count =
+            RunContinuousPrint(series, AppSettings{}, record, document, target);
         QCOMPARE(count.printed, 0);
         QCOMPARE(count.skipped, 3);
         QCOMPARE(target.a4, 0);

@@ -18,7 +18,10 @@ public:
             ems += c.unicode() < 0x100 ? 0.5 : 1;
         return ems * points * MmPerPoint;
     }
-    double textHeight(const QString &, double points, const QString &) override { return points * MmPerPoint; }
+    double textHeight(const QString &, double points, const QString &) override
+    {
+        return points * MmPerPoint;
+    }
 };
 
 ListState listOf(int lines)
@@ -49,8 +52,7 @@ QList<ListPageItem> layout(int lines, int pagesForward, ListState *used = nullpt
     for (int i = 0; i < pagesForward; ++i)
         NextListPage(s, lines);
     s.ListFrameWidth = 2;
-    if (used)
-        *used = list;
+    if (used) *used = list;
     FixedPitch m;
     return LayoutListPage(s, list, perMetre, "所有者ABC", m);
 }
@@ -59,8 +61,7 @@ QList<ListPageItem> ofKind(const QList<ListPageItem> &items, ListPageItem::Kind 
 {
     QList<ListPageItem> out;
     for (const ListPageItem &i : items)
-        if (i.kind == kind)
-            out << i;
+        if (i.kind == kind) out << i;
     return out;
 }
 
@@ -69,16 +70,14 @@ QStringList rowTexts(const QList<ListPageItem> &items)
 {
     QStringList out;
     for (const ListPageItem &i : ofKind(items, ListPageItem::Text))
-        if (i.y > ListHeaderHeight && i.x >= 0)
-            out << i.text;
+        if (i.y > ListHeaderHeight && i.x >= 0) out << i.text;
     return out;
 }
 
 const ListPageItem *textItem(const QList<ListPageItem> &items, const QString &text)
 {
     for (const ListPageItem &i : items)
-        if (i.kind == ListPageItem::Text && i.text == text)
-            return &i;
+        if (i.kind == ListPageItem::Text && i.text == text) return &i;
     return nullptr;
 }
 
@@ -165,9 +164,9 @@ private slots:
         const double halfA = 10 * MmPerPoint / 2;
         FixedPitch m;
         const QList<std::tuple<QString, double, double, double>> headers = {
-            {"孔　番", 0, 20, 3},         {"試験深度", 20, 48, 3},     {"揚(注)水量", 48, 68, 3},
-            {rateUnit, 48, 68, 7},        {"透水係数", 68, 90, 7 - 4}, {"k(cm/sec)", 68, 90, 7},
-            {"平衡水位", 90, 106, 3},     {"回復水位", 106, 122, 3},   {"地層区分", 122, 170, 3}};
+            {"孔　番", 0, 20, 3},     {"試験深度", 20, 48, 3},     {"揚(注)水量", 48, 68, 3},
+            {rateUnit, 48, 68, 7},    {"透水係数", 68, 90, 7 - 4}, {"k(cm/sec)", 68, 90, 7},
+            {"平衡水位", 90, 106, 3}, {"回復水位", 106, 122, 3},   {"地層区分", 122, 170, 3}};
         for (const auto &[text, left, right, centreY] : headers) {
             const ListPageItem *t = textItem(items, text);
             QVERIFY2(t, qPrintable(text));
@@ -188,8 +187,7 @@ private slots:
         const double top = 10 + (6 - 10 * MmPerPoint) / 2 + 6; // row 2 (line 1)
         auto at = [&](const QString &text) {
             for (const ListPageItem &i : items)
-                if (i.kind == ListPageItem::Text && i.text == text && qFuzzyCompare(i.y, top))
-                    return i;
+                if (i.kind == ListPageItem::Text && i.text == text && qFuzzyCompare(i.y, top)) return i;
             return ListPageItem{};
         };
         QCOMPARE(at("B1").x, 10 - w("B1") / 2);
@@ -238,8 +236,7 @@ private slots:
         const QList<ListPageItem> items = layout(3, 0);
         QList<ListPageItem> owner;
         for (const ListPageItem &i : items)
-            if (i.face == ListVerticalFace)
-                owner << i;
+            if (i.face == ListVerticalFace) owner << i;
         QCOMPARE(owner.size(), 6);
         FixedPitch m;
         const double bottom = ListFrameBottom(3);

@@ -15,13 +15,20 @@ private slots:
         QTest::addColumn<QString>("firstText");
         QTest::addColumn<QString>("lastText");
         QTest::addColumn<int>("lastFirstLine");
-        QTest::newRow("empty") << 0 << 0 << 0 << "(1/0)" << "(1/0)" << 0;
-        QTest::newRow("one") << 1 << 1 << 1 << "(1/1)" << "(1/1)" << 0;
-        QTest::newRow("38") << 38 << 1 << 38 << "(1/1)" << "(1/1)" << 0;
-        QTest::newRow("39") << 39 << 2 << 38 << "(1/2)" << "(2/2)" << 38;
-        QTest::newRow("76") << 76 << 2 << 38 << "(1/2)" << "(2/2)" << 38;
-        QTest::newRow("200") << 200 << 6 << 38 << "(1/6)" << "(6/6)" << 190;
-        QTest::newRow("201") << 201 << 6 << 38 << "(1/6)" << "(6/6)" << 190;
+        QTest::newRow("empty") << 0 << 0 << 0 << "(1/0)"
+                               << "(1/0)" << 0;
+        QTest::newRow("one") << 1 << 1 << 1 << "(1/1)"
+                             << "(1/1)" << 0;
+        QTest::newRow("38") << 38 << 1 << 38 << "(1/1)"
+                            << "(1/1)" << 0;
+        QTest::newRow("39") << 39 << 2 << 38 << "(1/2)"
+                            << "(2/2)" << 38;
+        QTest::newRow("76") << 76 << 2 << 38 << "(1/2)"
+                            << "(2/2)" << 38;
+        QTest::newRow("200") << 200 << 6 << 38 << "(1/6)"
+                             << "(6/6)" << 190;
+        QTest::newRow("201") << 201 << 6 << 38 << "(1/6)"
+                             << "(6/6)" << 190;
     }
     void pages()
     {

@@ -1,21 +1,21 @@
 // The list preview driven by its buttons: paging, printing the shown page and all pages (each a
 // document of its own), a new evaluation while it is open, and its hand-over from the list window.
 #include "../batch/queuejobs.h"
+#include "dialogs.h"
 #include "drawingsurface.h"
+#include "ichiranhyo.h"
+#include "listpages.h"
 #include "printerlayer.h"
 #include "printersurface.h"
-#include "ichiranhyo.h"
-#include "dialogs.h"
-#include "listpages.h"
 #include "resultlistpreview.h"
 #include "session.h"
 #include "stratumfile.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QPrinter>
 #include <QTest>
 #include <QUuid>
 
@@ -25,7 +25,10 @@ namespace {
 class DocumentPrinter : public ImageSurface
 {
 public:
-    DocumentPrinter() : ImageSurface(QSizeF(A4WidthMm, A4HeightMm), 50, QMarginsF(4, 4, 4, 4)) { setRecording(true); }
+    DocumentPrinter() : ImageSurface(QSizeF(A4WidthMm, A4HeightMm), 50, QMarginsF(4, 4, 4, 4))
+    {
+        setRecording(true);
+    }
     void EndDoc() override
     {
         documents << recorded();
@@ -60,8 +63,7 @@ QStringList texts(const QList<DrawnItem> &items)
 {
     QStringList out;
     for (const DrawnItem &i : items)
-        if (i.kind == DrawnItem::Text)
-            out << i.text;
+        if (i.kind == DrawnItem::Text) out << i.text;
     return out;
 }
 
@@ -73,8 +75,7 @@ QStringList boreholes(const QList<DrawnItem> &items)
 const DrawnItem *frame(const QList<DrawnItem> &items)
 {
     for (const DrawnItem &i : items)
-        if (i.kind == DrawnItem::Box)
-            return &i;
+        if (i.kind == DrawnItem::Box) return &i;
     return nullptr;
 }
 
@@ -98,7 +99,10 @@ class TestResultList : public QObject
         preview->previewSurface().setRecording(true);
         return preview;
     }
-    QPushButton *button(int i) { return preview->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i)); }
+    QPushButton *button(int i)
+    {
+        return preview->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i));
+    }
     QString pageText() { return preview->findChild<QLineEdit *>("PText1")->text(); }
     QList<DrawnItem> shown() { return preview->previewSurface().recorded(); }
     void click(int i)
@@ -115,8 +119,7 @@ private slots:
     }
     void cleanup()
     {
-        if (preview)
-            preview->close();
+        if (preview) preview->close();
         QTRY_VERIFY(!preview);
     }
 
@@ -124,7 +127,8 @@ private slots:
     {
         open(3);
         QCOMPARE(preview->windowTitle(), QString("プレビュー (データシート)"));
-        const QStringList captions = {"前ページ(&B)", "次ページ(&N)", "表示頁印刷(&P)", "全頁印刷(&A)", "閉じる(&C)"};
+        const QStringList captions = {"前ページ(&B)", "次ページ(&N)", "表示頁印刷(&P)", "全頁印刷(&A)",
+                                      "閉じる(&C)"};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(button(i)->text(), captions[i]);
         QCOMPARE(pageText(), QString("(1/1)"));
@@ -137,7 +141,8 @@ private slots:
         QVERIFY(!picture.isNull());
         // The preview's font scale brings the page to the paper's size in millimetres.
         QCOMPARE(preview->pageState().ListFrameWidth, 2);
-        QVERIFY(qAbs(preview->pageState().ListFontScale - 0.9 * preview->screen()->geometry().height() / 1123.0) < 0.1);
+        QVERIFY(qAbs(preview->pageState().ListFontScale -
+                     0.9 * preview->screen()->geometry().height() / 1123.0) < 0.1);
     }
 
     void paging_data()
@@ -149,10 +154,10 @@ private slots:
         QTest::addColumn<double>("bottom");
         QTest::newRow("38 lines: next does nothing") << 38 << 1 << "(1/1)" << QStringList() << 238.0;
         QTest::newRow("39 lines, page 2") << 39 << 1 << "(2/2)" << QStringList({"B38"}) << 238.0;
-        QTest::newRow("200 lines, page 6") << 200 << 5 << "(6/6)"
-                                         << QStringList({"B190", "B191", "B192", "B193", "B194", "B195",
-                                                         "B196", "B197", "B198", "B199"})
-                                         << 238.0;
+        QTest::newRow("200 lines, page 6")
+            << 200 << 5 << "(6/6)"
+            << QStringList({"B190", "B191", "B192", "B193", "B194", "B195", "B196", "B197", "B198", "B199"})
+            << 238.0;
     }
     void paging()
     {
@@ -208,8 +213,7 @@ private slots:
         QCOMPARE(boreholes(printer->documents[1]).first(), QString("B38"));
         // Printed at full size: a 10 point text on the printer, the preview's scale untouched.
         for (const DrawnItem &i : printer->documents[0])
-            if (i.text == "B0")
-                QCOMPARE(i.fontSize, 10.0);
+            if (i.text == "B0") QCOMPARE(i.fontSize, 10.0);
         QCOMPARE(preview->pageState().FirstLine, 38);
         QCOMPARE(pageText(), QString("(2/2)"));
         QVERIFY(shown().isEmpty()); // printing does not redraw the preview
@@ -255,21 +259,16 @@ private slots:
         const DrawnItem *s = nullptr, *mantissa = nullptr, *exponent = nullptr;
         QList<const DrawnItem *> owner;
         for (const DrawnItem &i : page) {
-            if (i.text == stratum)
-                s = &i;
-            if (i.text == "1.23×10")
-                mantissa = &i;
-            if (i.text == "-4")
-                exponent = &i;
-            if (i.fontName == "@ＭＳ ゴシック")
-                owner << &i;
+            if (i.text == stratum) s = &i;
+            if (i.text == "1.23×10") mantissa = &i;
+            if (i.text == "-4") exponent = &i;
+            if (i.fontName == "@ＭＳ ゴシック") owner << &i;
         }
         QVERIFY(s && mantissa && exponent);
         QCOMPARE(s->fontSize, points);
         QCOMPARE(s->x, 124.0);
         const double width = s->x2 - s->x;
-        if (points > 6)
-            QVERIFY2(width <= 47, qPrintable(QString::number(width)));
+        if (points > 6) QVERIFY2(width <= 47, qPrintable(QString::number(width)));
         if (points < 10) // half a point larger would not fit
             QVERIFY(width * (points + 0.5) / points > 47);
         else if (stratum.size() == 40)
@@ -324,8 +323,7 @@ private slots:
         window.onPrintedList();
         QList<ResultList *> open;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<ResultList *>(w))
-                open << r;
+            if (auto *r = qobject_cast<ResultList *>(w)) open << r;
         QCOMPARE(open.size(), 1);
         preview = open[0];
         QVERIFY(preview->isVisible());
