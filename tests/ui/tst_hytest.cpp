@@ -417,6 +417,12 @@ private slots:
         }
         QCOMPARE(modified(), int16_t(0));
         QVERIFY(InputMethodOn(notes()));
+        // The focus moved to another box while the window was away enters that box when it comes back.
+        focus(QStringLiteral("t2(4)"));
+        QVERIFY(control<QPushButton>(QStringLiteral("CmdRowIns"))->isEnabled());
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box(QStringLiteral("bvno")), &in);
+        QVERIFY(!control<QPushButton>(QStringLiteral("CmdRowIns"))->isEnabled());
     }
 
     void doubleQuotesBecomeFullWidth()
@@ -803,6 +809,26 @@ private slots:
         QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
         QCOMPARE(lastAsked().text, dir.filePath(QStringLiteral("last05.HYT")));
         QCOMPARE(fileBytes(path), fileBytes(DataDir + QStringLiteral("/open.HYT")));
+    }
+
+    void listAndBatchCommandsAskFirst()
+    {
+        type(QStringLiteral("bvno"), QStringLiteral("B-4"));
+        type(QStringLiteral("dept(0)"), QStringLiteral("3"));
+        dialogs->press(QMessageBox::Cancel);
+        QVERIFY(!window->prepareResultList());
+        QCOMPARE(box(QStringLiteral("dept(0)"))->text(), QStringLiteral("3"));
+        dialogs->press(QMessageBox::Cancel);
+        QVERIFY(!window->prepareContinuousPrint());
+        dialogs->press(QMessageBox::Yes);
+        dialogs->cancel(); // a Yes whose save dialog is cancelled still goes on
+        QVERIFY(window->prepareContinuousPrint());
+        QCOMPARE(session->document.PromptAnswer, int16_t(2));
+        dialogs->press(QMessageBox::No);
+        QVERIFY(window->prepareResultList());
+        QCOMPARE(box(QStringLiteral("dept(0)"))->text(), QStringLiteral("0.00"));
+        QCOMPARE(box(QStringLiteral("bvno"))->text(), QStringLiteral("B-4"));
+        QCOMPARE(modified(), int16_t(0));
     }
 
     void afterResultListRecordMatchesTheClearedWindow()

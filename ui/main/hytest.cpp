@@ -529,8 +529,7 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_notes) {
         if (event->type() == QEvent::FocusIn) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (realFocusChange(reason)) {
+            if (entering(m_notes, static_cast<QFocusEvent *>(event)->reason())) {
                 QTextCursor c = m_notes->textCursor();
                 c.movePosition(QTextCursor::Start);
                 m_notes->setTextCursor(c);
@@ -563,9 +562,18 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool Hytest::entering(QWidget *box, Qt::FocusReason reason)
+{
+    // The focus coming back from a menu, a popup or another window enters only a box that the focus was
+    // moved to meanwhile (the open command moves it to bvno while its dialog still has the focus).
+    if (!realFocusChange(reason) && box == m_entered) return false;
+    m_entered = box;
+    return true;
+}
+
 void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
 {
-    if (!realFocusChange(reason)) return;
+    if (!entering(edit, reason)) return;
     edit->selectAll();
     if (reason == Qt::MouseFocusReason) {
         // The click that gave the focus would place the caret; select after it.
@@ -850,6 +858,18 @@ void Hytest::saveTestAs()
     const SaveOutcome outcome = SaveTestDialog(m_session, m_dialogs, this, windowFill());
     if (!doc.DocumentPath.isEmpty()) setCaptionPath(doc.DocumentPath);
     if (outcome != SaveOutcome::Failed) doc.Modified = 0;
+}
+
+bool Hytest::prepareResultList()
+{
+    if (!SavePrompt()) return false;
+    ClearTest();
+    return true;
+}
+
+bool Hytest::prepareContinuousPrint()
+{
+    return SavePrompt();
 }
 
 void Hytest::takeRecordFromWindow()

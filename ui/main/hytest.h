@@ -53,6 +53,12 @@ public:
     // Fills the boxes from the record as the open command shows a test read from a file.
     void showRecord();
 
+    // The main window's steps before the result list window opens: the save prompt, then the state of
+    // a new test (the list reads its files into the record). False when the command ends here.
+    bool prepareResultList();
+    // The step before the continuous print window opens: the save prompt. False when the command ends.
+    bool prepareContinuousPrint();
+
     // Writes every field the window shows into the record from the boxes as they stand (texts, kind,
     // method, fit points, ignore marks, notes) and recounts the rows.
     void takeRecordFromWindow();
@@ -82,6 +88,7 @@ private:
     void buildForm();
     void buildMenus();
     void connectRules();
+    bool entering(QWidget *box, Qt::FocusReason reason);
     void boxFocusIn(QLineEdit *edit, Qt::FocusReason reason);
     void boxFocusOut(QLineEdit *edit);
     bool boxKey(QLineEdit *edit, QKeyEvent *key);
@@ -111,6 +118,7 @@ private:
     QPlainTextEdit *m_notes = nullptr;
     QPushButton *m_rowIns = nullptr, *m_rowDel = nullptr, *m_defTimes = nullptr;
     int m_currentRecoveryRow = 0;
+    QWidget *m_entered = nullptr; // the box the focus entered last
     bool m_notesReplacing = false;
     bool m_shutDown = false;
 };
