@@ -244,7 +244,7 @@ void ContPrint::closeEvent(QCloseEvent *event)
 
 ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
 {
-    if (!mainWindow.SavePrompt()) return nullptr;
+    if (!mainWindow.prepareContinuousPrint()) return nullptr;
     if (auto *open = mainWindow.findChild<ContPrint *>(QString(), Qt::FindDirectChildrenOnly)) {
         open->raise();
         open->activateWindow();
