@@ -1,5 +1,6 @@
 #include "hytraceapp.h"
 
+#include "contprint.h"
 #include "frmabout.h"
 #include "frmclm.h"
 #include "frmgroption.h"
@@ -10,6 +11,7 @@
 #include "ichiranhyo.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
+#include "resultlistpreview.h"
 #include "settingsfile.h"
 
 #include <QAction>
@@ -37,6 +39,7 @@ void HytraceApp::startUp()
     m_window = std::make_unique<Hytest>(s, *m_dialogs);
     connect(m_window.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
     connectCommands();
+    ConnectContinuousPrint(s, *m_dialogs, *m_printer, *m_window);
     m_window->startUp();
     m_window->show();
 }
@@ -88,6 +91,7 @@ void HytraceApp::openResultList()
         };
         m_listWindow->onPrinterSettings = [this] { printerSettings(m_listWindow); };
         m_listWindow->onFilesRead = [this] { m_window->afterResultList(); };
+        ConnectPrintedList(*m_listWindow, m_session, m_list, *m_printer);
     }
     m_listWindow->openList();
     m_listWindow->raise();

@@ -1,4 +1,7 @@
 #include "listcommand.h"
+#ifdef HYTRACE_CLI_PAGES
+#include "listpagescommand.h"
+#endif
 
 #include "comment.h"
 #include "evaluation.h"
@@ -24,7 +27,8 @@ void usage(FILE *to, bool comment)
     else
         std::fputs("使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
                    "                        [--default-method 0|1] -o OUT.txt\n"
-                   "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n",
+                   "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n"
+                   "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n",
                    to);
     std::fputs("  相対パスのフォルダは現在のフォルダから探します。ファイルは書き終えてから置き換えます。\n"
                "  --per-metre   区間１ｍ当たり換算揚水量で表示\n"
@@ -129,9 +133,17 @@ int RunList(const QStringList &args)
         std::fprintf(stderr, "一覧表は %d 行までです。残りの %d ファイルは載せていません。\n", MaxListLines,
                      r.list.LinesLeftOut);
     if (printedPages) {
-        // The printed list pages, written as PDF, go here.
-        std::fputs("PDF の一覧表はまだ出力できません。\n", stderr);
+#ifdef HYTRACE_CLI_PAGES
+        QString error;
+        int pages = 0;
+        const bool ok = WriteListPagesPdf(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
+        if (ok)
+            std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
+        return written(o->output, ok, error);
+#else
+        std::fputs("この版では PDF の一覧表を出力できません。\n", stderr);
         return 2;
+#endif
     }
     QString error;
     const bool ok = WriteTextResultList(o->output, r.list, r.session.PerMetreRate == 1, &error);

@@ -1,18 +1,21 @@
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
 #include "analyzecommand.h"
 #include "convertcommand.h"
+#include "listcommand.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
-#ifdef HYTRACE_CLI_LIST
-#include "listcommand.h"
-#endif
 #ifdef HYTRACE_WITH_SHEET
 #include "sheetcommand.h"
-
+#endif
+#ifdef HYTRACE_CLI_PAGES
+#include "printcommand.h"
+#endif
+#if defined(HYTRACE_WITH_SHEET) || defined(HYTRACE_CLI_PAGES)
 #include <QGuiApplication>
 #endif
 
@@ -22,32 +25,53 @@ void usage(FILE *to)
     std::fputs("使い方: hytrace-cli COMMAND [OPTIONS]\n"
                "  analyze [--default-method 0|1] FILE...   試験ファイルを解析して JSON を出力\n"
                "  convert [--default-method 0|1] IN OUT    試験ファイルを HYT002 形式に変換\n"
-#ifdef HYTRACE_WITH_SHEET
-               "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
-               "                                           データシートを PDF または PNG に出力\n"
-#endif
 #ifdef HYTRACE_CLI_LIST
                "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.txt     試験結果一覧表をテキストで出力\n"
                "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
 #endif
+#ifdef HYTRACE_CLI_PAGES
+               "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.pdf     印刷される一覧表の頁を PDF に出力\n"
+               "  print --series FOLDER STEM FIRST LAST [--series ...] [--settings HYTSET.INI] -o OUT.pdf\n"
+               "                                           連続印刷のデータシートを PDF に出力\n"
+#endif
+#ifdef HYTRACE_WITH_SHEET
+               "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
+               "                                           データシートを PDF または PNG に出力\n"
+#endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
+}
+
+// The commands that draw pages need fonts, and fonts a GUI application; no window is ever shown.
+bool drawsPages(int argc, char **argv)
+{
+    if (argc < 2)
+        return false;
+    for (const char *c : {"sheet", "list", "print"})
+        if (std::strcmp(argv[1], c) == 0)
+            return true;
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+#if defined(HYTRACE_WITH_SHEET) || defined(HYTRACE_CLI_PAGES)
+    if (drawsPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+#else
+    (void)drawsPages;
+#endif
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-#ifdef HYTRACE_WITH_SHEET
-    // Pages need fonts, and fonts a GUI application; no window is ever shown.
-    if (argc > 1 && std::strcmp(argv[1], "sheet") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication app(argc, argv);
-        return RunSheet(app.arguments().mid(2));
-    }
-#endif
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         usage(stderr);
         return 2;
@@ -66,6 +90,14 @@ int main(int argc, char **argv)
         return RunList(args);
     if (command == u"comment")
         return RunComment(args);
+#endif
+#ifdef HYTRACE_CLI_PAGES
+    if (command == u"print")
+        return RunPrint(args);
+#endif
+#ifdef HYTRACE_WITH_SHEET
+    if (command == u"sheet")
+        return RunSheet(args);
 #endif
     usage(stderr);
     return 2;

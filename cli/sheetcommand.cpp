@@ -29,8 +29,10 @@ void usage(FILE *to)
         to);
 }
 
+} // namespace
+
 // The settings file is read from a program folder; a file of another name is read through a copy.
-void readSettingsFile(Session &session, const QString &path)
+void ReadSettingsFileAt(Session &session, const QString &path)
 {
     const QFileInfo info(path);
     QTemporaryDir copyDir;
@@ -43,8 +45,6 @@ void readSettingsFile(Session &session, const QString &path)
     ReadSettings(session);
 }
 
-} // namespace
-
 bool WriteDataSheetFile(const SheetOptions &options, QString *error)
 {
     InstallFontSubstitutions();
@@ -56,7 +56,7 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
             *error = QStringLiteral("設定ファイルがありません: ") + options.settingsPath;
             return false;
         }
-        readSettingsFile(session, options.settingsPath);
+        ReadSettingsFileAt(session, options.settingsPath);
         ReplaceZeroPenWidths(session.settings);
         if (options.defaultMethodGiven)
             session.test.Method = session.test.DefaultMethod = options.defaultMethod;

@@ -14,6 +14,11 @@ struct SheetOptions
     QString output; // ".pdf" or ".png"
 };
 
+struct Session;
+
+// Reads a settings file of any name into the session, as the program reads "HYTSET.INI" from its folder.
+void ReadSettingsFileAt(Session &session, const QString &path);
+
 // Draws the sheet of one file. On a read or drawing failure returns false with the message in error;
 // a drawing failure still writes what was drawn.
 bool WriteDataSheetFile(const SheetOptions &options, QString *error);

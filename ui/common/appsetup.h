@@ -1,6 +1,9 @@
-// What the program sets up in Qt before its first window: Qt's own texts in Japanese. (The Japanese
-// faces are installed by InstallFontSubstitutions of the drawing surface.)
+// What the program sets up in Qt before its first window: the Japanese faces it draws with and Qt's
+// own texts in Japanese.
 #pragma once
+
+// The stand-ins for the Windows faces (InstallFontSubstitutions) live with the drawing surface.
+#include "drawingsurface.h"
 
 class QCoreApplication;
 

@@ -1,0 +1,283 @@
+#include "contprint.h"
+
+#include "dialogs.h"
+#include "frmview.h"
+#include "hytest.h"
+#include "numbers.h"
+#include "printdatasheet.h"
+#include "printerlayer.h"
+#include "testdialogs.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QString indexed(const char *name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+QLabel *label(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// A series box that reports its focus changes after its own handling (which selects on Tab).
+class SeriesBox : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onFocusIn, onFocusOut;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (onFocusIn) onFocusIn();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (onFocusOut) onFocusOut();
+    }
+};
+
+// The run's view of the window and of the rest of the program.
+class WindowTarget : public ContinuousPrintTarget
+{
+public:
+    WindowTarget(const ContPrint::Hooks &hooks, std::function<void(int, const QString &)> folder,
+                 std::function<void(const QString &)> status)
+        : m_hooks(hooks), m_folder(std::move(folder)), m_status(std::move(status))
+    {
+    }
+    void setEntryBox(const QString &name, const QString &text) override
+    {
+        if (m_hooks.setEntryBox) m_hooks.setEntryBox(name, text);
+    }
+    void setFolderBox(int series, const QString &text) override { m_folder(series, text); }
+    void showStatus(const QString &text) override { m_status(text); }
+    void lockA4() override
+    {
+        if (m_hooks.lockA4) m_hooks.lockA4();
+    }
+    void printSheet() override
+    {
+        if (m_hooks.printSheet) m_hooks.printSheet();
+    }
+
+private:
+    const ContPrint::Hooks &m_hooks;
+    std::function<void(int, const QString &)> m_folder;
+    std::function<void(const QString &)> m_status;
+};
+
+} // namespace
+
+ContPrint::ContPrint(Session &session, Dialogs &dialogs, Hooks hooks, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_dialogs(dialogs), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("ContPrint"));
+    setWindowTitle(QStringLiteral("連続印刷"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(label(QStringLiteral("ディレクトリパス"), QStringLiteral("Label2"), this), 0, 0);
+    grid->addWidget(label(QStringLiteral("ファイル名"), QStringLiteral("Label3"), this), 0, 1);
+    const char *names[ColumnCount] = {"Text1", "Text2", "Text3", "Text4"};
+    const int gridColumn[ColumnCount] = {0, 1, 3, 5};
+    for (int s = 0; s < ContSeriesCount; ++s) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *e = new SeriesBox(this);
+            e->setObjectName(indexed(names[c], s));
+            if (c >= First) {
+                e->setAlignment(Qt::AlignHCenter);
+                e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+            } else {
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
+                                   (c == Folder ? 36 : 12));
+            }
+            e->installEventFilter(this);
+            e->onFocusIn = [this, c, s] { enterBox(c, s); };
+            if (c >= First) e->onFocusOut = [e] { e->setText(ApplyMask(e->text(), Mask::TwoDigit)); };
+            m_boxes[c][static_cast<size_t>(s)] = e;
+            grid->addWidget(e, s + 1, gridColumn[c]);
+        }
+        grid->addWidget(label(QStringLiteral("＆"), indexed("Label4", s), this), s + 1, 2);
+        grid->addWidget(label(QStringLiteral("～"), indexed("Label1", s), this), s + 1, 4);
+        grid->addWidget(label(QStringLiteral(".HYT"), indexed("Label5", s), this), s + 1, 6);
+        box(First, s)->setText(QStringLiteral("00"));
+        box(Last, s)->setText(QStringLiteral("99"));
+    }
+
+    m_status = label(ContStatusIdle, QStringLiteral("Label6"), this);
+    m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    grid->addWidget(m_status, ContSeriesCount + 1, 0, 1, 7);
+
+    auto *buttons = new QHBoxLayout;
+    m_browse = new QPushButton(QStringLiteral("参照"), this);
+    m_browse->setObjectName(QStringLiteral("CmdSlct"));
+    auto *print = new QPushButton(QStringLiteral("印刷"), this);
+    print->setObjectName(QStringLiteral("CmdCnPr"));
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setObjectName(QStringLiteral("CmdCancel"));
+    buttons->addWidget(m_browse);
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, ContSeriesCount + 2, 0, 1, 7);
+    for (QPushButton *b : {m_browse, print, cancel})
+        b->setAutoDefault(false);
+
+    connect(m_browse, &QPushButton::clicked, this, &ContPrint::browse);
+    connect(print, &QPushButton::clicked, this, [this] { runPrint(); });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+
+    box(Folder, 0)->setFocus();
+}
+
+ContSeriesList ContPrint::series() const
+{
+    ContSeriesList list;
+    for (int s = 0; s < ContSeriesCount; ++s)
+        list[static_cast<size_t>(s)] = {box(Folder, s)->text(), box(Stem, s)->text(), box(First, s)->text(),
+                                        box(Last, s)->text()};
+    return list;
+}
+
+ContinuousPrintCount ContPrint::runPrint()
+{
+    ContSeriesList list = series();
+    WindowTarget target(
+        m_hooks, [this](int s, const QString &text) { box(Folder, s)->setText(text); },
+        [this](const QString &text) {
+            m_status->setText(text);
+            m_status->repaint(); // the run keeps the thread: paint the status line now
+        });
+    const ContinuousPrintCount count =
+        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
+    if (m_hooks.afterRun) m_hooks.afterRun(count);
+    return count;
+}
+
+void ContPrint::browse()
+{
+    const std::optional<QString> path = m_dialogs.openFileName(this, QString(), QString(), TestFileFilters());
+    QString folder, stem;
+    if (!path || !SplitSeriesFile(*path, &folder, &stem)) return;
+    box(Folder, m_browseSeries)->setText(folder);
+    box(Stem, m_browseSeries)->setText(stem);
+    box(First, m_browseSeries)->setFocus();
+}
+
+bool ContPrint::locate(QObject *watched, int *column, int *series) const
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        for (int s = 0; s < ContSeriesCount; ++s)
+            if (box(c, s) == watched) {
+                *column = c;
+                *series = s;
+                return true;
+            }
+    return false;
+}
+
+bool ContPrint::eventFilter(QObject *watched, QEvent *event)
+{
+    int c = 0, s = 0;
+    if (event->type() == QEvent::KeyPress && locate(watched, &c, &s)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (c == Last)
+                box(Folder, (s + 1) % ContSeriesCount)->setFocus(Qt::TabFocusReason);
+            else
+                box(c + 1, s)->setFocus(Qt::TabFocusReason);
+            return true; // Enter only moves on
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContPrint::enterBox(int c, int s)
+{
+    QLineEdit *e = box(c, s);
+    switch (c) {
+    case Folder:
+        m_browseSeries = s;
+        e->selectAll();
+        break;
+    case Stem:
+        e->selectAll();
+        break;
+    case First:
+        e->end(false);
+        break;
+    case Last:
+        if (e->text().size() > 2)
+            e->setSelection(2, static_cast<int>(e->text().size()) - 2);
+        else
+            e->end(false);
+        break;
+    }
+    m_browse->setEnabled(c == Folder);
+}
+
+void ContPrint::closeEvent(QCloseEvent *event)
+{
+    const auto answer =
+        m_dialogs.message(this, QMessageBox::NoIcon, ContPrintCloseTitle, ContPrintCloseQuestion,
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer == QMessageBox::Ok)
+        event->accept();
+    else
+        event->ignore();
+}
+
+ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
+{
+    if (!mainWindow.prepareContinuousPrint()) return nullptr;
+    if (auto *open = mainWindow.findChild<ContPrint *>(QString(), Qt::FindDirectChildrenOnly)) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    ContPrint::Hooks hooks;
+    hooks.setEntryBox = [&mainWindow](const QString &name, const QString &text) {
+        if (auto *box = mainWindow.findChild<QLineEdit *>(name)) box->setText(text);
+    };
+    hooks.lockA4 = [&printer] {
+        printer.setPaperSize(9);
+        printer.setOrientation(1);
+    };
+    auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
+    hooks.printSheet = [&session, &printer, &mainWindow, created] {
+        const AppSettings &s = session.settings;
+        PrintDataSheet(session, printer, LinkToMainWindow(&mainWindow).windowFill(),
+                       LineWidths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]},
+                       created);
+    };
+    hooks.afterRun = [&mainWindow](const ContinuousPrintCount &count) {
+        if (count.printed > 0) mainWindow.afterContinuousPrint();
+    };
+    created->setHooks(std::move(hooks));
+    created->show();
+    created->activateWindow();
+    return created;
+}
+
+void ConnectContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
+{
+    QObject::connect(mainWindow.command(QStringLiteral("mnuContPr")), &QAction::triggered, &mainWindow,
+                     [&session, &dialogs, &printer, &mainWindow] {
+                         OpenContinuousPrint(session, dialogs, printer, mainWindow);
+                     });
+}

@@ -1,0 +1,173 @@
+#include "contprintrun.h"
+
+#include "numbers.h"
+#include "testfile.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString boxName(const char *base, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
+
+// A number box of a series as the run reads it: the number of its text, rounded to a whole number.
+bool wholeNumber(const QString &text, int *n)
+{
+    const double v = RoundHalfEven(NumberOfText(text));
+    if (!(v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max())) return false;
+    *n = static_cast<int>(v);
+    return true;
+}
+
+// "t2(17)" -> "t2", 17; a name without an index gives -1.
+QString splitBoxName(const QString &name, int *index)
+{
+    *index = -1;
+    const qsizetype open = name.indexOf(u'(');
+    if (open < 0 || !name.endsWith(u')')) return name;
+    bool ok = false;
+    const int i = name.mid(open + 1, name.size() - open - 2).toInt(&ok);
+    if (!ok) return name;
+    *index = i;
+    return name.left(open);
+}
+
+} // namespace
+
+QString ContFileName(const QString &stem, int n)
+{
+    return stem + FormatMask(static_cast<double>(n), Mask::TwoDigit) + QStringLiteral(".HYT");
+}
+
+QString ContFolder(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
+    return folder + u'/';
+}
+
+bool ContRange(const ContSeries &series, int *first, int *last)
+{
+    return wholeNumber(series.first, first) && wholeNumber(series.last, last);
+}
+
+bool SplitSeriesFile(const QString &path, QString *folder, QString *stem)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    if (name.size() < 6) return false;
+    *stem = name.left(name.size() - 6);
+    *folder = ContFolder(path.left(slash + 1));
+    return true;
+}
+
+void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &target)
+{
+    // The boxes' change rules write back into the record as they go; the texts come from a copy.
+    const TestRecord r = shown;
+    target.setEntryBox(QStringLiteral("bvno"), r.BoreholeNo);
+    target.setEntryBox(QStringLiteral("TxtKinji"), FormatMask(r.FitPoints, Mask::Whole));
+    target.setEntryBox(QStringLiteral("dept(0)"), FormatMask(r.DepthTop, Mask::D2));
+    target.setEntryBox(QStringLiteral("dept(1)"), FormatMask(r.DepthBottom, Mask::D2));
+    target.setEntryBox(QStringLiteral("prewl(0)"), FormatMask(r.InitialLevel, Mask::D2));
+    const QString stable = FormatMask(r.StableLevel, Mask::D2);
+    target.setEntryBox(QStringLiteral("prewl(1)"), stable);
+    for (int i = 1; i <= WindowRateRows; ++i) {
+        const bool shownRow = i <= r.RateRowCount;
+        target.setEntryBox(boxName("t1", i), shownRow ? FormatMask(r.RateTime[i], Mask::D1) : QString());
+        target.setEntryBox(boxName("q1", i), shownRow ? FormatMask(r.RateVolume[i], Mask::D2) : QString());
+    }
+    target.setEntryBox(QStringLiteral("t2(0)"), QStringLiteral("0.0"));
+    target.setEntryBox(QStringLiteral("wl2(0)"), ApplyMask(stable, Mask::D3));
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        const bool shownRow = i <= r.RecRowCount;
+        target.setEntryBox(boxName("t2", i), shownRow ? FormatMask(r.RecTime[i], Mask::D1) : QString());
+        target.setEntryBox(boxName("wl2", i), shownRow ? FormatMask(r.RecLevel[i], Mask::D3) : QString());
+    }
+}
+
+ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
+                                        TestRecord &record, DocumentState &document,
+                                        ContinuousPrintTarget &target)
+{
+    ContinuousPrintCount count;
+    if (settings.A4Locked == 1) target.lockA4();
+    for (int s = 0; s < ContSeriesCount; ++s) {
+        ContSeries &sr = series[static_cast<size_t>(s)];
+        int first = 0, last = -1;
+        if (!sr.stem.isEmpty() && ContRange(sr, &first, &last)) {
+            for (int n = first; n <= last; ++n) {
+                const QString folder = ContFolder(sr.folder);
+                if (folder != sr.folder) {
+                    sr.folder = folder;
+                    target.setFolderBox(s, folder);
+                }
+                const QString name = ContFileName(sr.stem, n);
+                const QString path = sr.folder + name;
+                document.CurrentFilePath = path;
+                target.showStatus(name + ContStatusPrinting);
+                if (ReadTestFile(path, record).ok) {
+                    if (record.FitPoints == 0) record.FitPoints = 4;
+                    ShowRecordInEntryBoxes(record, target);
+                    target.printSheet();
+                    ++count.printed;
+                } else {
+                    ++count.skipped;
+                }
+                target.showStatus(ContStatusIdle);
+            }
+        }
+        target.showStatus(ContStatusIdle);
+    }
+    if (count.printed > 0) document.DocumentPath.clear();
+    return count;
+}
+
+HeadlessEntryBoxes::HeadlessEntryBoxes(TestRecord &record, DocumentState &document)
+    : m_record(record), m_document(document)
+{
+}
+
+void HeadlessEntryBoxes::setText(const QString &name, const QString &text)
+{
+    m_texts.insert(name, text);
+    int i = -1;
+    const QString base = splitBoxName(name, &i);
+    const float v = static_cast<float>(NumberOfText(text));
+    TestRecord &r = m_record;
+    if (base == u"bvno")
+        r.BoreholeNo = text;
+    else if (base == u"TxtKinji")
+        r.FitPoints = v;
+    else if (base == u"dept" && (i == 0 || i == 1))
+        (i == 0 ? r.DepthTop : r.DepthBottom) = v;
+    else if (base == u"prewl" && i == 0)
+        r.InitialLevel = v;
+    else if (base == u"prewl" && i == 1) {
+        r.StableLevel = v;
+        m_texts.insert(QStringLiteral("wl2(0)"), FormatMask(v, Mask::D3));
+        r.RecLevel[0] = v;
+    } else if (base == u"t1" && i >= 1 && i <= WindowRateRows)
+        r.RateTime[static_cast<size_t>(i)] = v;
+    else if (base == u"q1" && i >= 1 && i <= WindowRateRows)
+        r.RateVolume[static_cast<size_t>(i)] = v;
+    else if (base == u"t2" && i >= 0 && i < WindowRecoveryRows)
+        r.RecTime[static_cast<size_t>(i)] = v;
+    else if (base == u"wl2" && i >= 0 && i < WindowRecoveryRows)
+        r.RecLevel[static_cast<size_t>(i)] = v;
+    else
+        return;
+    m_document.Modified = 1;
+}
+
+WindowFill HeadlessEntryBoxes::fill() const
+{
+    WindowFill f;
+    for (int i = 1; i <= WindowRateRows; ++i)
+        f.rateVolumeFilled[static_cast<size_t>(i)] = !m_texts.value(boxName("q1", i)).isEmpty();
+    for (int i = 1; i < WindowRecoveryRows; ++i)
+        f.recoveryLevelFilled[static_cast<size_t>(i)] = !m_texts.value(boxName("wl2", i)).isEmpty();
+    return f;
+}

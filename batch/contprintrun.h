@@ -1,0 +1,91 @@
+// The continuous print run: the data sheets of up to five numbered series of test files, one print
+// document a sheet. The run itself knows nothing of windows; it drives a target that shows each test in
+// the main window's entry boxes, shows the status line and prints the sheet.
+#pragma once
+
+#include "analysis.h"
+#include "appsettings.h"
+#include "session.h"
+#include "testrecord.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+
+inline constexpr int ContSeriesCount = 5;
+
+// One series as its four boxes hold it: folder, file-name stem, first and last number.
+struct ContSeries
+{
+    QString folder;
+    QString stem;
+    QString first = QStringLiteral("00");
+    QString last = QStringLiteral("99");
+};
+using ContSeriesList = std::array<ContSeries, ContSeriesCount>;
+
+inline const QString ContStatusIdle = QStringLiteral(" 印刷待機中");
+inline const QString ContStatusPrinting = QStringLiteral(" の印刷中");
+
+// What the run drives.
+class ContinuousPrintTarget
+{
+public:
+    virtual ~ContinuousPrintTarget() = default;
+    // Sets the text of one of the main window's entry boxes by its name ("bvno", "t2(3)"); the box's
+    // change rule stores the value in the test record and marks the test modified.
+    virtual void setEntryBox(const QString &name, const QString &text) = 0;
+    // The folder box of a series gained its trailing "/".
+    virtual void setFolderBox(int series, const QString &text) = 0;
+    // The status line; shown at once, while the run still holds the thread.
+    virtual void showStatus(const QString &text) = 0;
+    // A4 portrait on the printer in use (the run asks for it when A4Locked is on).
+    virtual void lockA4() = 0;
+    // Prints the sheet of the test the entry boxes show as one print document.
+    virtual void printSheet() = 0;
+};
+
+struct ContinuousPrintCount
+{
+    int printed = 0;
+    int skipped = 0; // numbers whose file was missing or could not be read
+};
+
+// The file name of number n of a series: stem + n as "00" (three digits from 100) + ".HYT".
+QString ContFileName(const QString &stem, int n);
+// The folder as the run uses it: "/" appended when it is not empty and does not end in one.
+QString ContFolder(const QString &folder);
+// The number range of a series from its boxes; false when a number lies outside -32768..32767 (the
+// series then prints nothing). first > last is a valid, empty range.
+bool ContRange(const ContSeries &series, int *first, int *last);
+
+// The browse result: a chosen test file split into folder (with its trailing "/") and stem (the name
+// less its two digits and ".HYT"); false for a name shorter than six characters.
+bool SplitSeriesFile(const QString &path, QString *folder, QString *stem);
+
+// Shows the record in the entry boxes in the order and forms of the run.
+void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target);
+
+// The whole run. Every path tried becomes document.CurrentFilePath. When at least one sheet was
+// printed, document.DocumentPath is emptied: the window now shows the last printed test, and a later
+// save must ask for a name instead of writing it over the document that was open before.
+ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
+                                        TestRecord &record, DocumentState &document,
+                                        ContinuousPrintTarget &target);
+
+// The entry boxes without a window: the texts by name and the change rules of those boxes the run
+// fills, applied to a record. Serves the command-line tool and the tests.
+class HeadlessEntryBoxes
+{
+public:
+    HeadlessEntryBoxes(TestRecord &record, DocumentState &document);
+    void setText(const QString &name, const QString &text);
+    QString text(const QString &name) const { return m_texts.value(name); }
+    // Which rate volume and recovery level boxes hold text: the row counts of the derivation.
+    WindowFill fill() const;
+
+private:
+    TestRecord &m_record;
+    DocumentState &m_document;
+    QHash<QString, QString> m_texts;
+};

@@ -1,0 +1,119 @@
+#include "printcommand.h"
+
+#include "datasheet.h"
+#include "drawingsurface.h"
+#include "session.h"
+#include "settingsfile.h"
+#include "sheetcommand.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+void usage(FILE *to)
+{
+    std::fputs(
+        "使い方: hytrace-cli print --series FOLDER STEM FIRST LAST [--series ...] [--settings HYTSET.INI]\n"
+        "                         -o OUT.pdf\n"
+        "  連続印刷と同じように、各シリーズ (FOLDER/STEM + 番号 2 桁 + .HYT、FIRST から LAST まで) の\n"
+        "  読めるファイルのデータシートを一頁ずつ OUT.pdf に書きます。ないファイル、読めないファイルは\n"
+        "  飛ばします。シリーズは 5 つまで。印刷した数と飛ばした数を標準エラーに出します。\n"
+        "  --settings  線の太さとグラフの色を読む設定ファイル\n"
+        "終了コード: 0 書き出した, 1 設定ファイルか出力先の誤り, 2 使い方の誤り\n",
+        to);
+}
+
+// Draws each sheet on the PDF as the printer gets it: the entry boxes without a window, the
+// derivation from their fill, the sheet at scale 1 with the graph options' pens, one page a sheet.
+class PdfTarget : public ContinuousPrintTarget
+{
+public:
+    PdfTarget(Session &session, PdfSurface &pdf)
+        : m_session(session), m_pdf(pdf), m_boxes(session.test, session.document)
+    {
+    }
+    void setEntryBox(const QString &name, const QString &text) override { m_boxes.setText(name, text); }
+    void setFolderBox(int, const QString &) override {}
+    void showStatus(const QString &) override {}
+    void lockA4() override {} // the PDF's pages are A4 portrait
+    void printSheet() override
+    {
+        const AppSettings &s = m_session.settings;
+        m_pdf.ScaleMode(1);
+        DeriveFromWindow(m_session.test, m_session.analysis, m_boxes.fill());
+        const DataSheetOutcome outcome =
+            DrawDataSheet({m_pdf, m_session.test, m_session.analysis, s, m_session.OwnerLine, 1.0f,
+                           LineWidths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]}});
+        if (!outcome.ok)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(m_session.document.CurrentFilePath),
+                         qPrintable(outcome.message()));
+        m_pdf.EndDoc();
+    }
+
+private:
+    Session &m_session;
+    PdfSurface &m_pdf;
+    HeadlessEntryBoxes m_boxes;
+};
+
+} // namespace
+
+bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QString *error)
+{
+    InstallFontSubstitutions();
+    Session session;
+    session.OwnerLine = DefaultOwnerLine;
+    ResetTestRecordAtStartUp(session.test, 0);
+    if (!options.settingsPath.isEmpty()) {
+        if (!QFileInfo::exists(options.settingsPath)) {
+            *error = QStringLiteral("設定ファイルがありません: ") + options.settingsPath;
+            return false;
+        }
+        ReadSettingsFileAt(session, options.settingsPath);
+    }
+    ReplaceZeroPenWidths(session.settings);
+    PdfSurface pdf(options.output);
+    PdfTarget target(session, pdf);
+    ContSeriesList series = options.series;
+    *count = RunContinuousPrint(series, session.settings, session.test, session.document, target);
+    if (!pdf.finish() || (count->printed > 0 && !QFileInfo::exists(options.output))) {
+        *error = QStringLiteral("出力ファイルを書けません: ") + options.output;
+        return false;
+    }
+    return true;
+}
+
+int RunPrint(const QStringList &args)
+{
+    PrintOptions options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (a == u"--series" && i + 4 < args.size() && options.seriesCount < ContSeriesCount) {
+            options.series[static_cast<size_t>(options.seriesCount++)] = {args[i + 1], args[i + 2],
+                                                                          args[i + 3], args[i + 4]};
+            i += 4;
+        } else if ((a == u"--settings" || a == u"-o") && i + 1 < args.size()) {
+            (a == u"-o" ? options.output : options.settingsPath) = args[++i];
+        } else {
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (options.seriesCount == 0 || options.output.isEmpty()) {
+        usage(stderr);
+        return 2;
+    }
+    ContinuousPrintCount count;
+    QString error;
+    if (!WriteSeriesPdf(options, &count, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::fprintf(stderr, "印刷 %d 件、飛ばしたファイル %d 件\n", count.printed, count.skipped);
+    return 0;
+}

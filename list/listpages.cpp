@@ -1,0 +1,216 @@
+#include "listpages.h"
+
+#include "drawingsurface.h"
+
+namespace {
+
+constexpr double ColumnX[] = {0, 20, 48, 68, 90, 106, 122, 170};
+
+struct Header
+{
+    int column; // index of the left boundary in ColumnX
+    QString upper, lower;
+};
+
+class Page
+{
+public:
+    Page(ListPageMeasure &measure) : m(measure) {}
+
+    double width(const QString &text, double points = 10, const QString &face = ListFace)
+    {
+        return m.textWidth(face, points, text);
+    }
+    double height(const QString &text, double points = 10) { return m.textHeight(ListFace, points, text); }
+
+    void text(double x, double y, const QString &t, double points = 10, const QString &face = ListFace)
+    {
+        if (t.isEmpty()) return;
+        ListPageItem i;
+        i.kind = ListPageItem::Text;
+        i.x = x;
+        i.y = y;
+        i.face = face;
+        i.points = points;
+        i.text = t;
+        items << i;
+    }
+    void line(ListPageItem::Kind kind, double x1, double y1, double x2, double y2, int pen)
+    {
+        ListPageItem i;
+        i.kind = kind;
+        i.x = x1;
+        i.y = y1;
+        i.x2 = x2;
+        i.y2 = y2;
+        i.pen = pen;
+        items << i;
+    }
+    void centred(double left, double right, double y, const QString &t)
+    {
+        text((left + right - width(t)) / 2, y, t);
+    }
+    void rightAligned(double right, double y, const QString &t) { text(right - width(t), y, t); }
+
+    ListPageMeasure &m;
+    QList<ListPageItem> items;
+};
+
+} // namespace
+
+double ListFrameBottom(int rowsOnPage)
+{
+    return ListHeaderHeight + ListRowHeight * rowsOnPage;
+}
+
+QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, int16_t perMetreRate,
+                                   const QString &ownerLine, ListPageMeasure &measure)
+{
+    Page page(measure);
+    const double bottom = ListFrameBottom(state.RowsOnPage);
+
+    page.text(-ListLeftMargin, -ListTopMargin, state.PageText);
+    page.text(ListTableWidth / 2 - page.width(list.ListTitle) / 2, -5, list.ListTitle);
+
+    page.line(ListPageItem::Box, 0, 0, ListTableWidth, bottom, state.ListFrameWidth);
+    page.line(ListPageItem::Line, 0, ListHeaderHeight, ListTableWidth, ListHeaderHeight,
+              state.ListFrameWidth);
+
+    const QString metres = QStringLiteral("(GL-m)");
+    const Header headers[] = {
+        {0, QStringLiteral("孔　番"), QString()},
+        {1, QStringLiteral("試験深度"), metres},
+        {2, QStringLiteral("揚(注)水量"),
+         perMetreRate == 1 ? QStringLiteral("Q(l/min/m)") : QStringLiteral("Q(l/min)")},
+        {3, QStringLiteral("透水係数"), QStringLiteral("k(cm/sec)")},
+        {4, QStringLiteral("平衡水位"), metres},
+        {5, QStringLiteral("回復水位"), metres},
+        {6, QStringLiteral("地層区分"), QString()},
+    };
+    const double halfA = page.height(QStringLiteral("Ａ")) / 2;
+    for (const Header &h : headers) {
+        page.centred(ColumnX[h.column], ColumnX[h.column + 1], 3 - halfA, h.upper);
+        page.centred(ColumnX[h.column], ColumnX[h.column + 1], 7 - halfA, h.lower);
+    }
+
+    const double offset = (ListRowHeight - page.height(QStringLiteral("A"))) / 2;
+    for (int i = 1; i <= state.RowsOnPage; ++i) {
+        const int l = state.FirstLine + i - 1;
+        static const ListLine empty;
+        const ListLine &line =
+            l >= 0 && l < list.LineCount && l < MaxListLines ? list.Lines[static_cast<size_t>(l)] : empty;
+        const double y = ListHeaderHeight + ListRowHeight * (i - 1) + offset;
+        page.centred(0, 20, y, line[ColBorehole]);
+        page.rightAligned(46, y, line[ColDepthTop] + line[ColDepthBottom]);
+        page.rightAligned(65, y, line[ColRate]);
+        // k: the mantissa with "x10", then the exponent raised at 6 points; the "+" stands in for the
+        // exponent when centring the whole in its column.
+        const double kx = (68 + 90 - page.width(line[ColKMantissa] + QStringLiteral("+"))) / 2;
+        page.text(kx, y, line[ColKMantissa]);
+        page.text(kx + page.width(line[ColKMantissa]), y, line[ColKExponent], 6);
+        page.rightAligned(103, y, line[ColStableLevel]);
+        page.rightAligned(119, y, line[ColRecoveryLevel]);
+        const QString &stratum = line[ColStratum];
+        if (!stratum.isEmpty()) {
+            const double size = StratumFontSize([&](double points) { return page.width(stratum, points); });
+            page.text(124, y, stratum, size);
+        }
+    }
+
+    for (int i = 1; i < state.RowsOnPage; ++i) {
+        const double y = ListHeaderHeight + ListRowHeight * i;
+        page.line(ListPageItem::Line, 0, y, ListTableWidth, y, 1);
+    }
+    for (int c = 1; c <= 6; ++c)
+        page.line(ListPageItem::Line, ColumnX[c], 0, ColumnX[c], bottom, 1);
+
+    // The owner line, upwards from the frame's bottom: each character in the vertical face, its place
+    // measured in the horizontal one.
+    for (qsizetype p = 1; p <= ownerLine.size(); ++p) {
+        const double y = bottom - page.width(ownerLine.left(p), 8);
+        page.text(-ListLeftMargin + 1, y, ownerLine.mid(p - 1, 1), 8, ListVerticalFace);
+    }
+    return page.items;
+}
+
+namespace {
+
+// Text measured on the surface itself, in the face and size the text is drawn with.
+class SurfaceMeasure : public ListPageMeasure
+{
+public:
+    SurfaceMeasure(DrawingSurface &surface, double scale) : m_s(surface), m_scale(scale) {}
+    double textWidth(const QString &face, double points, const QString &text) override
+    {
+        use(face, points);
+        return m_s.TextWidth(text);
+    }
+    double textHeight(const QString &face, double points, const QString &text) override
+    {
+        use(face, points);
+        return m_s.TextHeight(text);
+    }
+    void use(const QString &face, double points)
+    {
+        m_s.FontName(face);
+        m_s.FontSize(points * m_scale);
+    }
+
+private:
+    DrawingSurface &m_s;
+    double m_scale;
+};
+
+} // namespace
+
+void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
+                  int16_t perMetreRate, const QString &ownerLine)
+{
+    surface.ScaleLeft(-ListLeftMargin);
+    surface.ScaleTop(-ListTopMargin);
+    SurfaceMeasure measure(surface, state.ListFontScale);
+    const QList<ListPageItem> items = LayoutListPage(state, list, perMetreRate, ownerLine, measure);
+    surface.DrawStyle(DrawingSurface::Solid);
+    for (const ListPageItem &i : items) {
+        switch (i.kind) {
+        case ListPageItem::Text:
+            measure.use(i.face, i.points);
+            surface.CurrentX(i.x);
+            surface.CurrentY(i.y);
+            surface.Print(i.text, DrawingSurface::KeepLine);
+            break;
+        case ListPageItem::Line:
+            surface.DrawWidth(i.pen);
+            surface.Line(i.x, i.y, i.x2, i.y2);
+            break;
+        case ListPageItem::Box:
+            surface.DrawWidth(i.pen);
+            surface.LineBox(i.x, i.y, i.x2, i.y2);
+            break;
+        }
+    }
+    surface.DrawWidth(1);
+    measure.use(ListFace, 10);
+}
+
+void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
+                   int16_t perMetreRate, const QString &ownerLine)
+{
+    ListPageState page = shown;
+    page.ListFontScale = 1;
+    page.ListFrameWidth = 3;
+    page.FirstLine = firstLine;
+    page.PageText = ListPageText(firstLine, shown.PageCount);
+    printer.ScaleMode(6);
+    DrawListPage(printer, page, list, perMetreRate, ownerLine);
+    printer.EndDoc();
+}
+
+int PrintAllListPages(DrawingSurface &printer, const ListPageState &shown, const ListState &list,
+                      int16_t perMetreRate, const QString &ownerLine)
+{
+    const QList<int> firsts = ListPrintFirstLines(list.LineCount);
+    for (int first : firsts)
+        PrintListPage(printer, shown, first, list, perMetreRate, ownerLine);
+    return static_cast<int>(firsts.size());
+}

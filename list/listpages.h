@@ -1,0 +1,65 @@
+// One page of the printed result list: where every text and line of the page stands, in millimetres
+// from the table's top-left corner (the table lies 25 mm from the left and 30 mm from the top edge of
+// the surface). The layout is worked out first and then drawn on the surface in use, preview or
+// printer; both measure text in the same face at the same size.
+#pragma once
+
+#include "listpagestate.h"
+#include "liststate.h"
+
+#include <QList>
+#include <QString>
+
+class DrawingSurface;
+
+inline constexpr double ListLeftMargin = 25; // mm from the surface's left edge to the table
+inline constexpr double ListTopMargin = 30;  // mm from the surface's top edge to the table
+inline constexpr double ListTableWidth = 170;
+inline constexpr double ListHeaderHeight = 10;
+inline constexpr double ListRowHeight = 6;
+
+inline const QString ListFace = QStringLiteral("ＭＳ ゴシック");
+inline const QString ListVerticalFace = QStringLiteral("@ＭＳ ゴシック");
+
+struct ListPageItem
+{
+    enum Kind { Text, Line, Box };
+    Kind kind = Text;
+    double x = 0, y = 0;   // text: top-left corner; line and box: first corner
+    double x2 = 0, y2 = 0; // line and box: second corner
+    QString face;          // text: face name
+    double points = 10;    // text: size before the surface's font scale
+    QString text;
+    int pen = 1; // line and box: pen width in pixels
+};
+
+// Text extents in millimetres at a size in points (before the font scale).
+class ListPageMeasure
+{
+public:
+    virtual ~ListPageMeasure() = default;
+    virtual double textWidth(const QString &face, double points, const QString &text) = 0;
+    virtual double textHeight(const QString &face, double points, const QString &text) = 0;
+};
+
+// The bottom of the frame: the header band and one 6 mm row a row on the page.
+double ListFrameBottom(int rowsOnPage);
+
+// The page whose first line is state.FirstLine, in drawing order: page text, title, frame and header
+// line, header texts, row texts, inner lines, the owner line upwards along the left edge.
+QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, int16_t perMetreRate,
+                                   const QString &ownerLine, ListPageMeasure &measure);
+
+// Draws the page of state.FirstLine on the surface in use, whose unit the caller has made millimetres
+// (a printer page, or the preview's user scale of the paper in millimetres): moves the origin to the
+// table's corner, then every font size is multiplied by state.ListFontScale. Ends no document.
+void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
+                  int16_t perMetreRate, const QString &ownerLine);
+
+// Prints the page of firstLine on the printer surface as a document of its own: millimetres from the
+// printable area's corner, font scale 1, frame pen 3, the page text of that page.
+void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
+                   int16_t perMetreRate, const QString &ownerLine);
+// Prints every page (one page for an empty list), each a document of its own; the number of pages.
+int PrintAllListPages(DrawingSurface &printer, const ListPageState &shown, const ListState &list,
+                      int16_t perMetreRate, const QString &ownerLine);

@@ -1,0 +1,59 @@
+#include "listpagestate.h"
+
+#include <algorithm>
+
+int ListPageCount(int lineCount)
+{
+    return lineCount <= 0 ? 0 : (lineCount - 1) / LinesPerPage + 1;
+}
+
+int ListRowsOnPage(int lineCount)
+{
+    return std::clamp(lineCount, 0, LinesPerPage);
+}
+
+QString ListPageText(int firstLine, int pageCount)
+{
+    return QStringLiteral("(%1/%2)").arg(firstLine / LinesPerPage + 1).arg(pageCount);
+}
+
+void StartListPages(ListPageState &state, int lineCount)
+{
+    state.FirstLine = 0;
+    state.PageCount = ListPageCount(lineCount);
+    state.RowsOnPage = ListRowsOnPage(lineCount);
+    state.PageText = ListPageText(state.FirstLine, state.PageCount);
+}
+
+bool PreviousListPage(ListPageState &state)
+{
+    if (state.FirstLine == 0) return false;
+    state.FirstLine = std::max(0, state.FirstLine - LinesPerPage);
+    state.PageText = ListPageText(state.FirstLine, state.PageCount);
+    return true;
+}
+
+bool NextListPage(ListPageState &state, int lineCount)
+{
+    if (state.FirstLine + LinesPerPage >= lineCount) return false;
+    state.FirstLine += LinesPerPage;
+    state.PageText = ListPageText(state.FirstLine, state.PageCount);
+    return true;
+}
+
+QList<int> ListPrintFirstLines(int lineCount)
+{
+    QList<int> firsts{0};
+    for (int first = LinesPerPage; first < lineCount; first += LinesPerPage)
+        firsts << first;
+    return firsts;
+}
+
+double StratumFontSize(const std::function<double(double points)> &widthAt)
+{
+    for (int halfPoints = 20; halfPoints >= 12; --halfPoints) {
+        const double points = halfPoints / 2.0;
+        if (widthAt(points) <= StratumColumnWidthMm) return points;
+    }
+    return 6;
+}

@@ -1,0 +1,22 @@
+# The printed result list: paging (Qt Core only), the page drawing and the list preview window.
+add_library(hytrace_list_pagestate STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/listpagestate.cpp ${CMAKE_CURRENT_LIST_DIR}/listpagestate.h
+)
+target_include_directories(hytrace_list_pagestate PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(hytrace_list_pagestate PUBLIC Qt6::Core)
+set_target_properties(hytrace_list_pagestate PROPERTIES AUTOMOC OFF)
+hytrace_warnings(hytrace_list_pagestate)
+
+add_library(hytrace_list_pages STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/listpages.cpp ${CMAKE_CURRENT_LIST_DIR}/listpages.h
+)
+target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate hytrace_list_core hytrace_sheet)
+set_target_properties(hytrace_list_pages PROPERTIES AUTOMOC OFF)
+hytrace_warnings(hytrace_list_pages)
+
+# The list preview window.
+add_library(hytrace_list_preview STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.cpp ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.h
+)
+target_link_libraries(hytrace_list_preview PUBLIC hytrace_list_pages hytrace_list Qt6::Widgets)
+hytrace_warnings(hytrace_list_preview)

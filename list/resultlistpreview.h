@@ -1,0 +1,76 @@
+// The list preview "プレビュー (データシート)": the printed result list page by page at screen size,
+// with paging and printing of the page shown or of all pages, each page a print document of its own.
+#pragma once
+
+#include "listpagestate.h"
+#include "liststate.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class DrawingSurface;
+class IchiranHyo;
+class ImageSurface;
+class QLineEdit;
+class QPushButton;
+struct Session;
+
+class ResultList : public QWidget
+{
+    Q_OBJECT
+public:
+    // printer: the printer surface in use; it outlives the window.
+    ResultList(Session &session, ListState &list, DrawingSurface &printer, QWidget *parent = nullptr);
+    // The window with a printer surface of its own.
+    ResultList(Session &session, ListState &list, std::unique_ptr<DrawingSurface> printer,
+               QWidget *parent = nullptr);
+    ~ResultList() override;
+
+    // The opening steps: size to the paper's proportions at 90 % of the screen's height, A4 portrait
+    // when locked, millimetres on the printer, the first page drawn; then shown.
+    void openPreview();
+    // An evaluation ended while the window is open: the list is shown anew from its first page, and
+    // the window comes to the front.
+    void showNewList();
+
+    // The buttons.
+    void previousPage();
+    void nextPage();
+    void printShownPage();
+    void printAllPages();
+
+    const ListPageState &pageState() const { return m_state; }
+    // The preview's picture as drawn last (the page in millimetres of the paper).
+    DrawingSurface &previewSurface();
+
+private:
+    void build();
+    void startFirstPage();
+    void drawShown();
+    void lockA4();
+
+    Session &m_session;
+    ListState &m_list;
+    std::unique_ptr<DrawingSurface> m_ownedPrinter;
+    DrawingSurface &m_printer;
+    ListPageState m_state;
+    double m_previewScale = 1; // ListFontScale of the preview, kept for the redraws after printing
+    std::unique_ptr<ImageSurface> m_surface;
+    QWidget *m_page = nullptr;
+    QLineEdit *m_pageText = nullptr;
+    std::array<QPushButton *, 5> m_buttons{};
+};
+
+inline const QString ResultListCaption = QStringLiteral("プレビュー (データシート)");
+
+class PrinterLayer;
+
+// Connects "一覧表印刷(&P)" of the result list window: after its evaluation the preview opens, or, when
+// it is open already, shows the new list. The preview belongs to the result list window's parent and
+// prints on a surface made by makePrinter (by default on the printer in use).
+void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list,
+                        std::function<std::unique_ptr<DrawingSurface>()> makePrinter);
+void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, PrinterLayer &printer);

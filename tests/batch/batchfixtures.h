@@ -1,0 +1,48 @@
+// A recovery test that analyses, written as numbered test files where a test needs a series.
+#pragma once
+
+#include "testfile.h"
+#include "testrecord.h"
+
+#include <QString>
+
+namespace BatchFixtures {
+
+// A pumping test from 3.00 to 5.00 m: two rate rows, six readings recovering towards the stable level.
+inline TestRecord recoveryTest(const QString &borehole)
+{
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, 0);
+    r.SurveyName = QStringLiteral("連続印刷の調査");
+    r.BoreholeNo = borehole;
+    r.DepthTop = 3.0f;
+    r.DepthBottom = 5.0f;
+    r.InitialLevel = 1.2f;
+    r.StableLevel = 1.35f;
+    r.RateRowCount = 2;
+    r.RateTime[1] = 5;
+    r.RateVolume[1] = 7.5f;
+    r.RateTime[2] = 10;
+    r.RateVolume[2] = 7.0f;
+    r.RecRowCount = 6;
+    const float times[] = {0.5f, 1, 2, 3, 5, 8};
+    const float levels[] = {3.9f, 3.2f, 2.6f, 2.2f, 1.9f, 1.7f};
+    r.RecLevel[0] = r.StableLevel;
+    for (int i = 1; i <= 6; ++i) {
+        r.RecTime[static_cast<size_t>(i)] = times[i - 1];
+        r.RecLevel[static_cast<size_t>(i)] = levels[i - 1];
+    }
+    return r;
+}
+
+// Writes folder/stem + nn + ".HYT" for every number given; the borehole names the number.
+inline bool writeSeries(const QString &folder, const QString &stem, std::initializer_list<int> numbers)
+{
+    for (int n : numbers)
+        if (!WriteTestFile(QStringLiteral("%1/%2%3.HYT").arg(folder, stem).arg(n, 2, 10, QLatin1Char('0')),
+                           recoveryTest(QStringLiteral("No.%1").arg(n))))
+            return false;
+    return true;
+}
+
+} // namespace BatchFixtures

@@ -1,0 +1,255 @@
+// The layout of one printed result list page, measured with a simple fixed-pitch face.
+#include "listpages.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr double MmPerPoint = 25.4 / 72;
+
+// Full-width characters one em wide, the others half an em.
+class FixedPitch : public ListPageMeasure
+{
+public:
+    double textWidth(const QString &, double points, const QString &text) override
+    {
+        double ems = 0;
+        for (QChar c : text)
+            ems += c.unicode() < 0x100 ? 0.5 : 1;
+        return ems * points * MmPerPoint;
+    }
+    double textHeight(const QString &, double points, const QString &) override
+    {
+        return points * MmPerPoint;
+    }
+};
+
+ListState listOf(int lines)
+{
+    ListState list;
+    list.ListTitle = "表　　簡易揚水試験結果一覧";
+    list.LineCount = lines;
+    for (int l = 0; l < lines; ++l) {
+        ListLine &line = list.Lines[static_cast<size_t>(l)];
+        line[ColBorehole] = QStringLiteral("B%1").arg(l);
+        line[ColDepthTop] = "  3.00～";
+        line[ColDepthBottom] = "  5.00";
+        line[ColRate] = l % 2 ? "  (1.500)" : "   1.500 ";
+        line[ColKMantissa] = "1.23×10";
+        line[ColKExponent] = "-4";
+        line[ColStableLevel] = "  4.50";
+        line[ColRecoveryLevel] = "  2.50";
+        line[ColStratum] = "砂質土";
+    }
+    return list;
+}
+
+QList<ListPageItem> layout(int lines, int pagesForward, ListState *used = nullptr, int16_t perMetre = 0)
+{
+    const ListState list = listOf(lines);
+    ListPageState s;
+    StartListPages(s, lines);
+    for (int i = 0; i < pagesForward; ++i)
+        NextListPage(s, lines);
+    s.ListFrameWidth = 2;
+    if (used) *used = list;
+    FixedPitch m;
+    return LayoutListPage(s, list, perMetre, "所有者ABC", m);
+}
+
+QList<ListPageItem> ofKind(const QList<ListPageItem> &items, ListPageItem::Kind kind)
+{
+    QList<ListPageItem> out;
+    for (const ListPageItem &i : items)
+        if (i.kind == kind) out << i;
+    return out;
+}
+
+// Texts inside the table's rows (below the header band, right of the left edge).
+QStringList rowTexts(const QList<ListPageItem> &items)
+{
+    QStringList out;
+    for (const ListPageItem &i : ofKind(items, ListPageItem::Text))
+        if (i.y > ListHeaderHeight && i.x >= 0) out << i.text;
+    return out;
+}
+
+const ListPageItem *textItem(const QList<ListPageItem> &items, const QString &text)
+{
+    for (const ListPageItem &i : items)
+        if (i.kind == ListPageItem::Text && i.text == text) return &i;
+    return nullptr;
+}
+
+} // namespace
+
+class TestListPageLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frameAndRows_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("forward");
+        QTest::addColumn<QString>("pageText");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<QStringList>("boreholes");
+        QTest::newRow("empty") << 0 << 0 << "(1/0)" << 10.0 << QStringList();
+        QTest::newRow("38 lines") << 38 << 0 << "(1/1)" << 238.0 << QStringList({"B0", "B37"});
+        QTest::newRow("39 lines, page 2") << 39 << 1 << "(2/2)" << 238.0 << QStringList({"B38", "B38"});
+        QTest::newRow("200 lines, page 6") << 200 << 5 << "(6/6)" << 238.0 << QStringList({"B190", "B199"});
+    }
+    void frameAndRows()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, forward);
+        QFETCH(QString, pageText);
+        QFETCH(double, bottom);
+        QFETCH(QStringList, boreholes);
+        const QList<ListPageItem> items = layout(lines, forward);
+
+        const ListPageItem *page = textItem(items, pageText);
+        QVERIFY(page);
+        QCOMPARE(page->x, -25.0);
+        QCOMPARE(page->y, -30.0);
+        const ListPageItem *title = textItem(items, "表　　簡易揚水試験結果一覧");
+        QVERIFY(title);
+        QCOMPARE(title->y, -5.0);
+        QCOMPARE(title->x + FixedPitch().textWidth(ListFace, 10, title->text) / 2, 85.0);
+
+        const QList<ListPageItem> boxes = ofKind(items, ListPageItem::Box);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].x2, 170.0);
+        QCOMPARE(boxes[0].y2, bottom);
+        QCOMPARE(boxes[0].pen, 2);
+
+        const QList<ListPageItem> lineItems = ofKind(items, ListPageItem::Line);
+        int inner = 0, vertical = 0;
+        for (const ListPageItem &l : lineItems) {
+            if (l.y == l.y2 && l.y == ListHeaderHeight) {
+                QCOMPARE(l.pen, 2);
+            } else if (l.y == l.y2) {
+                ++inner;
+                QCOMPARE(l.pen, 1);
+            } else {
+                ++vertical;
+                QCOMPARE(l.y2, bottom);
+            }
+        }
+        QCOMPARE(inner, std::max(0, ListRowsOnPage(lines) - 1));
+        QCOMPARE(vertical, 6);
+
+        // Rows past the end of the list stay empty: the filled rows are the only texts in the table.
+        const QStringList texts = rowTexts(items);
+        const int filled = std::min(LinesPerPage, lines - forward * LinesPerPage);
+        QCOMPARE(texts.size(), std::max(0, filled) * 8); // the two depths print as one text
+        if (!boreholes.isEmpty()) {
+            QCOMPARE(texts.first(), boreholes.first());
+            QCOMPARE(texts[texts.size() - 8], boreholes.last());
+        }
+    }
+
+    void headerTexts_data()
+    {
+        QTest::addColumn<int>("perMetre");
+        QTest::addColumn<QString>("rateUnit");
+        QTest::newRow("per minute") << 0 << "Q(l/min)";
+        QTest::newRow("per metre") << 1 << "Q(l/min/m)";
+    }
+    void headerTexts()
+    {
+        QFETCH(int, perMetre);
+        QFETCH(QString, rateUnit);
+        const QList<ListPageItem> items = layout(0, 0, nullptr, static_cast<int16_t>(perMetre));
+        const double halfA = 10 * MmPerPoint / 2;
+        FixedPitch m;
+        const QList<std::tuple<QString, double, double, double>> headers = {
+            {"孔　番", 0, 20, 3},     {"試験深度", 20, 48, 3},     {"揚(注)水量", 48, 68, 3},
+            {rateUnit, 48, 68, 7},    {"透水係数", 68, 90, 7 - 4}, {"k(cm/sec)", 68, 90, 7},
+            {"平衡水位", 90, 106, 3}, {"回復水位", 106, 122, 3},   {"地層区分", 122, 170, 3}};
+        for (const auto &[text, left, right, centreY] : headers) {
+            const ListPageItem *t = textItem(items, text);
+            QVERIFY2(t, qPrintable(text));
+            QCOMPARE(t->x, (left + right - m.textWidth(ListFace, 10, text)) / 2);
+            QCOMPARE(t->y, centreY - halfA);
+        }
+        int metres = 0;
+        for (const ListPageItem &i : items)
+            metres += i.text == "(GL-m)";
+        QCOMPARE(metres, 3);
+    }
+
+    void rowAlignment()
+    {
+        const QList<ListPageItem> items = layout(2, 0);
+        FixedPitch m;
+        auto w = [&](const QString &t, double pt = 10) { return m.textWidth(ListFace, pt, t); };
+        const double top = 10 + (6 - 10 * MmPerPoint) / 2 + 6; // row 2 (line 1)
+        auto at = [&](const QString &text) {
+            for (const ListPageItem &i : items)
+                if (i.kind == ListPageItem::Text && i.text == text && qFuzzyCompare(i.y, top)) return i;
+            return ListPageItem{};
+        };
+        QCOMPARE(at("B1").x, 10 - w("B1") / 2);
+        QCOMPARE(at("  3.00～  5.00").x + w("  3.00～  5.00"), 46.0);
+        QCOMPARE(at("  (1.500)").x + w("  (1.500)"), 65.0);
+        const ListPageItem mantissa = at("1.23×10");
+        QCOMPARE(mantissa.x, (158 - w("1.23×10+")) / 2);
+        const ListPageItem exponent = at("-4");
+        QCOMPARE(exponent.points, 6.0);
+        QCOMPARE(exponent.x, mantissa.x + w("1.23×10"));
+        QCOMPARE(at("  4.50").x + w("  4.50"), 103.0);
+        QCOMPARE(at("  2.50").x + w("  2.50"), 119.0);
+        QCOMPARE(at("砂質土").x, 124.0);
+        QCOMPARE(at("砂質土").points, 10.0);
+    }
+
+    void stratumShrinksToFit_data()
+    {
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<double>("points");
+        // 13 full-width characters at 10 points are 45.9 mm; 14 are 49.4 mm.
+        QTest::newRow("13 fit at 10") << 13 << 10.0;
+        QTest::newRow("14 at 9.5") << 14 << 9.5;
+        QTest::newRow("20 at 6.5") << 20 << 6.5;
+        QTest::newRow("22 at 6") << 22 << 6.0;
+        QTest::newRow("40 at 6, too wide") << 40 << 6.0;
+    }
+    void stratumShrinksToFit()
+    {
+        QFETCH(int, chars);
+        QFETCH(double, points);
+        ListState list = listOf(1);
+        list.Lines[0][ColStratum] = QString(chars, QChar(0x7802));
+        ListPageState s;
+        StartListPages(s, 1);
+        FixedPitch m;
+        const QList<ListPageItem> items = LayoutListPage(s, list, 0, QString(), m);
+        const ListPageItem *t = textItem(items, list.Lines[0][ColStratum]);
+        QVERIFY(t);
+        QCOMPARE(t->points, points);
+        QCOMPARE(t->x, 124.0);
+    }
+
+    void ownerLineRunsUpwards()
+    {
+        const QList<ListPageItem> items = layout(3, 0);
+        QList<ListPageItem> owner;
+        for (const ListPageItem &i : items)
+            if (i.face == ListVerticalFace) owner << i;
+        QCOMPARE(owner.size(), 6);
+        FixedPitch m;
+        const double bottom = ListFrameBottom(3);
+        const QString text = "所有者ABC";
+        for (int p = 0; p < 6; ++p) {
+            QCOMPARE(owner[p].text, text.mid(p, 1));
+            QCOMPARE(owner[p].x, -24.0);
+            QCOMPARE(owner[p].points, 8.0);
+            QCOMPARE(owner[p].y, bottom - m.textWidth(ListFace, 8, text.left(p + 1)));
+        }
+        QVERIFY(owner[0].y > owner[5].y);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListPageLayout)
+#include "tst_listpagelayout.moc"

@@ -1,0 +1,344 @@
+// The list preview driven by its buttons: paging, printing the shown page and all pages (each a
+// document of its own), a new evaluation while it is open, and its hand-over from the list window.
+#include "../batch/queuejobs.h"
+#include "dialogs.h"
+#include "drawingsurface.h"
+#include "ichiranhyo.h"
+#include "listpages.h"
+#include "printerlayer.h"
+#include "printersurface.h"
+#include "resultlistpreview.h"
+#include "session.h"
+#include "stratumfile.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+// A printer that keeps what every print document held.
+class DocumentPrinter : public ImageSurface
+{
+public:
+    DocumentPrinter() : ImageSurface(QSizeF(A4WidthMm, A4HeightMm), 50, QMarginsF(4, 4, 4, 4))
+    {
+        setRecording(true);
+    }
+    void EndDoc() override
+    {
+        documents << recorded();
+        modes << ScaleMode();
+        clearRecorded();
+        ImageSurface::EndDoc();
+    }
+    QList<QList<DrawnItem>> documents;
+    QList<int> modes;
+};
+
+void fill(ListState &list, int lines)
+{
+    list.LineCount = lines;
+    for (int l = 0; l < MaxListLines; ++l) {
+        ListLine &line = list.Lines[static_cast<size_t>(l)];
+        line = ListLine{};
+        if (l < lines) {
+            line[ColBorehole] = QStringLiteral("B%1").arg(l);
+            line[ColDepthTop] = " 10.00～";
+            line[ColDepthBottom] = " 12.00";
+            line[ColRate] = "   1.500 ";
+            line[ColKMantissa] = "1.23×10";
+            line[ColKExponent] = "-4";
+            line[ColStableLevel] = "  3.45";
+            line[ColRecoveryLevel] = "  4.56";
+        }
+    }
+}
+
+QStringList texts(const QList<DrawnItem> &items)
+{
+    QStringList out;
+    for (const DrawnItem &i : items)
+        if (i.kind == DrawnItem::Text) out << i.text;
+    return out;
+}
+
+QStringList boreholes(const QList<DrawnItem> &items)
+{
+    return texts(items).filter(QRegularExpression("^B\\d+$"));
+}
+
+const DrawnItem *frame(const QList<DrawnItem> &items)
+{
+    for (const DrawnItem &i : items)
+        if (i.kind == DrawnItem::Box) return &i;
+    return nullptr;
+}
+
+} // namespace
+
+class TestResultList : public QObject
+{
+    Q_OBJECT
+
+    Session session;
+    ListState list;
+    std::unique_ptr<DocumentPrinter> printer;
+    QPointer<ResultList> preview;
+
+    ResultList *open(int lines)
+    {
+        fill(list, lines);
+        printer = std::make_unique<DocumentPrinter>();
+        preview = new ResultList(session, list, *printer);
+        preview->openPreview();
+        preview->previewSurface().setRecording(true);
+        return preview;
+    }
+    QPushButton *button(int i)
+    {
+        return preview->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i));
+    }
+    QString pageText() { return preview->findChild<QLineEdit *>("PText1")->text(); }
+    QList<DrawnItem> shown() { return preview->previewSurface().recorded(); }
+    void click(int i)
+    {
+        preview->previewSurface().clearRecorded();
+        QTest::mouseClick(button(i), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InstallFontSubstitutions();
+        session.OwnerLine = DefaultOwnerLine;
+    }
+    void cleanup()
+    {
+        if (preview) preview->close();
+        QTRY_VERIFY(!preview);
+    }
+
+    void opensAtThePapersProportions()
+    {
+        open(3);
+        QCOMPARE(preview->windowTitle(), QString("プレビュー (データシート)"));
+        const QStringList captions = {"前ページ(&B)", "次ページ(&N)", "表示頁印刷(&P)", "全頁印刷(&A)",
+                                      "閉じる(&C)"};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(button(i)->text(), captions[i]);
+        QCOMPARE(pageText(), QString("(1/1)"));
+        QCOMPARE(preview->findChild<QLineEdit *>("PText1")->alignment(), Qt::AlignCenter);
+        QCOMPARE(preview->height(), static_cast<int>(preview->screen()->geometry().height() * 0.9));
+        const DrawingSurface &s = preview->previewSurface();
+        QCOMPARE(s.ScaleWidth(), A4WidthMm);
+        QCOMPARE(s.ScaleHeight(), A4HeightMm);
+        const QImage picture = preview->grab().toImage();
+        QVERIFY(!picture.isNull());
+        // The preview's font scale brings the page to the paper's size in millimetres.
+        QCOMPARE(preview->pageState().ListFrameWidth, 2);
+        QVERIFY(qAbs(preview->pageState().ListFontScale -
+                     0.9 * preview->screen()->geometry().height() / 1123.0) < 0.1);
+    }
+
+    void paging_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<double>("bottom");
+        QTest::newRow("38 lines: next does nothing") << 38 << 1 << "(1/1)" << QStringList() << 238.0;
+        QTest::newRow("39 lines, page 2") << 39 << 1 << "(2/2)" << QStringList({"B38"}) << 238.0;
+        QTest::newRow("200 lines, page 6")
+            << 200 << 5 << "(6/6)"
+            << QStringList({"B190", "B191", "B192", "B193", "B194", "B195", "B196", "B197", "B198", "B199"})
+            << 238.0;
+    }
+    void paging()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, presses);
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        QFETCH(double, bottom);
+        open(lines);
+        for (int i = 0; i < presses; ++i)
+            click(1);
+        QCOMPARE(pageText(), text);
+        if (rows.isEmpty()) {
+            QVERIFY(shown().isEmpty()); // not redrawn
+            QCOMPARE(preview->pageState().FirstLine, 0);
+            return;
+        }
+        QCOMPARE(boreholes(shown()), rows);
+        QVERIFY(texts(shown()).contains(text));
+        QCOMPARE(frame(shown())->y2, bottom);
+        QCOMPARE(frame(shown())->drawWidth, 2);
+        click(1); // the last page: nothing more
+        QVERIFY(shown().isEmpty());
+        click(0);
+        QCOMPARE(pageText(), QStringLiteral("(%1/%2)").arg(presses).arg(presses + 1));
+        QCOMPARE(boreholes(shown()).first(), QStringLiteral("B%1").arg((presses - 1) * 38));
+    }
+
+    void emptyListPrintsOneHeaderOnlyPage()
+    {
+        open(0);
+        QCOMPARE(pageText(), QString("(1/0)"));
+        click(3);
+        QCOMPARE(printer->documents.size(), 1);
+        const QList<DrawnItem> &page = printer->documents[0];
+        QCOMPARE(frame(page)->y2, 10.0);
+        QCOMPARE(frame(page)->drawWidth, 3);
+        QVERIFY(texts(page).contains("(1/0)"));
+        QVERIFY(texts(page).contains(list.ListTitle));
+        QVERIFY(boreholes(page).isEmpty());
+        QCOMPARE(printer->modes[0], 6);
+    }
+
+    void printAllMakesOneDocumentAPage()
+    {
+        open(76);
+        click(1);
+        click(3);
+        QCOMPARE(printer->documents.size(), 2);
+        QVERIFY(texts(printer->documents[0]).contains("(1/2)"));
+        QVERIFY(texts(printer->documents[1]).contains("(2/2)"));
+        QCOMPARE(boreholes(printer->documents[0]).size(), 38);
+        QCOMPARE(boreholes(printer->documents[1]).first(), QString("B38"));
+        // Printed at full size: a 10 point text on the printer, the preview's scale untouched.
+        for (const DrawnItem &i : printer->documents[0])
+            if (i.text == "B0") QCOMPARE(i.fontSize, 10.0);
+        QCOMPARE(preview->pageState().FirstLine, 38);
+        QCOMPARE(pageText(), QString("(2/2)"));
+        QVERIFY(shown().isEmpty()); // printing does not redraw the preview
+
+        click(2);
+        QCOMPARE(printer->documents.size(), 3);
+        QVERIFY(texts(printer->documents[2]).contains("(2/2)"));
+        click(0);
+        QCOMPARE(pageText(), QString("(1/2)"));
+        QVERIFY(frame(shown())->drawWidth == 2);
+    }
+
+    void newEvaluationWhileOpenStartsAgain()
+    {
+        open(5);
+        fill(list, 100);
+        preview->showNewList();
+        QCOMPARE(pageText(), QString("(1/3)"));
+        QCOMPARE(preview->pageState().RowsOnPage, 38);
+        QCOMPARE(boreholes(shown()).size(), 38);
+        click(1);
+        click(1);
+        QCOMPARE(boreholes(shown()).size(), 24);
+    }
+
+    void printedRowOnTheRealFace_data()
+    {
+        QTest::addColumn<QString>("stratum");
+        QTest::addColumn<double>("points");
+        QTest::newRow("fits at 10") << "砂質土～礫混り土" << 10.0;
+        QTest::newRow("shrinks to 9") << "砂質土～風化花崗岩（マサ土）層" << 9.0;
+        QTest::newRow("too wide even at 6") << QString(40, QChar(0x7802)) << 6.0;
+    }
+    void printedRowOnTheRealFace()
+    {
+        QFETCH(QString, stratum);
+        QFETCH(double, points);
+        open(1);
+        list.Lines[0][ColStratum] = stratum;
+        click(2);
+        QCOMPARE(printer->documents.size(), 1);
+        const QList<DrawnItem> &page = printer->documents[0];
+        const DrawnItem *s = nullptr, *mantissa = nullptr, *exponent = nullptr;
+        QList<const DrawnItem *> owner;
+        for (const DrawnItem &i : page) {
+            if (i.text == stratum) s = &i;
+            if (i.text == "1.23×10") mantissa = &i;
+            if (i.text == "-4") exponent = &i;
+            if (i.fontName == "@ＭＳ ゴシック") owner << &i;
+        }
+        QVERIFY(s && mantissa && exponent);
+        QCOMPARE(s->fontSize, points);
+        QCOMPARE(s->x, 124.0);
+        const double width = s->x2 - s->x;
+        if (points > 6) QVERIFY2(width <= 47, qPrintable(QString::number(width)));
+        if (points < 10) // half a point larger would not fit
+            QVERIFY(width * (points + 0.5) / points > 47);
+        else if (stratum.size() == 40)
+            QVERIFY(width > 47);
+        // The exponent at 6 points right after the mantissa, on the same top; the pair centred in the
+        // column from 68 to 90 mm as if the exponent were a "+".
+        QCOMPARE(exponent->fontSize, 6.0);
+        QCOMPARE(exponent->y, mantissa->y);
+        QVERIFY(qAbs(exponent->x - mantissa->x2) < 0.01);
+        QVERIFY(mantissa->x > 68 && exponent->x2 < 90);
+        // The owner line upwards in the vertical face, ending at the frame's bottom (16 mm).
+        QCOMPARE(owner.size(), DefaultOwnerLine.size());
+        QVERIFY(owner.first()->y > owner.last()->y);
+        QVERIFY(qAbs(owner.first()->y2 - 16.0) < 0.01);
+        QCOMPARE(owner.first()->x, -24.0);
+    }
+
+    void closeButtonCloses()
+    {
+        open(1);
+        click(4);
+        QTRY_VERIFY(!preview);
+        QCOMPARE(list.LineCount, 1); // the table stays
+    }
+
+    void pagesReachTheTestQueue()
+    {
+        REQUIRE_CUPS_TEST_QUEUE();
+        PrinterLayer layer;
+        QVERIFY(layer.selectPrinter(TestQueue));
+        const QString title = "hytrace-listpages-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        layer.printer().setDocName(title);
+        fill(list, 76);
+        preview = new ResultList(session, list, std::make_unique<PrinterSurface>(layer));
+        preview->openPreview();
+        click(3);
+        // Two pages, two jobs.
+        EXPECT_TEST_QUEUE_JOBS(title, 2);
+    }
+
+    void listWindowHandsOver()
+    {
+        StrataState strata;
+        ScriptedDialogs dialogs;
+        IchiranHyo window(session, strata, list, dialogs);
+        int printersMade = 0;
+        ConnectPrintedList(window, session, list, [&printersMade]() -> std::unique_ptr<DrawingSurface> {
+            ++printersMade;
+            return std::make_unique<DocumentPrinter>();
+        });
+        fill(list, 40);
+        window.onPrintedList();
+        QList<ResultList *> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *r = qobject_cast<ResultList *>(w)) open << r;
+        QCOMPARE(open.size(), 1);
+        preview = open[0];
+        QVERIFY(preview->isVisible());
+        QCOMPARE(pageText(), QString("(1/2)"));
+        click(1);
+        fill(list, 2);
+        window.onPrintedList(); // the same window shows the new list from its first page
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += qobject_cast<ResultList *>(w) != nullptr && w->isVisible();
+        QCOMPARE(count, 1);
+        QCOMPARE(printersMade, 1);
+        QCOMPARE(pageText(), QString("(1/1)"));
+    }
+};
+
+QTEST_MAIN(TestResultList)
+#include "tst_resultlist.moc"
