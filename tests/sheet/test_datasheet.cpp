@@ -467,6 +467,57 @@ private slots:
         QCOMPARE(outer, 4);
         QCOMPARE(dotted, 14);
     }
+
+    // Widths and colours as a settings file may hold them: a pen is at least one pixel wide, and a
+    // colour number outside the palette draws black.
+    void printedPensAndColoursFromTheSettings_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QList<int>>("colours");
+        QTest::addColumn<QList<int>>("pens");
+        QTest::addColumn<QList<QColor>>("drawn");
+        const QColor black(Qt::black);
+        QTest::newRow("usable") << QList<int>{1, 2, 3, 4} << QList<int>{9, 12, 2} << QList<int>{1, 2, 3, 4}
+                                << QList<QColor>{QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 128, 0)};
+        QTest::newRow("zero and negative widths, colours out of range")
+            << QList<int>{0, -2, -32768, 0} << QList<int>{16, -1, 32767} << QList<int>{1, 1, 1, 1}
+            << QList<QColor>{black, black, black};
+    }
+    void printedPensAndColoursFromTheSettings()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(QList<int>, colours);
+        QFETCH(QList<int>, pens);
+        QFETCH(QList<QColor>, drawn);
+        TestRecord test = SamplePumpingTest();
+        AnalysisResult analysis;
+        AppSettings settings;
+        for (int i = 1; i <= 4; ++i)
+            settings.LineWidth[static_cast<size_t>(i)] = static_cast<int16_t>(widths[i - 1]);
+        for (int i = 1; i <= 3; ++i)
+            settings.GraphColor[static_cast<size_t>(i)] = static_cast<int16_t>(colours[i - 1]);
+        const LineWidths inUse = PrintLineWidths(settings);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(int(inUse[static_cast<size_t>(i)]), pens[i - 1]);
+
+        ImageSurface surface(QSizeF(A4WidthMm, A4HeightMm), 150);
+        surface.setRecording(true);
+        DeriveFromRecord(test, analysis);
+        QVERIFY(DrawDataSheet({surface, test, analysis, settings, QString(), 1, inUse}).ok);
+        const DrawnItem *frame = nullptr, *point = nullptr, *fitted = nullptr;
+        for (const DrawnItem &i : surface.recorded()) {
+            QVERIFY(i.drawWidth >= 1);
+            if (i.kind == DrawnItem::Box && !frame) frame = &i;
+            if (i.kind == DrawnItem::Circle && !point) point = &i;
+            if (i.kind == DrawnItem::Line && i.drawStyle == DrawingSurface::DashDot) fitted = &i;
+        }
+        QVERIFY(frame && point && fitted);
+        QCOMPARE(frame->drawWidth, pens[1]);
+        QCOMPARE(frame->color, drawn[0]);
+        QCOMPARE(point->drawWidth, pens[1]);
+        QCOMPARE(point->color, drawn[1]);
+        QCOMPARE(fitted->color, drawn[2]);
+    }
 };
 
 QTEST_MAIN(TestDataSheet)
