@@ -123,6 +123,113 @@ private slots:
         QCOMPARE(run.surface.FontName(), QStringLiteral("ＭＳ 明朝"));
     }
 
+    // 60 litres over 10 minutes, L = 200 cm and s' falling by 50 cm per power of ten of t': Q = 100 cm3/s
+    // and k = 2.3 x 100 / (12.56636 x 200 x 50) = 1.83 x 10^-3 cm/s, written out in both fractions.
+    void averageAndConductivityBlocks()
+    {
+        TestRecord t = straightLineTest(300, -50, {1, 2, 3, 5, 8, 10, 15, 20, 30, 60});
+        for (size_t i = 1; i <= 5; ++i)
+            t.RateVolume[i] = 12;
+        t.DepthTop = 10;
+        t.DepthBottom = 12;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        const QList<DrawnItem> &items = run.items();
+        auto at = [&](const QString &text) {
+            const DrawnItem *item = findText(items, text);
+            if (!item) qWarning("missing: %s", qPrintable(text));
+            return item;
+        };
+
+        // The average block in the rate table's rows 12 to 15.
+        const DrawnItem *meanWord = at(QStringLiteral("平均揚水量"));
+        const DrawnItem *mean = at(QStringLiteral("6.000"));
+        const DrawnItem *perMinute = at(QStringLiteral("(l/min)"));
+        const DrawnItem *perMetreWord = at(QStringLiteral("１ｍ換算揚水量"));
+        const DrawnItem *perMetre = at(QStringLiteral("3.000"));
+        const DrawnItem *perMetreUnit = at(QStringLiteral("(l/min/m)"));
+        QVERIFY(meanWord && mean && perMinute && perMetreWord && perMetre && perMetreUnit);
+        QVERIFY(qAbs(meanWord->x + 17) < 1e-9 && qAbs(centreY(*meanWord) + 144.5) < 0.01);
+        QVERIFY(qAbs(mean->x2 - 7) < 0.01 && qAbs(centreY(*mean) + 139.5) < 0.01);
+        QCOMPARE(perMinute->x, mean->x2);
+        QCOMPARE(perMinute->y, mean->y);
+        QVERIFY(qAbs(perMetreWord->x + 17) < 1e-9 && qAbs(centreY(*perMetreWord) + 134.5) < 0.01);
+        QVERIFY(qAbs(perMetre->x2 - 7) < 0.01 && qAbs(centreY(*perMetre) + 129.5) < 0.01);
+        QCOMPARE(perMetreUnit->x, perMetre->x2);
+
+        // The average-rate line: the mean with a blank before it, and Q in cm3/s with a raised 3.
+        const DrawnItem *q = at(QStringLiteral("Ｑ =   6.000 (l/min) "));
+        const DrawnItem *rate = at(QStringLiteral("=   100.00 (cm"));
+        const DrawnItem *cube = at(QStringLiteral("3"));
+        const DrawnItem *sec = at(QStringLiteral("/sec)"));
+        QVERIFY(q && rate && cube && sec);
+        QVERIFY(qAbs(q->x - 34) < 1e-9 && qAbs(centreY(*q) + 121) < 0.01);
+        QVERIFY(qAbs(rate->x - 82) < 1e-9 && qAbs(centreY(*rate) + 121) < 0.01);
+        QCOMPARE(cube->y, rate->y);
+        QCOMPARE(cube->x, rate->x2);
+        QCOMPARE(sec->y, rate->y);
+        QCOMPARE(sec->x, cube->x2);
+        QCOMPARE(sec->fontSize, 10.5);
+
+        // "ｋ =" and "=" on the top line of "透水係数".
+        const DrawnItem *word = at(QStringLiteral("透水係数"));
+        const DrawnItem *k = at(QStringLiteral("ｋ ="));
+        const DrawnItem *equals = at(QStringLiteral("="));
+        QVERIFY(word && k && equals);
+        QVERIFY(qAbs(word->x) < 1e-9 && qAbs(centreY(*word) + 113) < 0.01);
+        QVERIFY(qAbs(k->x - 34) < 1e-9 && k->y == word->y);
+        QVERIFY(qAbs(equals->x - 82) < 1e-9 && equals->y == word->y);
+
+        // Numerators above the bar line y = -113, denominators below it, each centred on its fraction.
+        const struct
+        {
+            QString numerator, denominator;
+            double x;
+        } fractions[] = {{QStringLiteral("2.3 × Q"), QStringLiteral("4×π×L×Δs'"), 60},
+                         {QStringLiteral("2.3 × 100.00"), QStringLiteral("4･π × 200.0 × 50.0"), 112}};
+        for (const auto &f : fractions) {
+            const DrawnItem *n = at(f.numerator);
+            const DrawnItem *d = at(f.denominator);
+            QVERIFY(n && d);
+            QVERIFY(qAbs(centreX(*n) - f.x) < 0.01 && qAbs(centreX(*d) - f.x) < 0.01);
+            QVERIFY(qAbs(n->y - (-113 - 1.1 * (n->y2 - n->y))) < 1e-9);
+            QVERIFY(qAbs(d->y - (-113 + 0.1 * (d->y2 - d->y))) < 1e-9);
+        }
+        int bars = 0;
+        for (const DrawnItem &i : items) {
+            if (i.kind != DrawnItem::Line || i.y != -113 || i.y2 != -113) continue;
+            QVERIFY((i.x == 45 && i.x2 == 75) || (i.x == 89 && i.x2 == 135));
+            QCOMPARE(i.drawWidth, 2);
+            QCOMPARE(i.drawStyle, int(DrawingSurface::Solid));
+            QCOMPARE(i.color, QColor(Qt::black));
+            ++bars;
+        }
+        QCOMPARE(bars, 2);
+
+        // k itself with its raised exponent, then the unit at the full size.
+        QCOMPARE(run.test.KMantissaText, QStringLiteral("1.83"));
+        QCOMPARE(run.test.KExponentText, QStringLiteral("-3"));
+        const DrawnItem *mantissa = at(QStringLiteral("　 =  1.83 ×10"));
+        const DrawnItem *exponent = at(QStringLiteral("-3"));
+        const DrawnItem *unit = at(QStringLiteral("   (cm/sec)"));
+        QVERIFY(mantissa && exponent && unit);
+        QVERIFY(qAbs(mantissa->x - 34) < 1e-9 && qAbs(centreY(*mantissa) + 105) < 0.01);
+        QCOMPARE(unit->x, exponent->x2);
+        QCOMPARE(unit->y, mantissa->y);
+        QCOMPARE(unit->fontSize, 10.5);
+    }
+
+    // L in the heading is the length of the interval whichever depth is given first.
+    void intervalLengthIgnoresTheOrderOfTheDepths()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.DepthTop = 12.5f;
+        t.DepthBottom = 10.0f;
+        SheetRun run(t);
+        QVERIFY(findText(run.items(), QStringLiteral("ｍ (L=250.0cm)")));
+        QVERIFY(findText(run.items(), QStringLiteral("12.50")));
+    }
+
     void ignoredReadingIsMarked()
     {
         TestRecord t = SamplePumpingTest();
