@@ -69,8 +69,7 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
     }
     DeriveFromRecord(session.test, session.analysis);
 
-    const AppSettings &s = session.settings;
-    const LineWidths widths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]};
+    const LineWidths widths = PrintLineWidths(session.settings);
     const bool png = options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
     // The sheet is drawn in memory and put in place whole, so that a sheet that cannot be drawn or
     // written leaves an earlier file of the name as it was.

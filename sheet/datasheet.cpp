@@ -538,6 +538,14 @@ DataSheetOutcome DrawDataSheet(const DataSheetContext &context)
     return outcome;
 }
 
+LineWidths PrintLineWidths(const AppSettings &settings)
+{
+    LineWidths widths{0, 1, 1, 1, 1};
+    for (size_t i = 1; i <= 4; ++i)
+        widths[i] = static_cast<int16_t>(UsablePenWidth(settings.LineWidth[i]));
+    return widths;
+}
+
 QColor PaletteColor(int index)
 {
     static const std::array<QRgb, 16> palette{

@@ -18,6 +18,8 @@ class DrawingSurface;
 // Pen widths in device pixels by index 1..4: thin, medium and thick frame lines, the ds' marker.
 using LineWidths = std::array<int16_t, 5>;
 inline constexpr LineWidths PreviewLineWidths{0, 1, 1, 2, 2};
+// The pens of a printed sheet: the graph options' widths, each at least one pixel wide.
+LineWidths PrintLineWidths(const AppSettings &settings);
 
 inline const QString DataSheetMessageTitle = QStringLiteral("簡易揚水試験");
 

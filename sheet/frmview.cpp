@@ -134,10 +134,8 @@ void FrmView::showPreview()
 
 void FrmView::printSheet()
 {
-    const AppSettings &s = m_session.settings;
-    const LineWidths widths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]};
-    PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{}, widths,
-                   this);
+    PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{},
+                   PrintLineWidths(m_session.settings), this);
     close();
 }
 

@@ -123,6 +123,113 @@ private slots:
         QCOMPARE(run.surface.FontName(), QStringLiteral("ＭＳ 明朝"));
     }
 
+    // 60 litres over 10 minutes, L = 200 cm and s' falling by 50 cm per power of ten of t': Q = 100 cm3/s
+    // and k = 2.3 x 100 / (12.56636 x 200 x 50) = 1.83 x 10^-3 cm/s, written out in both fractions.
+    void averageAndConductivityBlocks()
+    {
+        TestRecord t = straightLineTest(300, -50, {1, 2, 3, 5, 8, 10, 15, 20, 30, 60});
+        for (size_t i = 1; i <= 5; ++i)
+            t.RateVolume[i] = 12;
+        t.DepthTop = 10;
+        t.DepthBottom = 12;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        const QList<DrawnItem> &items = run.items();
+        auto at = [&](const QString &text) {
+            const DrawnItem *item = findText(items, text);
+            if (!item) qWarning("missing: %s", qPrintable(text));
+            return item;
+        };
+
+        // The average block in the rate table's rows 12 to 15.
+        const DrawnItem *meanWord = at(QStringLiteral("平均揚水量"));
+        const DrawnItem *mean = at(QStringLiteral("6.000"));
+        const DrawnItem *perMinute = at(QStringLiteral("(l/min)"));
+        const DrawnItem *perMetreWord = at(QStringLiteral("１ｍ換算揚水量"));
+        const DrawnItem *perMetre = at(QStringLiteral("3.000"));
+        const DrawnItem *perMetreUnit = at(QStringLiteral("(l/min/m)"));
+        QVERIFY(meanWord && mean && perMinute && perMetreWord && perMetre && perMetreUnit);
+        QVERIFY(qAbs(meanWord->x + 17) < 1e-9 && qAbs(centreY(*meanWord) + 144.5) < 0.01);
+        QVERIFY(qAbs(mean->x2 - 7) < 0.01 && qAbs(centreY(*mean) + 139.5) < 0.01);
+        QCOMPARE(perMinute->x, mean->x2);
+        QCOMPARE(perMinute->y, mean->y);
+        QVERIFY(qAbs(perMetreWord->x + 17) < 1e-9 && qAbs(centreY(*perMetreWord) + 134.5) < 0.01);
+        QVERIFY(qAbs(perMetre->x2 - 7) < 0.01 && qAbs(centreY(*perMetre) + 129.5) < 0.01);
+        QCOMPARE(perMetreUnit->x, perMetre->x2);
+
+        // The average-rate line: the mean with a blank before it, and Q in cm3/s with a raised 3.
+        const DrawnItem *q = at(QStringLiteral("Ｑ =   6.000 (l/min) "));
+        const DrawnItem *rate = at(QStringLiteral("=   100.00 (cm"));
+        const DrawnItem *cube = at(QStringLiteral("3"));
+        const DrawnItem *sec = at(QStringLiteral("/sec)"));
+        QVERIFY(q && rate && cube && sec);
+        QVERIFY(qAbs(q->x - 34) < 1e-9 && qAbs(centreY(*q) + 121) < 0.01);
+        QVERIFY(qAbs(rate->x - 82) < 1e-9 && qAbs(centreY(*rate) + 121) < 0.01);
+        QCOMPARE(cube->y, rate->y);
+        QCOMPARE(cube->x, rate->x2);
+        QCOMPARE(sec->y, rate->y);
+        QCOMPARE(sec->x, cube->x2);
+        QCOMPARE(sec->fontSize, 10.5);
+
+        // "ｋ =" and "=" on the top line of "透水係数".
+        const DrawnItem *word = at(QStringLiteral("透水係数"));
+        const DrawnItem *k = at(QStringLiteral("ｋ ="));
+        const DrawnItem *equals = at(QStringLiteral("="));
+        QVERIFY(word && k && equals);
+        QVERIFY(qAbs(word->x) < 1e-9 && qAbs(centreY(*word) + 113) < 0.01);
+        QVERIFY(qAbs(k->x - 34) < 1e-9 && k->y == word->y);
+        QVERIFY(qAbs(equals->x - 82) < 1e-9 && equals->y == word->y);
+
+        // Numerators above the bar line y = -113, denominators below it, each centred on its fraction.
+        const struct
+        {
+            QString numerator, denominator;
+            double x;
+        } fractions[] = {{QStringLiteral("2.3 × Q"), QStringLiteral("4×π×L×Δs'"), 60},
+                         {QStringLiteral("2.3 × 100.00"), QStringLiteral("4･π × 200.0 × 50.0"), 112}};
+        for (const auto &f : fractions) {
+            const DrawnItem *n = at(f.numerator);
+            const DrawnItem *d = at(f.denominator);
+            QVERIFY(n && d);
+            QVERIFY(qAbs(centreX(*n) - f.x) < 0.01 && qAbs(centreX(*d) - f.x) < 0.01);
+            QVERIFY(qAbs(n->y - (-113 - 1.1 * (n->y2 - n->y))) < 1e-9);
+            QVERIFY(qAbs(d->y - (-113 + 0.1 * (d->y2 - d->y))) < 1e-9);
+        }
+        int bars = 0;
+        for (const DrawnItem &i : items) {
+            if (i.kind != DrawnItem::Line || i.y != -113 || i.y2 != -113) continue;
+            QVERIFY((i.x == 45 && i.x2 == 75) || (i.x == 89 && i.x2 == 135));
+            QCOMPARE(i.drawWidth, 2);
+            QCOMPARE(i.drawStyle, int(DrawingSurface::Solid));
+            QCOMPARE(i.color, QColor(Qt::black));
+            ++bars;
+        }
+        QCOMPARE(bars, 2);
+
+        // k itself with its raised exponent, then the unit at the full size.
+        QCOMPARE(run.test.KMantissaText, QStringLiteral("1.83"));
+        QCOMPARE(run.test.KExponentText, QStringLiteral("-3"));
+        const DrawnItem *mantissa = at(QStringLiteral("　 =  1.83 ×10"));
+        const DrawnItem *exponent = at(QStringLiteral("-3"));
+        const DrawnItem *unit = at(QStringLiteral("   (cm/sec)"));
+        QVERIFY(mantissa && exponent && unit);
+        QVERIFY(qAbs(mantissa->x - 34) < 1e-9 && qAbs(centreY(*mantissa) + 105) < 0.01);
+        QCOMPARE(unit->x, exponent->x2);
+        QCOMPARE(unit->y, mantissa->y);
+        QCOMPARE(unit->fontSize, 10.5);
+    }
+
+    // L in the heading is the length of the interval whichever depth is given first.
+    void intervalLengthIgnoresTheOrderOfTheDepths()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.DepthTop = 12.5f;
+        t.DepthBottom = 10.0f;
+        SheetRun run(t);
+        QVERIFY(findText(run.items(), QStringLiteral("ｍ (L=250.0cm)")));
+        QVERIFY(findText(run.items(), QStringLiteral("12.50")));
+    }
+
     void ignoredReadingIsMarked()
     {
         TestRecord t = SamplePumpingTest();
@@ -466,6 +573,57 @@ private slots:
         }
         QCOMPARE(outer, 4);
         QCOMPARE(dotted, 14);
+    }
+
+    // Widths and colours as a settings file may hold them: a pen is at least one pixel wide, and a
+    // colour number outside the palette draws black.
+    void printedPensAndColoursFromTheSettings_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QList<int>>("colours");
+        QTest::addColumn<QList<int>>("pens");
+        QTest::addColumn<QList<QColor>>("drawn");
+        const QColor black(Qt::black);
+        QTest::newRow("usable") << QList<int>{1, 2, 3, 4} << QList<int>{9, 12, 2} << QList<int>{1, 2, 3, 4}
+                                << QList<QColor>{QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 128, 0)};
+        QTest::newRow("zero and negative widths, colours out of range")
+            << QList<int>{0, -2, -32768, 0} << QList<int>{16, -1, 32767} << QList<int>{1, 1, 1, 1}
+            << QList<QColor>{black, black, black};
+    }
+    void printedPensAndColoursFromTheSettings()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(QList<int>, colours);
+        QFETCH(QList<int>, pens);
+        QFETCH(QList<QColor>, drawn);
+        TestRecord test = SamplePumpingTest();
+        AnalysisResult analysis;
+        AppSettings settings;
+        for (int i = 1; i <= 4; ++i)
+            settings.LineWidth[static_cast<size_t>(i)] = static_cast<int16_t>(widths[i - 1]);
+        for (int i = 1; i <= 3; ++i)
+            settings.GraphColor[static_cast<size_t>(i)] = static_cast<int16_t>(colours[i - 1]);
+        const LineWidths inUse = PrintLineWidths(settings);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(int(inUse[static_cast<size_t>(i)]), pens[i - 1]);
+
+        ImageSurface surface(QSizeF(A4WidthMm, A4HeightMm), 150);
+        surface.setRecording(true);
+        DeriveFromRecord(test, analysis);
+        QVERIFY(DrawDataSheet({surface, test, analysis, settings, QString(), 1, inUse}).ok);
+        const DrawnItem *frame = nullptr, *point = nullptr, *fitted = nullptr;
+        for (const DrawnItem &i : surface.recorded()) {
+            QVERIFY(i.drawWidth >= 1);
+            if (i.kind == DrawnItem::Box && !frame) frame = &i;
+            if (i.kind == DrawnItem::Circle && !point) point = &i;
+            if (i.kind == DrawnItem::Line && i.drawStyle == DrawingSurface::DashDot) fitted = &i;
+        }
+        QVERIFY(frame && point && fitted);
+        QCOMPARE(frame->drawWidth, pens[1]);
+        QCOMPARE(frame->color, drawn[0]);
+        QCOMPARE(point->drawWidth, pens[1]);
+        QCOMPARE(point->color, drawn[1]);
+        QCOMPARE(fitted->color, drawn[2]);
     }
 };
 
