@@ -260,10 +260,8 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
     };
     auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
     hooks.printSheet = [&session, &printer, &mainWindow, created] {
-        const AppSettings &s = session.settings;
         PrintDataSheet(session, printer, LinkToMainWindow(&mainWindow).windowFill(),
-                       LineWidths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]},
-                       created);
+                       PrintLineWidths(session.settings), created);
     };
     hooks.afterRun = [&mainWindow](const ContinuousPrintCount &count) {
         if (count.printed > 0) mainWindow.afterContinuousPrint();
