@@ -44,7 +44,7 @@ public:
         DeriveFromWindow(m_session.test, m_session.analysis, m_boxes.fill());
         const DataSheetOutcome outcome =
             DrawDataSheet({m_pdf, m_session.test, m_session.analysis, s, m_session.OwnerLine, 1.0f,
-                           LineWidths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]}});
+                           PrintLineWidths(s)});
         if (!outcome.ok)
             std::fprintf(stderr, "%s: %s\n", qPrintable(m_session.document.CurrentFilePath),
                          qPrintable(outcome.message()));
