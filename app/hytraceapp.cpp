@@ -87,7 +87,11 @@ void HytraceApp::openResultList()
             ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);
         };
         m_listWindow->onPrinterSettings = [this] { printerSettings(m_listWindow); };
-        m_listWindow->onFilesRead = [this] { m_window->afterResultList(); };
+        m_listWindow->onFilesRead = [this] {
+            m_window->afterResultList();
+            // The run read the rows' stratum files into the table an open editor shows.
+            if (m_strataEditor) m_strataEditor->showTable();
+        };
     }
     m_listWindow->openList();
     m_listWindow->raise();
