@@ -188,6 +188,7 @@ void IchiranHyo::openList()
 {
     if (isVisible()) {
         // Already open: brought forward with what the user has typed so far.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
         activateWindow();
         return;
