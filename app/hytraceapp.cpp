@@ -90,7 +90,11 @@ void HytraceApp::openResultList()
             ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);
         };
         m_listWindow->onPrinterSettings = [this] { printerSettings(m_listWindow); };
-        m_listWindow->onFilesRead = [this] { m_window->afterResultList(); };
+        m_listWindow->onFilesRead = [this] {
+            m_window->afterResultList();
+            // The run read the rows' stratum files into the table an open editor shows.
+            if (m_strataEditor) m_strataEditor->showTable();
+        };
         ConnectPrintedList(*m_listWindow, m_session, m_list, *m_printer);
     }
     m_listWindow->openList();

@@ -186,6 +186,13 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
 
 void IchiranHyo::openList()
 {
+    if (isVisible()) {
+        // Already open: brought forward with what the user has typed so far.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+        return;
+    }
     if (!session_.AppFolder.endsWith(u'/')) session_.AppFolder += u'/';
     ReadListSelection(ListSelectionFilePath(session_.AppFolder), list_);
     for (int r = 0; r < ListRowCount; ++r) {

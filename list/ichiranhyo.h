@@ -39,7 +39,7 @@ public:
     std::function<void()> onFilesRead;
 
     // The opening steps: reads the selection file, fills the boxes, shows the window with the focus in
-    // row 0's folder box.
+    // row 0's folder box. A window already open is only brought forward, its boxes as they are.
     void openList();
 
     int currentRow() const { return currentRow_; }

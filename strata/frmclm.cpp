@@ -55,14 +55,19 @@ FrmClm::FrmClm(StrataState &state, const QString &appFolder, Dialogs &dialogs, Q
     buildControls();
 
     items_ = ReadStratumItemList(appFolder_);
-    filling_ = true;
     for (int i = 0; i < 10; ++i)
         rebuildList(i);
+    showTable();
+    depth_[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmClm::showTable()
+{
+    filling_ = true;
     // While filling, a row without depth shows nothing and the table keeps its name.
     showRows();
     fileName_->setText(state_.StratumFilePath);
     filling_ = false;
-    depth_[0]->setFocus(Qt::OtherFocusReason);
 }
 
 FrmClm::~FrmClm()

@@ -29,6 +29,11 @@ public:
     int page() const { return page_; }
     int focusRow() const { return focusRow_; }
 
+    // Shows the table and the path as they are now, after a result list run read another stratum file
+    // into them: the rows of the current page as on opening (a row without depth shows nothing and
+    // keeps its name) and the file-name box.
+    void showTable();
+
     // The commands of the buttons.
     void setPage(int page);
     void insertRow();

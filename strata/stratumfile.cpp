@@ -124,8 +124,9 @@ void DeleteStratumRow(StratumTable &table, int r)
 
 QString StratumSavePath(const QString &chosen)
 {
+    // Only a dot of the file name starts its extension; a dot in a folder's name does not.
     const qsizetype dot = chosen.lastIndexOf(u'.');
-    if (dot < 0)
+    if (dot < 0 || dot < chosen.lastIndexOf(u'/'))
         return chosen + QStringLiteral(".CLM");
     if (QStringView(chosen).mid(dot + 1) == u"CLM")
         return chosen;

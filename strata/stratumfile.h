@@ -43,7 +43,8 @@ void InsertStratumRow(StratumTable &table, int r);
 // Slots r..19 take the rows r+1..20, the spare slot 20 becomes empty.
 void DeleteStratumRow(StratumTable &table, int r);
 
-// The path a chosen save name becomes: the extension is always ".CLM" in capitals.
+// The path a chosen save name becomes: the extension is always ".CLM" in capitals. The text after the
+// last dot of the file name is replaced; a file name without a dot gets ".CLM" appended.
 QString StratumSavePath(const QString &chosen);
 
 // The stratum item list: the layer names the editor offers, most recently used first.

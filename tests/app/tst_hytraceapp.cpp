@@ -2,17 +2,22 @@
 #include "appsetup.h"
 #include "drawingsurface.h"
 #include "dialogs.h"
+#include "frmclm.h"
 #include "hytest.h"
 #include "hytraceapp.h"
+#include "ichiranhyo.h"
 #include "settingsfile.h"
 #include "textfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +99,51 @@ private slots:
         dialogs->press(QMessageBox::Cancel);
         QVERIFY(!w.close());
         QVERIFY(!QFile::exists(settingsPath()));
+    }
+
+    // A list run reads the rows' stratum files into the table the open stratum editor shows: the
+    // editor then shows that table and its file, so that what it saves is what it shows.
+    void stratumEditorFollowsAListRun()
+    {
+        auto app = start();
+        StrataState a, b;
+        a.StratumFilePath = dir.filePath(QStringLiteral("A.CLM"));
+        a.table.StratumDepth[0] = 5.0f;
+        a.table.StratumName[0] = QStringLiteral("粘性土");
+        b.StratumFilePath = dir.filePath(QStringLiteral("B.CLM"));
+        b.table.StratumDepth[0] = 8.0f;
+        b.table.StratumName[0] = QStringLiteral("砂質土");
+        b.table.StratumName[1] = QStringLiteral("名だけ");
+        QVERIFY(WriteStratumFile(a));
+        QVERIFY(WriteStratumFile(b));
+        app->strata().StratumFilePath = a.StratumFilePath;
+        ReadStratumFile(app->strata());
+
+        app->mainWindow().command(QStringLiteral("mnuDList"))->trigger();
+        IchiranHyo *list = app->listWindow();
+        QVERIFY(list);
+        list->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
+        FrmClm *editor = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<FrmClm *>(w)) editor = e;
+        QVERIFY(editor);
+        auto *path = editor->findChild<QLineEdit *>(QStringLiteral("ClmFName"));
+        QCOMPARE(path->text(), a.StratumFilePath);
+
+        list->findChild<QLineEdit *>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("NONE-"));
+        list->findChild<QLineEdit *>(QStringLiteral("Text3(0)"))->setText(b.StratumFilePath);
+        dialogs->cancel(); // the text list's save dialog
+        list->findChild<QPushButton *>(QStringLiteral("CmdCnPr(1)"))->click();
+        QCOMPARE(app->strata().StratumFilePath, b.StratumFilePath);
+        QCOMPARE(path->text(), b.StratumFilePath);
+        QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("SouDep(0)"))->text(), QStringLiteral("8.00"));
+        QCOMPARE(editor->findChild<QComboBox *>(QStringLiteral("Kubun(0)"))->currentText(),
+                 QStringLiteral("砂質土"));
+        // As on opening, a row without depth shows nothing and the table keeps its name.
+        QCOMPARE(editor->findChild<QComboBox *>(QStringLiteral("Kubun(1)"))->currentText(), QString());
+        QCOMPARE(app->strata().table.StratumName[1], QStringLiteral("名だけ"));
+        editor->close();
+        list->close();
     }
 
     void japaneseFacesAndTexts()

@@ -62,6 +62,7 @@ private slots:
     void enterMovesOn();
     void titleSwitchesTheInputMethod();
     void clearKeepsTheEvaluatedSelection();
+    void openingAnOpenWindowKeepsWhatWasTyped();
     void windowAndCommandLineWriteTheSameFiles();
     void fileThatCannotBeCreated();
     void printedListAfterTellingWhatWasLeftOut();
@@ -237,6 +238,23 @@ void TestIchiranHyo::clearKeepsTheEvaluatedSelection()
     window->openList();
     QVERIFY(box("Text1", 1)->text().startsWith(QStringLiteral("/nowhere")));
     QCOMPARE(box("Text2", 1)->text(), QStringLiteral("BH2-"));
+}
+
+// The list command of the main window, given while the window is open, brings it forward as it is.
+void TestIchiranHyo::openingAnOpenWindowKeepsWhatWasTyped()
+{
+    QVERIFY(WriteCp932File(ListSelectionFilePath(session.AppFolder),
+                           QStringLiteral("\"題\"\r\n\"/old/\",\"OLD-\",\"\"\r\n")));
+    click(box("Text2", 1));
+    QTest::keyClicks(box("Text2", 1), QStringLiteral("BH3-"));
+    click(child<QCheckBox>(QStringLiteral("ChkNenseido")));
+    QCOMPARE(list.ClayGround, int16_t(1));
+    window->openList();
+    QCOMPARE(box("Text2", 1)->text(), QStringLiteral("BH3-"));
+    QVERIFY(box("Text2", 0)->text().isEmpty());
+    QVERIFY(child<QCheckBox>(QStringLiteral("ChkNenseido"))->isChecked());
+    QCOMPARE(list.ClayGround, int16_t(1));
+    QVERIFY(window->isActiveWindow());
 }
 
 void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()

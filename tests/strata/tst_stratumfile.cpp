@@ -196,6 +196,10 @@ private slots:
         QTest::newRow("capitals kept") << u"/d/bh1.CLM"_qs << u"/d/bh1.CLM"_qs;
         QTest::newRow("last dot only") << u"/d/a.b.CRL"_qs << u"/d/a.b.CLM"_qs;
         QTest::newRow("trailing dot") << u"/d/a."_qs << u"/d/a.CLM"_qs;
+        QTest::newRow("dot in a folder, none in the name")
+            << u"/home/k.sato/bh1"_qs << u"/home/k.sato/bh1.CLM"_qs;
+        QTest::newRow("dot in a folder and in the name")
+            << u"/home/k.sato/bh1.txt"_qs << u"/home/k.sato/bh1.CLM"_qs;
     }
     void savePath()
     {
