@@ -6,8 +6,11 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DHYTRACE_WERROR=ON
 endif
 JOBS ?= $(shell nproc)
+# make install: where the programs go (DESTDIR stages the tree for a package)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: deps configure build run test fuzz format clean
+.PHONY: deps configure build run test install fuzz format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +29,9 @@ run: build
 test: build
 	@scripts/test-printer.sh
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYTRACE_CORE_ONLY=ON \

@@ -12,6 +12,7 @@
 #include "printerchoice.h"
 #include "printerlayer.h"
 #include "resultlistpreview.h"
+#include "programfolders.h"
 #include "settingsfile.h"
 
 #include <QAction>
@@ -29,8 +30,10 @@ void HytraceApp::startUp()
 {
     Session &s = m_session;
     s.OwnerLine = DefaultOwnerLine;
-    PrepareSettingsAtStartUp(s, *m_printer, KernelRelease(),
-                             m_appFolder.isEmpty() ? ProgramFolder() : m_appFolder);
+    const ProgramFolders folders =
+        m_appFolder.isEmpty() ? ProgramFoldersOfThisProgram() : ProgramFolders{m_appFolder, m_appFolder};
+    PrepareSettingsAtStartUp(s, *m_printer, KernelRelease(), folders.AppFolder);
+    s.HelpFolder = folders.Installed ? folders.HelpFolder : s.AppFolder;
     ResetTestRecordAtStartUp(s.test, s.test.Method);
     s.PerMetreRate = 0;
     m_paperSizeAtStart = m_printer->paperSize();
@@ -67,7 +70,7 @@ void HytraceApp::connectCommands()
     on("mnuDList", [this] { openResultList(); });
     on("mnuPrSet", [this] { printerSettings(m_window.get()); });
     on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });
-    on("mnuReadme", [this] { ShowHelp(m_session.AppFolder, m_window.get()); });
+    on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_window.get()); });
     on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_window.get()); });
 }
 

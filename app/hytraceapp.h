@@ -22,8 +22,9 @@ class HytraceApp : public QObject
     Q_OBJECT
 
 public:
-    // appFolder: the program's folder (settings file, item list, usage text); empty for the folder of
-    // the executable.
+    // appFolder: the folder of the settings file, the item list, the list selection and the usage
+    // text; empty for the folders of this program (its own, or the user's and the data folder once
+    // installed).
     explicit HytraceApp(const QString &appFolder = QString(), QObject *parent = nullptr);
     ~HytraceApp() override;
 

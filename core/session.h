@@ -28,7 +28,8 @@ struct Session
     bool OwnPrinterDialog = false;
     bool PrinterApplyPending = false;
     DocumentState document;
-    QString AppFolder;  // the program's folder, ending in "/"
+    QString AppFolder;  // the folder of the files the program writes, ending in "/"
+    QString HelpFolder; // the folder of the usage text, ending in "/"
     QString OwnerLine;  // shown at the foot of the main window and printed on every page
     int16_t PerMetreRate = 0; // result list: rates per metre of interval
 };

@@ -10,6 +10,8 @@ PACKAGES=(
   fonts-ipafont fonts-ipaexfont
   # headless GUI tests, looking at windows and pages
   xvfb xauth xdotool poppler-utils
+  # checking the installed menu entry
+  desktop-file-utils
   # fuzzing
   clang libfuzzer-14-dev
   # real printers in the tests

@@ -56,6 +56,7 @@ private slots:
         auto app = start();
         Session &s = app->session();
         QCOMPARE(s.AppFolder, dir.path() + QLatin1Char('/'));
+        QCOMPARE(s.HelpFolder, s.AppFolder);
         QCOMPARE(s.OwnerLine, DefaultOwnerLine);
         QCOMPARE(s.settings.LineWidth[2], int16_t(2));
         QCOMPARE(s.test.FitPoints, 4.0f);
