@@ -7,7 +7,7 @@ CMAKE_FLAGS += -DHYTRACE_WERROR=ON
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test fuzz format clean
+.PHONY: deps configure build run test bench fuzz format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +26,10 @@ run: build
 test: build
 	@scripts/test-printer.sh
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Timings and peak memory on generated files (docs/performance.md); builds the benchmark programs.
+bench: configure
+	BUILD=$(BUILD) scripts/bench.sh
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYTRACE_CORE_ONLY=ON \
