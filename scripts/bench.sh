@@ -42,8 +42,13 @@ startup() { # startup LABEL: both programs in the same run, on the platform of t
     time_command "bare QMainWindow ($1)" "$BENCH/bench_bare_window"
     time_command "hytrace ($1)" "$BENCH/bench_hytrace_window $DATA/app"
   fi
-  echo "  the steps of hytrace's start-up ($1):"
-  "$BENCH/bench_hytrace_window" "$DATA/app" --phases 2>/dev/null | sed 's/^/  /'
+  echo "  the steps of hytrace's start-up ($1), median of 11 runs:"
+  for _ in $(seq 11); do "$BENCH/bench_hytrace_window" "$DATA/app" --phases 2>/dev/null; done |
+    awk '{ v = $(NF - 1); $(NF - 1) = ""; $NF = ""; sub(/ +$/, ""); if (!($0 in n)) order[++k] = $0; x[$0, ++n[$0]] = v }
+         END { for (i = 1; i <= k; ++i) { s = order[i]; m = n[s]; c = 0
+                 for (j = 1; j <= m; ++j) a[j] = x[s, j]
+                 for (p = 1; p <= m; ++p) for (q = p + 1; q <= m; ++q) if (a[q] < a[p]) { t = a[p]; a[p] = a[q]; a[q] = t }
+                 printf "    %-58s %10.2f ms\n", s, a[int((m + 1) / 2)] } }'
 }
 
 # Under Xvfb the script runs itself again for the start-up only, in the first run's DATA folder.
