@@ -72,7 +72,7 @@ int main(int argc, char **argv)
 
     int drawn = 0;
     qint64 seriesSize = 0;
-    const double seriesMs = bench::MedianMs(std::max(1, runs / 4), [&] {
+    const double seriesMs = bench::MedianMs(std::max(3, runs / 3), [&] {
         QByteArray pdf;
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
