@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps configure build run test install fuzz format clean
+.PHONY: deps configure build run test install bench fuzz format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -32,6 +32,10 @@ test: build
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Timings and peak memory on generated files (docs/performance.md); builds the benchmark programs.
+bench: configure
+	BUILD=$(BUILD) scripts/bench.sh
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYTRACE_CORE_ONLY=ON \

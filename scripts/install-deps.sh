@@ -14,6 +14,8 @@ PACKAGES=(
   desktop-file-utils
   # fuzzing
   clang libfuzzer-14-dev
+  # make bench: timings and peak memory
+  hyperfine time
   # real printers in the tests
   cups printer-driver-cups-pdf libcups2-dev
 )

@@ -51,13 +51,9 @@ void ApplyPrinterSetup(Session &session, PrinterLayer &printers)
     if (!session.PrinterApplyPending) return;
     const PrinterSetup &p = session.printer;
     printers.followDefaultPrinter();
-    const QList<InstalledPrinter> installed = printers.installedPrinters();
-    for (const InstalledPrinter &printer : installed) {
-        if (printer.deviceName == p.PrinterName) {
-            printers.selectPrinter(printer.deviceName);
-            break;
-        }
-    }
+    // A printer no longer installed leaves the default printer. Only the names are asked for: the
+    // full list (drivers and ports) costs the start-up several round trips to the print system.
+    printers.selectPrinter(p.PrinterName);
     // Each value the printer refuses is left as the printer has it.
     printers.setPaperSize(p.PaperSize);
     printers.setPaperBin(p.PaperBin);

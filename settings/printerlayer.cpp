@@ -1,5 +1,6 @@
 #include "printerlayer.h"
 
+#include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -15,6 +16,9 @@ namespace {
 
 // The CUPS job options of Qt's CUPS print engine: a list of option names and values, in pairs.
 const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// How long the facts of the selected queue are taken as they are before the print system is asked again.
+constexpr qint64 FactsFreshMs = 2000;
 
 // The paper bin codes and the print system's names for the trays. A code the print system has no tray
 // name for (tractor, small and large format feeders, form source) is refused by every queue, since a
@@ -116,16 +120,24 @@ struct PrinterLayer::Impl
 {
     QPrinter printer{QPrinter::HighResolution};
     std::unique_ptr<QPainter> painter;
-    QString queue;    // the selected queue; the printer prints there unless a PDF file is set
-    QString pdfPath;  // when not empty, pages go to this PDF file
-    int binCode = 0;  // the bin asked for on the selected queue; 0 = the queue's default
-    QueueFacts facts; // of the selected queue
+    QString queue;            // the selected queue; the printer prints there unless a PDF file is set
+    QString pdfPath;          // when not empty, pages go to this PDF file
+    int binCode = 0;          // the bin asked for on the selected queue; 0 = the queue's default
+    QueueFacts facts;         // of the selected queue
+    QString factsQueue;       // the queue the facts were asked for
+    QElapsedTimer factsTaken; // when
 
     void setQueue(const QString &name)
     {
         queue = name;
         binCode = 0;
-        facts = queueFacts(name);
+        // The start-up selects the same queue several times within a few milliseconds; each asking
+        // costs a round trip to the print system. Facts of a moment ago still hold.
+        if (name != factsQueue || !factsTaken.isValid() || factsTaken.elapsed() > FactsFreshMs) {
+            facts = queueFacts(name);
+            factsQueue = name;
+            factsTaken.start();
+        }
         if (pdfPath.isEmpty()) printer.setPrinterName(name);
         setMediaSourceOption();
     }
@@ -193,6 +205,8 @@ void PrinterLayer::takeChosenPrinter()
     d->queue = name;
     d->binCode = 0;
     d->facts = queueFacts(name);
+    d->factsQueue = name;
+    d->factsTaken.start();
     d->setMediaSourceOption();
 }
 

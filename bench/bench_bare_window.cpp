@@ -1,0 +1,17 @@
+// The yardstick of the start-up: a bare Qt main window that quits once it has been painted.
+#include "firstpaint.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("Hytrace")));
+    window.resize(640, 480);
+    QuitOnFirstPaint quit(window);
+    window.show();
+    return app.exec();
+}

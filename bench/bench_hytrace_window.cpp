@@ -1,0 +1,41 @@
+// The start-up of the program to its first painted main window: the same steps as hytrace's main,
+// then the quit once the main window has been painted. The program folder is the first argument (a
+// scratch folder), so no settings file of a real installation is read. With --phases the program
+// prints the wall time of each step of the start-up.
+#include "appsetup.h"
+#include "benchutil.h"
+#include "drawingsurface.h"
+#include "firstpaint.h"
+#include "hytest.h"
+#include "hytraceapp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool phases = argc > 2 && std::strcmp(argv[2], "--phases") == 0;
+    double last = 0;
+    auto phase = [&](const char *what) {
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (phases) bench::Figure(what, now - last, "ms");
+        last = now;
+    };
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Hytrace"));
+    phase("QApplication");
+    InstallFontSubstitutions();
+    InstallQtTranslation(app);
+    phase("font substitutions, Qt translation");
+    HytraceApp hytrace(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    phase("HytraceApp (printer layer follows the default printer)");
+    hytrace.startUp();
+    phase("startUp (settings, printer choice, main window shown)");
+    QuitOnFirstPaint quit(hytrace.mainWindow());
+    const int code = app.exec();
+    phase("event loop to the first paint");
+    return code;
+}

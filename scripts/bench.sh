@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# `make bench`: times Hytrace on generated test files and prints the figures that docs/performance.md
+# records. Nothing here is asserted; the goals are printed next to the figures.
+#   BUILD=build  the build folder (configured with RelWithDebInfo when missing)
+#   RUNS=20      runs a hyperfine measurement takes (after 3 warm-up runs)
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+RUNS=${RUNS:-20}
+JOBS=${JOBS:-4}
+
+# time_command NAME COMMAND: hyperfine when installed, else the median of RUNS runs.
+time_command() {
+  local name=$1 cmd=$2
+  if command -v hyperfine >/dev/null; then
+    hyperfine --style basic --warmup 3 --runs "$RUNS" -n "$name" "$cmd" 2>&1 | sed -n '/Time\|Range\|Benchmark/p'
+  else
+    local t=()
+    for _ in $(seq "$RUNS"); do
+      local s e
+      s=$(date +%s%N)
+      bash -c "$cmd" >/dev/null 2>&1
+      e=$(date +%s%N)
+      t+=($(((e - s) / 1000)))
+    done
+    local med
+    med=$(printf '%s\n' "${t[@]}" | sort -n | sed -n "$(((RUNS + 1) / 2))p")
+    awk -v n="$name" -v m="$med" -v r="$RUNS" 'BEGIN { printf "  %-58s %10.2f ms (median of %d)\n", n, m / 1000, r }'
+  fi
+}
+
+peak_rss() { # peak_rss COMMAND...: the "Maximum resident set size" of the command in MiB
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {printf "%.2f MiB\n", $2 / 1024}'
+}
+
+startup() { # startup LABEL: both programs in the same run, on the platform of the environment
+  if command -v hyperfine >/dev/null; then
+    hyperfine --style basic --warmup 3 --runs "$RUNS" -n "bare QMainWindow ($1)" "$BENCH/bench_bare_window" \
+      -n "hytrace ($1)" "$BENCH/bench_hytrace_window $DATA/app" 2>&1 | sed -n '/Time\|Range\|Benchmark\|ran$\|faster/p'
+  else
+    time_command "bare QMainWindow ($1)" "$BENCH/bench_bare_window"
+    time_command "hytrace ($1)" "$BENCH/bench_hytrace_window $DATA/app"
+  fi
+  echo "  the steps of hytrace's start-up ($1), median of 11 runs:"
+  for _ in $(seq 11); do "$BENCH/bench_hytrace_window" "$DATA/app" --phases 2>/dev/null; done |
+    awk '{ v = $(NF - 1); $(NF - 1) = ""; $NF = ""; sub(/ +$/, ""); if (!($0 in n)) order[++k] = $0; x[$0, ++n[$0]] = v }
+         END { for (i = 1; i <= k; ++i) { s = order[i]; m = n[s]; c = 0
+                 for (j = 1; j <= m; ++j) a[j] = x[s, j]
+                 for (p = 1; p <= m; ++p) for (q = p + 1; q <= m; ++q) if (a[q] < a[p]) { t = a[p]; a[p] = a[q]; a[q] = t }
+                 printf "    %-58s %10.2f ms\n", s, a[int((m + 1) / 2)] } }'
+}
+
+# Under Xvfb the script runs itself again for the start-up only, in the first run's DATA folder.
+if [ "${1:-}" = --startup ]; then
+  BENCH=$(cd "$BUILD" && pwd)/bench
+  startup "$2"
+  exit 0
+fi
+
+
+if [ ! -f "$BUILD/build.ninja" ] && [ ! -f "$BUILD/Makefile" ]; then
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD" -j "$JOBS" --target bench-programs
+
+BIN=$(cd "$BUILD" && pwd)/bin
+BENCH=$(cd "$BUILD" && pwd)/bench
+DATA=$(mktemp -d /tmp/hytrace-bench.XXXXXX)
+trap 'rm -rf "$DATA"' EXIT
+export QT_LOGGING_RULES="qt.qpa.*=false"
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$DATA/runtime}
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+# 500 test files: five stems SA- .. SE-, numbers 00..99, the example files in turn.
+mkdir -p "$DATA/tests" "$DATA/app" "$DATA/out"
+STEMS=(SA- SB- SC- SD- SE-)
+examples=(examples/*.HYT)
+i=0
+for stem in "${STEMS[@]}"; do
+  for n in $(seq -w 0 99); do
+    cp "${examples[$((i % ${#examples[@]}))]}" "$DATA/tests/$stem$n.HYT"
+    i=$((i + 1))
+  done
+done
+FILES=("$DATA"/tests/*.HYT)
+
+echo "== Machine"
+echo "  nproc: $(nproc)"
+echo "  CPU:   $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "  RAM:   $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)"
+echo "  build: $BUILD ($(grep -m1 CMAKE_BUILD_TYPE "$BUILD/CMakeCache.txt" | cut -d= -f2))"
+echo
+
+echo "== 1. Analysis of 500 test files (goal <= 0.1 s)"
+time_command "hytrace-cli analyze, 500 files" "'$BIN/hytrace-cli' analyze $DATA/tests/*.HYT >/dev/null"
+time_command "cat, the same 500 files" "cat $DATA/tests/*.HYT >/dev/null"
+"$BENCH/bench_analysis" "$DATA/tests" "${STEMS[@]}"
+echo
+
+echo "== 2. Data sheets to PDF (goal <= 50 ms a sheet)"
+export QT_QPA_PLATFORM=offscreen
+time_command "hytrace-cli sheet, one sheet" "'$BIN/hytrace-cli' sheet examples/BH1-01.HYT -o $DATA/out/sheet.pdf"
+time_command "hytrace-cli print, 100 sheets (SA-00 .. SA-99)" \
+  "'$BIN/hytrace-cli' print --series $DATA/tests SA- 0 99 -o $DATA/out/series.pdf"
+if command -v pdfinfo >/dev/null; then
+  echo "  pages of series.pdf: $(pdfinfo "$DATA/out/series.pdf" | awk '/^Pages/ {print $2}')"
+fi
+"$BENCH/bench_sheet" examples/BH1-01.HYT "$DATA/tests" SA-
+echo
+
+echo "== 3. Start-up to the first painted window (goal <= 1.3 x the bare window)"
+QT_QPA_PLATFORM=offscreen startup offscreen
+if command -v xvfb-run >/dev/null; then
+  export BUILD RUNS DATA
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --startup Xvfb
+fi
+echo
+
+echo "== 4. Peak memory"
+echo "  hytrace-cli analyze, 500 files (goal <= 30 MB): $(peak_rss "$BIN/hytrace-cli" analyze "${FILES[@]}")"
+echo "  (goal <= 80 MB for the program after the result list)"
+"$BENCH/bench_gui_memory" "$DATA/app" "$DATA/tests" "${STEMS[@]}" 2>/dev/null
