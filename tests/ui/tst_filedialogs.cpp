@@ -79,6 +79,16 @@ private slots:
         QCOMPARE(filters->currentText(), QStringLiteral("揚水試験ファイル (*.HYT)"));
         QTRY_COMPARE(listed(dialog, dir.path()), (QStringList{"a.HYT", "b.hyt"}));
     }
+
+    void allFilesSelectedFirst()
+    {
+        QFileDialog dialog;
+        SetUpFileDialog(dialog, false, dir.path(), {QStringLiteral("すべてのファイル (*.*)")});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(filterBox(dialog)->currentText(), QStringLiteral("すべてのファイル (*.*)"));
+        QTRY_COMPARE(listed(dialog, dir.path()), (QStringList{"README", "a.HYT", "b.hyt", "c.txt"}));
+    }
 };
 
 QTEST_MAIN(TestFileDialogs)
