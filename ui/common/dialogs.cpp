@@ -45,9 +45,15 @@ void SetUpFileDialog(QFileDialog &dialog, bool save, const QString &proposed, co
     if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     // Room for the name, size, type and date columns.
     dialog.resize(dialog.sizeHint().expandedTo(QSize(780, 460)));
-    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
-        for (int column = 1; column < details->header()->count(); ++column)
-            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics fm(details->font());
+        const int pad = fm.horizontalAdvance(QStringLiteral("00"));
+        QHeaderView *header = details->header();
+        const QString widest[] = {QStringLiteral("000.00 KiB"), QStringLiteral("平文テキストドキュメント"),
+                                  QStringLiteral("00 Dec 0000 00:00:00")};
+        for (int column = 1; column <= 3 && column < header->count(); ++column)
+            header->resizeSection(column, fm.horizontalAdvance(widest[column - 1]) + pad);
+    }
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
     listAllFilesFor(dialog, dialog.selectedNameFilter());
