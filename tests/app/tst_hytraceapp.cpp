@@ -1,7 +1,7 @@
 // The program's start-up and shut-down around the main window.
 #include "appsetup.h"
-#include "drawingsurface.h"
 #include "dialogs.h"
+#include "drawingsurface.h"
 #include "frmclm.h"
 #include "hytest.h"
 #include "hytraceapp.h"
@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,6 +155,7 @@ private slots:
         QCOMPARE(QFontInfo(QFont(QStringLiteral("ＭＳ 明朝"), 9)).family(), QStringLiteral("IPAMincho"));
         QVERIFY(InstallQtTranslation(*QCoreApplication::instance()));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
+        QCOMPARE(QLocale().language(), QLocale::Japanese);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <memory>
 
@@ -168,6 +170,25 @@ private slots:
         dialogs->cancel();
         toolbar->actions().at(2)->trigger();
         QCOMPARE(saveAs.count(), 1);
+    }
+
+    // Right-clicking the toolbar or the menu bar offers no menu (Qt's own would list the toolbar by
+    // its name and let it be hidden).
+    void noMenuOverTheBars()
+    {
+        for (QWidget *bar : {static_cast<QWidget *>(control<QToolBar>(QStringLiteral("Toolbar1"))),
+                             static_cast<QWidget *>(window->menuBar())}) {
+            QWidget *shown = nullptr;
+            QTimer::singleShot(0, window.get(), [&shown] {
+                shown = QApplication::activePopupWidget();
+                if (shown) shown->close();
+            });
+            const QPoint at(bar->width() - 4, bar->height() / 2);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+            QApplication::sendEvent(bar, &event);
+            QCoreApplication::processEvents();
+            QVERIFY2(!shown, qPrintable(bar->objectName()));
+        }
     }
 
     void enterMoves_data()

@@ -7,6 +7,6 @@
 
 class QCoreApplication;
 
-// Loads Qt's Japanese translation (button texts of message boxes, file dialogs) from Qt's translation
-// folder. False when it is not installed; Qt then speaks English.
+// Makes Japanese the default locale and loads Qt's Japanese translation (button texts of message boxes,
+// file dialogs) from Qt's translation folder. False when it is not installed; Qt then speaks English.
 bool InstallQtTranslation(QCoreApplication &app);

@@ -1,19 +1,79 @@
 #include "dialogs.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTreeView>
+#include <memory>
 
 namespace {
 
-std::optional<QString> runFileDialog(QFileDialog::AcceptMode mode, QWidget *parent, const QString &caption,
-                                     const QString &proposed, const QStringList &filters)
+// The patterns of a filter entry such as "すべてのファイル (*.*)", with "*.*" read as every file: Qt's
+// pattern wants a dot in the name, while the entry is meant to list files without one too.
+QStringList listedPatterns(const QString &filter)
 {
-    QFileDialog dialog(parent, caption);
+    static const QRegularExpression inParentheses(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = inParentheses.match(filter);
+    QStringList patterns =
+        (m.hasMatch() ? m.captured(1) : filter).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool all = false;
+    for (QString &p : patterns)
+        if (p == QLatin1String("*.*")) {
+            p = QStringLiteral("*");
+            all = true;
+        }
+    return all ? patterns : QStringList();
+}
+
+void listAllFilesFor(QFileDialog &dialog, const QString &filter)
+{
+    const QStringList patterns = listedPatterns(filter);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!patterns.isEmpty() && model) model->setNameFilters(patterns);
+}
+
+} // namespace
+
+void SetUpFileDialog(QFileDialog &dialog, bool save, const QString &proposed, const QStringList &filters)
+{
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Room for the name, size, type and date columns.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(780, 460)));
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics fm(details->font());
+        const int pad = fm.horizontalAdvance(QStringLiteral("00"));
+        QHeaderView *header = details->header();
+        const QString widest[] = {QStringLiteral("000.00 KiB"), QStringLiteral("平文テキストドキュメント"),
+                                  QStringLiteral("00 Dec 0000 00:00:00")};
+        for (int column = 1; column <= 3 && column < header->count(); ++column)
+            header->resizeSection(column, fm.horizontalAdvance(widest[column - 1]) + pad);
+    }
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+    listAllFilesFor(dialog, dialog.selectedNameFilter());
+    // Choosing an entry: the dialog first applies the entry's own patterns (and in a save dialog puts
+    // the entry's extension into the typed name, "*" for "*.*"); the all-files entry then lists every
+    // file, and the name keeps the extension it had.
+    auto *entries = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (entries && name) {
+        auto typed = std::make_shared<QString>();
+        QObject::connect(entries, &QComboBox::currentIndexChanged, name,
+                         [name, typed] { *typed = name->text(); });
+        QObject::connect(&dialog, &QFileDialog::filterSelected, name,
+                         [&dialog, name, typed](const QString &filter) {
+                             if (listedPatterns(filter).isEmpty()) return;
+                             listAllFilesFor(dialog, filter);
+                             if (dialog.acceptMode() == QFileDialog::AcceptSave && name->text() != *typed)
+                                 name->setText(*typed);
+                         });
+    }
     if (!proposed.isEmpty()) {
         const QFileInfo info(proposed);
         if (info.isDir()) {
@@ -23,6 +83,15 @@ std::optional<QString> runFileDialog(QFileDialog::AcceptMode mode, QWidget *pare
             dialog.selectFile(info.fileName());
         }
     }
+}
+
+namespace {
+
+std::optional<QString> runFileDialog(bool save, QWidget *parent, const QString &caption,
+                                     const QString &proposed, const QStringList &filters)
+{
+    QFileDialog dialog(parent, caption);
+    SetUpFileDialog(dialog, save, proposed, filters);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
@@ -34,13 +103,13 @@ std::optional<QString> runFileDialog(QFileDialog::AcceptMode mode, QWidget *pare
 std::optional<QString> SystemDialogs::openFileName(QWidget *parent, const QString &caption,
                                                    const QString &proposed, const QStringList &filters)
 {
-    return runFileDialog(QFileDialog::AcceptOpen, parent, caption, proposed, filters);
+    return runFileDialog(false, parent, caption, proposed, filters);
 }
 
 std::optional<QString> SystemDialogs::saveFileName(QWidget *parent, const QString &caption,
                                                    const QString &proposed, const QStringList &filters)
 {
-    return runFileDialog(QFileDialog::AcceptSave, parent, caption, proposed, filters);
+    return runFileDialog(true, parent, caption, proposed, filters);
 }
 
 QMessageBox::StandardButton SystemDialogs::message(QWidget *parent, QMessageBox::Icon icon,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+class QFileDialog;
 class QWidget;
 
 class Dialogs
@@ -44,6 +45,10 @@ public:
                                         const QString &text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
 };
+
+// Sets up Qt's own file dialog as the program's open (save false) or save dialog: the filter entries
+// with the first selected, the proposed file name or folder, no question when the chosen file exists.
+void SetUpFileDialog(QFileDialog &dialog, bool save, const QString &proposed, const QStringList &filters);
 
 // Answers given in advance, for tests: each dialog takes the next answer from the queue and is recorded.
 // A dialog asked with no answer left counts as cancelled (file dialogs) or Cancel/NoButton (messages)

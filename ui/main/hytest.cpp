@@ -378,6 +378,8 @@ void Hytest::buildMenus()
             toolbar->addSeparator();
     }
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The toolbar stays: no menu over the bars to hide it.
+    toolbar->toggleViewAction()->setVisible(false);
 
     connect(command(QStringLiteral("mnuNew")), &QAction::triggered, this, &Hytest::newTest);
     connect(command(QStringLiteral("mnuOpen")), &QAction::triggered, this, &Hytest::OpenTest);
