@@ -60,10 +60,14 @@ void readLine(Session &session, const QString &key, const QString &value)
         if (key != QLatin1String(line.key)) continue;
         if (!line.number) {
             session.printer.PrinterName = value;
+        } else if (line.number == &session.test.Method) {
+            // Only the two calculation methods exist; another number keeps the method as it is. The
+            // method read is also the one given to headerless test files.
+            int16_t method = session.test.Method;
+            readNumber(value, method);
+            if (method == 0 || method == 1) session.test.Method = session.test.DefaultMethod = method;
         } else {
             readNumber(value, *line.number);
-            // The method read is also the one given to headerless test files.
-            if (line.number == &session.test.Method) session.test.DefaultMethod = session.test.Method;
         }
         return;
     }

@@ -120,6 +120,9 @@ void TestSettingsFile::reading_data()
     QTest::newRow("KeisanSiki=1 sets the method and the default method")
         << true << lines({"KeisanSiki=1"})
         << "method 1/1 a4 0 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
+    QTest::newRow("a method other than 0 or 1 keeps the method")
+        << true << lines({"KeisanSiki=1", "KeisanSiki=5", "A4Locked=1", "KeisanSiki=-1"})
+        << "method 1/1 a4 1 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1";
     QTest::newRow("printer lines")
         << true << lines({"ApliPrinter=事務所のプリンタ", "ApliPSize=13", "ApliPBin=4", "ApliPOrient=2"})
         << "method 0/0 a4 0 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [事務所のプリンタ] 13 4 1 2";
