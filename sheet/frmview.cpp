@@ -138,6 +138,9 @@ void FrmView::printSheet()
     const LineWidths widths{0, s.LineWidth[1], s.LineWidth[2], s.LineWidth[3], s.LineWidth[4]};
     PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{}, widths,
                    this);
+    // The print analyses the entries of now: when that analysis fails, the main window shows it as the
+    // preview does, or the next save would store the mark while the window shows the fit points.
+    if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible) m_link.tickAnalysisImpossible();
     close();
 }
 

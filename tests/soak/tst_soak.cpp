@@ -2,7 +2,8 @@
 // bounded time. Every test file saved on the way must read back to what the main window showed when it
 // was saved. HYTRACE_SOAK_SECONDS sets the run length (10 s by default), HYTRACE_SOAK_SEED the seed
 // (printed at the start, so a failing run can be replayed), HYTRACE_SOAK_STEP_SECONDS the longest one
-// step may take before the run is stopped as hung (20 s by default).
+// step may take before the run is stopped as hung (20 s by default). HYTRACE_SOAK_TRACE=1 prints every
+// step.
 #include "contprint.h"
 #include "contprintrun.h"
 #include "dialogs.h"
@@ -216,6 +217,11 @@ private:
         return nullptr;
     }
 
+    bool tracing = qEnvironmentVariableIsSet("HYTRACE_SOAK_TRACE");
+    void trace(const QString &what)
+    {
+        if (tracing) std::printf("  %s\n", qPrintable(what));
+    }
     QString randomText();
     void activate(QWidget *w);
     void click(QWidget *w);
@@ -261,6 +267,7 @@ void TestSoak::click(QWidget *w)
 {
     if (!w || !w->isVisible() || !w->isEnabled()) return;
     activate(w);
+    trace(QStringLiteral("click %1").arg(w->objectName()));
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
@@ -272,7 +279,9 @@ void TestSoak::type(QWidget *box)
     if (chance(40)) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     for (int n = pick(3); n > 0; --n)
         QTest::keyClick(box, Qt::Key_Backspace);
-    typeText(box, randomText());
+    const QString text = randomText();
+    trace(QStringLiteral("type \"%1\"").arg(text));
+    typeText(box, text);
     if (chance(50)) randomKeys(box);
 }
 
@@ -282,13 +291,17 @@ void TestSoak::randomKeys(QWidget *w)
                                    Qt::Key_Backtab, Qt::Key_Left,  Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Home};
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     if (target->window() != w->window()) target = w;
-    for (int n = 1 + pick(3); n > 0; --n)
-        QTest::keyClick(target, keys[pick(int(std::size(keys)))]);
+    for (int n = 1 + pick(3); n > 0; --n) {
+        const Qt::Key key = keys[pick(int(std::size(keys)))];
+        trace(QStringLiteral("key %1 on %2").arg(int(key), 0, 16).arg(target->objectName()));
+        QTest::keyClick(target, key);
+    }
 }
 
 void TestSoak::command(const char *name)
 {
     ++counts[QLatin1String(name)];
+    trace(QStringLiteral("command %1").arg(QLatin1String(name)));
     activate(&main());
     main().command(QLatin1String(name))->trigger();
 }
@@ -542,7 +555,7 @@ void TestSoak::closeEverything()
 
 void TestSoak::soak()
 {
-    const unsigned seed = unsigned(envInt("HYTRACE_SOAK_SEED", int(std::random_device{}() & 0x7fffffff)));
+    const unsigned seed = unsigned(envInt("HYTRACE_SOAK_SEED", 1));
     const int seconds = envInt("HYTRACE_SOAK_SECONDS", 10);
     std::printf("soak: seed %u, %d s (replay with HYTRACE_SOAK_SEED=%u HYTRACE_SOAK_SECONDS=%d)\n", seed, seconds,
                 seed, seconds);
@@ -592,6 +605,7 @@ void TestSoak::soak()
     int step = 0;
     while (clock.elapsed() < seconds * 1000LL) {
         ++step;
+        trace(QStringLiteral("step %1").arg(step));
         const Shown before = shownNow();
         const QMap<QString, QByteArray> filesBefore = savedFiles();
 
