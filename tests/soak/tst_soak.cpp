@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "frmclm.h"
 #include "frmview.h"
+#include "stratumfile.h"
 #include "hytest.h"
 #include "hytraceapp.h"
 #include "ichiranhyo.h"
@@ -172,6 +173,14 @@ struct Shown
     QString notes;
 };
 
+// What the stratum editor shows: its page and the depth and name of the page's ten rows.
+struct ShownStrata
+{
+    bool open = false;
+    int page = 0;
+    std::array<QString, 10> depth, name;
+};
+
 } // namespace
 
 // Types text key by key; characters beyond ASCII come as key events carrying their text, as an input
@@ -200,7 +209,6 @@ private:
     QTemporaryDir dir;
     std::unique_ptr<HytraceApp> app;
     SoakDialogs *dialogs = nullptr;
-    int saveChecks = 0;
     QMap<QString, int> counts;
 
     bool chance(int percent) { return int(rng() % 100) < percent; }
@@ -230,8 +238,10 @@ private:
     void command(const char *name);
 
     Shown shownNow();
-    QMap<QString, QByteArray> savedFiles();
+    ShownStrata shownStrata();
+    QMap<QString, QByteArray> savedFiles(const QString &folder);
     void verifySaved(const QString &path, const Shown &shown);
+    void verifyStratumFile(const QString &path, const ShownStrata &shown);
 
     void stepMainWindow();
     void stepListWindow(IchiranHyo *list);
@@ -317,10 +327,43 @@ Shown TestSoak::shownNow()
     return s;
 }
 
-QMap<QString, QByteArray> TestSoak::savedFiles()
+ShownStrata TestSoak::shownStrata()
+{
+    ShownStrata s;
+    auto *editor = topLevel<FrmClm>(QStringLiteral("FrmClm"));
+    if (!editor) return s;
+    s.open = true;
+    s.page = editor->page();
+    for (int i = 0; i < 10; ++i) {
+        s.depth[size_t(i)] = editor->findChild<QLineEdit *>(ControlName("SouDep", i))->text();
+        s.name[size_t(i)] = editor->findChild<QComboBox *>(ControlName("Kubun", i))->currentText();
+    }
+    return s;
+}
+
+void TestSoak::verifyStratumFile(const QString &path, const ShownStrata &shown)
+{
+    ++counts[QStringLiteral("stratum files checked")];
+    QVERIFY2(shown.open, qPrintable(path + QStringLiteral(" written with no stratum editor open")));
+    StrataState back;
+    back.StratumFilePath = path;
+    ReadStratumFile(back);
+    for (int i = 0; i < 10; ++i) {
+        const auto slot = size_t(i + 10 * shown.page);
+        const float typed = static_cast<float>(NumberOfText(shown.depth[size_t(i)]));
+        const QString onWindow = FormatMask(NumberOfText(FormatFileNumber(typed)), Mask::D2);
+        const QString fromFile = FormatMask(back.table.StratumDepth[slot], Mask::D2);
+        QVERIFY2(onWindow == fromFile, qPrintable(QStringLiteral("%1 row %2: depth %3 in the file, \"%4\" on the window")
+                                                      .arg(path).arg(slot).arg(fromFile, shown.depth[size_t(i)])));
+        if (back.table.StratumDepth[slot] != 0.0f)
+            QCOMPARE(back.table.StratumName[slot], shown.name[size_t(i)]);
+    }
+}
+
+QMap<QString, QByteArray> TestSoak::savedFiles(const QString &folder)
 {
     QMap<QString, QByteArray> files;
-    const QDir hyt(dialogs->folderFor(QStringLiteral("HYT")));
+    const QDir hyt(folder);
     for (const QString &name : hyt.entryList(QDir::Files)) {
         QFile f(hyt.filePath(name));
         if (f.open(QIODevice::ReadOnly))
@@ -331,7 +374,7 @@ QMap<QString, QByteArray> TestSoak::savedFiles()
 
 void TestSoak::verifySaved(const QString &path, const Shown &shown)
 {
-    ++saveChecks;
+    ++counts[QStringLiteral("test files checked")];
     TestRecord back;
     const TestFileReadResult read = ReadTestFile(path, back);
     QVERIFY2(read.ok, qPrintable(path));
@@ -607,7 +650,9 @@ void TestSoak::soak()
         ++step;
         trace(QStringLiteral("step %1").arg(step));
         const Shown before = shownNow();
-        const QMap<QString, QByteArray> filesBefore = savedFiles();
+        const ShownStrata strataBefore = shownStrata();
+        const QMap<QString, QByteArray> filesBefore = savedFiles(dialogs->folderFor(QStringLiteral("HYT")));
+        const QMap<QString, QByteArray> clmBefore = savedFiles(dialogs->folderFor(QStringLiteral("CLM")));
 
         auto *list = app->listWindow();
         auto *editor = topLevel<FrmClm>(QStringLiteral("FrmClm"));
@@ -636,26 +681,34 @@ void TestSoak::soak()
         watchdog.end();
 
         // A test file written in this step holds what the window showed before it.
-        const QMap<QString, QByteArray> filesAfter = savedFiles();
+        const QMap<QString, QByteArray> filesAfter = savedFiles(dialogs->folderFor(QStringLiteral("HYT")));
         for (auto it = filesAfter.cbegin(); it != filesAfter.cend(); ++it)
-            if (filesBefore.value(it.key()) != it.value()) {
-                verifySaved(it.key(), before);
-                if (QTest::currentTestFailed()) {
-                    std::printf("soak: step %d failed; seed %u\n", step, seed);
-                    return;
-                }
-            }
+            if (filesBefore.value(it.key()) != it.value()) verifySaved(it.key(), before);
+        // So does a stratum file what the stratum editor showed.
+        const QMap<QString, QByteArray> clmAfter = savedFiles(dialogs->folderFor(QStringLiteral("CLM")));
+        for (auto it = clmAfter.cbegin(); it != clmAfter.cend(); ++it)
+            if (it.key().endsWith(QLatin1String(".CLM")) && clmBefore.value(it.key()) != it.value())
+                verifyStratumFile(it.key(), strataBefore);
+        if (QTest::currentTestFailed()) {
+            std::printf("soak: step %d failed; seed %u\n", step, seed);
+            return;
+        }
     }
     answerModal.stop();
     closeEverything();
     const int messages = dialogs->messages;
     dialogs = nullptr;
     app.reset();
+    // Every window went with the application object.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList left;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        left << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
     QStringList summary;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         summary << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-    std::printf("soak: %d steps, %d saved files checked, %d messages answered; %s\n", step, saveChecks,
-                messages, qPrintable(summary.join(QStringLiteral(", "))));
+    std::printf("soak: %d steps, %d messages answered; %s\n", step, messages, qPrintable(summary.join(QStringLiteral(", "))));
 }
 
 int main(int argc, char **argv)
