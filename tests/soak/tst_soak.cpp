@@ -9,7 +9,6 @@
 #include "dialogs.h"
 #include "frmclm.h"
 #include "frmview.h"
-#include "stratumfile.h"
 #include "hytest.h"
 #include "hytraceapp.h"
 #include "ichiranhyo.h"
@@ -17,6 +16,7 @@
 #include "numbers.h"
 #include "printerlayer.h"
 #include "resultlistpreview.h"
+#include "stratumfile.h"
 #include "testfile.h"
 #include "testrecord.h"
 
@@ -120,8 +120,9 @@ public:
         const QString ext = extension(filters);
         const QStringList existing =
             QDir(folderFor(ext)).entryList({QStringLiteral("*.") + ext}, QDir::Files, QDir::Name);
-        if (existing.isEmpty() || chance(8)) return folderFor(ext) + QStringLiteral("/missing.") + ext;
-        return folderFor(ext) + QLatin1Char('/') + existing[pick(existing.size())];
+        if (existing.isEmpty() || chance(8))
+            return lastOpened = folderFor(ext) + QStringLiteral("/missing.") + ext;
+        return lastOpened = folderFor(ext) + QLatin1Char('/') + existing[pick(existing.size())];
     }
     std::optional<QString> saveFileName(QWidget *, const QString &, const QString &,
                                         const QStringList &filters) override
@@ -150,6 +151,7 @@ public:
                                : QStringLiteral("/other"));
     }
     int messages = 0;
+    QString lastOpened; // the path the last open dialog chose
 
 private:
     static QString extension(const QStringList &filters)
@@ -240,7 +242,10 @@ private:
     Shown shownNow();
     ShownStrata shownStrata();
     QMap<QString, QByteArray> savedFiles(const QString &folder);
-    void verifySaved(const QString &path, const Shown &shown);
+    // start: the record the file is read into (an older file keeps some of its fields); opened: the
+    // window shows the file as the open command does (fit points 0 as 4).
+    void verifySaved(const QString &path, const Shown &shown, const TestRecord &start = TestRecord(),
+                     bool opened = false);
     void verifyStratumFile(const QString &path, const ShownStrata &shown);
 
     void stepMainWindow();
@@ -254,11 +259,12 @@ private:
 QString TestSoak::randomText()
 {
     static const QStringList pieces = {
-        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
-        QStringLiteral("7"), QStringLiteral("9"), QStringLiteral("."), QStringLiteral("-"), QStringLiteral("12.5"),
-        QStringLiteral("0.25"), QStringLiteral("100"), QStringLiteral("a"), QStringLiteral(" "), QStringLiteral(","),
-        QStringLiteral("\""), QStringLiteral("e"), QStringLiteral("１"), QStringLiteral("地層"), QStringLiteral("B-"),
-        QStringLiteral("99999"), QStringLiteral("1e3"), QStringLiteral("+")};
+        QStringLiteral("0"),     QStringLiteral("1"),    QStringLiteral("2"),    QStringLiteral("3"),
+        QStringLiteral("5"),     QStringLiteral("7"),    QStringLiteral("9"),    QStringLiteral("."),
+        QStringLiteral("-"),     QStringLiteral("12.5"), QStringLiteral("0.25"), QStringLiteral("100"),
+        QStringLiteral("a"),     QStringLiteral(" "),    QStringLiteral(","),    QStringLiteral("\""),
+        QStringLiteral("e"),     QStringLiteral("１"),   QStringLiteral("地層"), QStringLiteral("B-"),
+        QStringLiteral("99999"), QStringLiteral("1e3"),  QStringLiteral("+")};
     QString text;
     for (int n = pick(6); n > 0; --n)
         text += pieces[pick(static_cast<int>(pieces.size()))];
@@ -268,7 +274,6 @@ QString TestSoak::randomText()
 void TestSoak::activate(QWidget *w)
 {
     QWidget *window = w->window();
-    window->raise();
     window->activateWindow();
     QApplication::setActiveWindow(window);
 }
@@ -297,8 +302,9 @@ void TestSoak::type(QWidget *box)
 
 void TestSoak::randomKeys(QWidget *w)
 {
-    static const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up,   Qt::Key_Down,     Qt::Key_Tab,
-                                   Qt::Key_Backtab, Qt::Key_Left,  Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Home};
+    static const Qt::Key keys[] = {Qt::Key_Return,    Qt::Key_Enter,   Qt::Key_Up,   Qt::Key_Down,
+                                   Qt::Key_Tab,       Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right,
+                                   Qt::Key_Backspace, Qt::Key_Home};
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     if (target->window() != w->window()) target = w;
     for (int n = 1 + pick(3); n > 0; --n) {
@@ -353,10 +359,18 @@ void TestSoak::verifyStratumFile(const QString &path, const ShownStrata &shown)
         const float typed = static_cast<float>(NumberOfText(shown.depth[size_t(i)]));
         const QString onWindow = FormatMask(NumberOfText(FormatFileNumber(typed)), Mask::D2);
         const QString fromFile = FormatMask(back.table.StratumDepth[slot], Mask::D2);
-        QVERIFY2(onWindow == fromFile, qPrintable(QStringLiteral("%1 row %2: depth %3 in the file, \"%4\" on the window")
-                                                      .arg(path).arg(slot).arg(fromFile, shown.depth[size_t(i)])));
-        if (back.table.StratumDepth[slot] != 0.0f)
-            QCOMPARE(back.table.StratumName[slot], shown.name[size_t(i)]);
+        QVERIFY2(onWindow == fromFile,
+                 qPrintable(QStringLiteral("%1 row %2: depth %3 in the file, \"%4\" on the window")
+                                .arg(path)
+                                .arg(slot)
+                                .arg(fromFile, shown.depth[size_t(i)])));
+        // Depth 0 marks an empty row: the name it may keep in the table is no part of the stratum.
+        if (back.table.StratumDepth[slot] == 0.0f) continue;
+        QVERIFY2(back.table.StratumName[slot] == shown.name[size_t(i)],
+                 qPrintable(QStringLiteral("%1 row %2: name \"%3\" in the file, \"%4\" on the window")
+                                .arg(path)
+                                .arg(slot)
+                                .arg(back.table.StratumName[slot], shown.name[size_t(i)])));
     }
 }
 
@@ -372,12 +386,14 @@ QMap<QString, QByteArray> TestSoak::savedFiles(const QString &folder)
     return files;
 }
 
-void TestSoak::verifySaved(const QString &path, const Shown &shown)
+void TestSoak::verifySaved(const QString &path, const Shown &shown, const TestRecord &start, bool opened)
 {
     ++counts[QStringLiteral("test files checked")];
-    TestRecord back;
+    TestRecord back = start;
     const TestFileReadResult read = ReadTestFile(path, back);
     QVERIFY2(read.ok, qPrintable(path));
+    trace(QStringLiteral("checking %1 (%2)").arg(path, VariantName(read.variant)));
+    if (opened && back.FitPoints == 0) back.FitPoints = 4;
     const auto text = [&](const char *name) { return shown.texts.value(QLatin1String(name)); };
     // The file carries single-precision numbers with seven significant digits: the window's number
     // as the file can carry it.
@@ -432,12 +448,19 @@ void TestSoak::stepMainWindow()
     Hytest &w = main();
     const int what = pick(100);
     if (what < 45) {
-        static const char *fixed[] = {"TxtKenmei", "bvno", "dept(0)", "dept(1)", "prewl(0)", "prewl(1)", "TxtKinji"};
+        static const char *fixed[] = {"TxtKenmei", "bvno",     "dept(0)", "dept(1)",
+                                      "prewl(0)",  "prewl(1)", "TxtKinji"};
         QString name;
         switch (pick(4)) {
-        case 0: name = QLatin1String(fixed[pick(int(std::size(fixed)))]); break;
-        case 1: name = ControlName(chance(50) ? "t1" : "q1", 1 + pick(WindowRateRows)); break;
-        default: name = ControlName(chance(50) ? "t2" : "wl2", pick(WindowRecoveryRows)); break;
+        case 0:
+            name = QLatin1String(fixed[pick(int(std::size(fixed)))]);
+            break;
+        case 1:
+            name = ControlName(chance(50) ? "t1" : "q1", 1 + pick(WindowRateRows));
+            break;
+        default:
+            name = ControlName(chance(50) ? "t2" : "wl2", pick(WindowRecoveryRows));
+            break;
         }
         ++counts[QStringLiteral("type")];
         type(w.findChild<QLineEdit *>(name));
@@ -449,18 +472,38 @@ void TestSoak::stepMainWindow()
         if (chance(40)) QTest::keyClick(notes, Qt::Key_Return);
         typeText(notes, QStringLiteral("記事"));
     } else if (what < 62) {
-        static const char *buttons[] = {"CmdRowIns", "CmdRowDel", "CmdDefTm", "Check1",    "Option1",
+        static const char *buttons[] = {"CmdRowIns", "CmdRowDel",  "CmdDefTm",   "Check1",     "Option1",
                                         "Option2",   "OptSiki(0)", "OptSiki(1)", "ChkdSadjust"};
         QString name = chance(30) ? ControlName("ChkNoUse", pick(WindowRecoveryRows))
                                   : QLatin1String(buttons[pick(int(std::size(buttons)))]);
         ++counts[name.startsWith(QLatin1String("ChkNoUse")) ? QStringLiteral("ChkNoUse") : name];
         click(w.findChild<QAbstractButton *>(name));
+    } else if (what < 64) {
+        // Row insert, delete and the preset times by their keys, from a recovery row.
+        QLineEdit *row =
+            w.findChild<QLineEdit *>(ControlName(chance(50) ? "t2" : "wl2", pick(WindowRecoveryRows)));
+        click(row);
+        static const Qt::Key keys[] = {Qt::Key_I, Qt::Key_D, Qt::Key_T};
+        const Qt::Key key = keys[pick(int(std::size(keys)))];
+        ++counts[QStringLiteral("Alt+%1").arg(QChar(key))];
+        trace(QStringLiteral("Alt+%1").arg(QChar(key)));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : row, key,
+                        Qt::AltModifier);
     } else if (what < 67) {
         randomKeys(&w);
     } else if (what < 75) {
         command(chance(50) ? "mnuSave" : "mnuSaveAs");
     } else if (what < 79) {
+        dialogs->lastOpened.clear();
+        const TestRecord recordBefore = app->session().test;
         command("mnuOpen");
+        // A test opened shows what its file holds.
+        const DocumentState &doc = app->session().document;
+        if (!dialogs->lastOpened.isEmpty() && doc.DocumentPath == dialogs->lastOpened && doc.Modified == 0 &&
+            dialogs->lastOpened.endsWith(QLatin1String(".HYT")) && QFile::exists(dialogs->lastOpened)) {
+            ++counts[QStringLiteral("opened files checked")];
+            verifySaved(dialogs->lastOpened, shownNow(), recordBefore, true);
+        }
     } else if (what < 81) {
         command("mnuNew");
     } else if (what < 87) {
@@ -487,8 +530,8 @@ void TestSoak::stepListWindow(IchiranHyo *list)
         QLineEdit *folder = box("Text1");
         click(folder);
         QTest::keyClick(folder, Qt::Key_A, Qt::ControlModifier);
-        typeText(folder, chance(85) ? dialogs->folderFor(QStringLiteral("HYT")) + QLatin1Char('/')
-                                            : randomText());
+        typeText(folder,
+                 chance(85) ? dialogs->folderFor(QStringLiteral("HYT")) + QLatin1Char('/') : randomText());
         QLineEdit *stem = box("Text2");
         click(stem);
         QTest::keyClick(stem, Qt::Key_A, Qt::ControlModifier);
@@ -496,8 +539,8 @@ void TestSoak::stepListWindow(IchiranHyo *list)
         QLineEdit *stratum = box("Text3");
         click(stratum);
         QTest::keyClick(stratum, Qt::Key_A, Qt::ControlModifier);
-        const QStringList clm = QDir(dir.filePath(QStringLiteral("other")))
-                                    .entryList({QStringLiteral("*.CLM")}, QDir::Files);
+        const QStringList clm =
+            QDir(dir.filePath(QStringLiteral("other"))).entryList({QStringLiteral("*.CLM")}, QDir::Files);
         if (!clm.isEmpty() && chance(50))
             typeText(stratum, dir.filePath(QStringLiteral("other/") + clm[pick(int(clm.size()))]));
         if (chance(50)) randomKeys(stratum);
@@ -529,6 +572,7 @@ void TestSoak::stepListWindow(IchiranHyo *list)
 void TestSoak::stepStrataEditor(FrmClm *editor)
 {
     ++counts[QStringLiteral("strata")];
+    trace(QStringLiteral("stratum editor page %1").arg(editor->page()));
     const int what = pick(100);
     const int row = pick(10);
     if (what < 35) {
@@ -536,6 +580,7 @@ void TestSoak::stepStrataEditor(FrmClm *editor)
     } else if (what < 55) {
         auto *name = editor->findChild<QComboBox *>(ControlName("Kubun", row));
         if (name && name->isEnabled()) {
+            trace(QStringLiteral("name box %1").arg(row));
             click(name->lineEdit());
             if (chance(50)) {
                 QTest::keyClick(name->lineEdit(), Qt::Key_A, Qt::ControlModifier);
@@ -546,7 +591,7 @@ void TestSoak::stepStrataEditor(FrmClm *editor)
             if (chance(60)) randomKeys(name->lineEdit());
         }
     } else {
-        static const char *buttons[] = {"CmdInDl(0)",    "CmdInDl(1)",    "CmdClear", "CmdOpen",
+        static const char *buttons[] = {"CmdInDl(0)",    "CmdInDl(1)",    "CmdClear",     "CmdOpen",
                                         "CmdNewSave(0)", "CmdNewSave(1)", "OptFNOsel(0)", "OptFNOsel(1)",
                                         "CmdInDl(0)",    "CmdNewSave(0)", "CmdCancel"};
         click(editor->findChild<QAbstractButton *>(QLatin1String(buttons[pick(int(std::size(buttons)))])));
@@ -600,8 +645,8 @@ void TestSoak::soak()
 {
     const unsigned seed = unsigned(envInt("HYTRACE_SOAK_SEED", 1));
     const int seconds = envInt("HYTRACE_SOAK_SECONDS", 10);
-    std::printf("soak: seed %u, %d s (replay with HYTRACE_SOAK_SEED=%u HYTRACE_SOAK_SECONDS=%d)\n", seed, seconds,
-                seed, seconds);
+    std::printf("soak: seed %u, %d s (replay with HYTRACE_SOAK_SEED=%u HYTRACE_SOAK_SECONDS=%d)\n", seed,
+                seconds, seed, seconds);
     std::fflush(stdout);
     rng.seed(seed);
     Watchdog watchdog(envInt("HYTRACE_SOAK_STEP_SECONDS", 20), seed);
@@ -708,7 +753,8 @@ void TestSoak::soak()
     QStringList summary;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         summary << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-    std::printf("soak: %d steps, %d messages answered; %s\n", step, messages, qPrintable(summary.join(QStringLiteral(", "))));
+    std::printf("soak: %d steps, %d messages answered; %s\n", step, messages,
+                qPrintable(summary.join(QStringLiteral(", "))));
 }
 
 int main(int argc, char **argv)
