@@ -393,8 +393,11 @@ void TestSoak::verifySaved(const QString &path, const Shown &shown, const TestRe
     const TestFileReadResult read = ReadTestFile(path, back);
     QVERIFY2(read.ok, qPrintable(path));
     trace(QStringLiteral("checking %1 (%2)").arg(path, VariantName(read.variant)));
-    if (opened && back.FitPoints == 0) back.FitPoints = 4;
     const auto text = [&](const char *name) { return shown.texts.value(QLatin1String(name)); };
+    // Fit points 0 show as 4; more than 20 become 4 when the open clears a ticked "解析不能(&X)".
+    if (opened && (back.FitPoints == 0 || (back.FitPoints > 20 && back.FitPoints != AnalysisImpossible &&
+                                           text("TxtKinji") == QLatin1String("4"))))
+        back.FitPoints = 4;
     // The file carries single-precision numbers with seven significant digits: the window's number
     // as the file can carry it.
     const auto number = [&](const QString &name, Mask mask) {
@@ -417,7 +420,8 @@ void TestSoak::verifySaved(const QString &path, const Shown &shown, const TestRe
     QCOMPARE(back.Method, int16_t(shown.checked.value(QStringLiteral("OptSiki(1)")) ? 1 : 0));
     if (shown.checked.value(QStringLiteral("Check1")))
         QCOMPARE(back.FitPoints, AnalysisImpossible);
-    else
+    else if (!(back.FitPoints == 4 && NumberOfText(text("TxtKinji")) <= 1))
+        // (An analysis takes fit points of 1 or less as the usual 4 and keeps 4 in the record.)
         same(back.FitPoints, QStringLiteral("TxtKinji"), Mask::Whole);
     QString notes = shown.notes;
     notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
