@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -755,6 +756,9 @@ void TestSoak::soak()
         left << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
     QStringList summary;
+    // What the lists, the stratum editor and the prints left in the run's folder.
+    for (const QFileInfo &f : QDir(dir.filePath(QStringLiteral("other"))).entryInfoList(QDir::Files))
+        ++counts[QStringLiteral("written *.") + f.suffix()];
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         summary << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     std::printf("soak: %d steps, %d messages answered; %s\n", step, messages,
