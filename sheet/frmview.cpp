@@ -136,6 +136,9 @@ void FrmView::printSheet()
 {
     PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{},
                    PrintLineWidths(m_session.settings), this);
+    // The print analyses the entries of now: when that analysis fails, the main window shows it as the
+    // preview does, or the next save would store the mark while the window shows the fit points.
+    if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible) m_link.tickAnalysisImpossible();
     close();
 }
 

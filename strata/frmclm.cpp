@@ -132,6 +132,12 @@ void FrmClm::buildControls()
             label2->setBuddy(kubun);
         }
         connect(dep, &QLineEdit::textChanged, this, [this, i](const QString &t) { depthChanged(i, t); });
+        // A row shown without depth on opening hides the name its slot keeps; a depth typed into it
+        // makes the row the one shown, with the name its box shows, not the hidden one.
+        connect(dep, &QLineEdit::textEdited, this, [this, i] {
+            state_.table.StratumName[static_cast<size_t>(slotOf(i))] =
+                name_[static_cast<size_t>(i)]->currentText();
+        });
         connect(kubun, &QComboBox::editTextChanged, this, [this, i](const QString &t) { nameChanged(i, t); });
         dep->installEventFilter(this);
         kubun->installEventFilter(this);

@@ -189,6 +189,23 @@ private slots:
         view->close();
     }
 
+    void failedAnalysisAtThePrintTicksTheBox()
+    {
+        // The entries change while the preview is open, and the print's analysis fails.
+        FakeMainWindow main(5, 25);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QVERIFY(view);
+        QVERIFY(!main.check->isChecked());
+        for (int i = 4; i <= 25; ++i)
+            main.findChild<QLineEdit *>(QStringLiteral("wl2(%1)").arg(i))->clear();
+        QSignalSpy clicks(main.check, &QCheckBox::clicked);
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QTRY_VERIFY(view.isNull());
+        QVERIFY(session.test.analysisImpossible());
+        QVERIFY(main.check->isChecked());
+        QCOMPARE(clicks.size(), 1);
+    }
+
     void drawingFailureStillOpens()
     {
         FakeMainWindow main(0, 25); // no pumping interval: 0 / 0

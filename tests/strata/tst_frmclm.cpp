@@ -506,6 +506,27 @@ private slots:
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), path);
     }
 
+    // A depth typed into a row shown empty takes the name the row shows, not the one its slot hid.
+    void depthTypedIntoHiddenRow()
+    {
+        state_.table.StratumDepth[0] = 1;
+        state_.table.StratumName[0] = u"粘性土"_qs;
+        state_.table.StratumName[1] = u"隠れ名"_qs;
+        openWindow();
+        QCOMPARE(kubun(1)->currentText(), QString());
+        click(depth(1));
+        type(u"3"_qs);
+        QCOMPARE(state_.table.StratumDepth[1], 3.0f);
+        QCOMPARE(state_.table.StratumName[1], QString());
+        QCOMPARE(state_.table.StratumName[0], u"粘性土"_qs);
+        // A page switch refreshes the boxes without touching the names.
+        state_.table.StratumName[12] = u"砂質土"_qs;
+        w_->setPage(1);
+        w_->setPage(0);
+        QCOMPARE(state_.table.StratumName[12], u"砂質土"_qs);
+        QCOMPARE(kubun(0)->currentText(), u"粘性土"_qs);
+    }
+
     // The open function raises the one open editor and makes a new one after closing.
     void showEditor()
     {
