@@ -28,6 +28,8 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # One libFuzzer target a reader, each run for FUZZ_SECONDS from its seed corpus in fuzz/corpus/.
+# The address sanitizer's quarantine of freed blocks lets the resident size of a half-hour run pass
+# libFuzzer's default 2 GB limit (without the quarantine it stays near 55 MB): hence the higher limit.
 FUZZ_TARGETS = testfile settings stratumfile stratumitems listselection
 
 fuzz: deps
@@ -36,7 +38,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	set -e; for t in $(FUZZ_TARGETS); do \
 	    mkdir -p fuzz/out/$$t; \
-	    build-fuzz/bin/fuzz_$$t -max_total_time=$${FUZZ_SECONDS:-60} -timeout=1 fuzz/out/$$t fuzz/corpus/$$t; \
+	    build-fuzz/bin/fuzz_$$t -max_total_time=$${FUZZ_SECONDS:-60} -timeout=1 -rss_limit_mb=4096 fuzz/out/$$t fuzz/corpus/$$t; \
 	done
 
 format:
