@@ -37,12 +37,19 @@ install: build
 bench: configure
 	BUILD=$(BUILD) scripts/bench.sh
 
+# One libFuzzer target a reader, each run for FUZZ_SECONDS from its seed corpus in fuzz/corpus/.
+# The address sanitizer's quarantine of freed blocks lets the resident size of a half-hour run pass
+# libFuzzer's default 2 GB limit (without the quarantine it stays near 55 MB): hence the higher limit.
+FUZZ_TARGETS = testfile settings stratumfile stratumitems listselection
+
 fuzz: deps
 	cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYTRACE_CORE_ONLY=ON \
 	    -DHYTRACE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_testfile
-	mkdir -p fuzz/out/testfile
-	build-fuzz/bin/fuzz_testfile -max_total_time=$${FUZZ_SECONDS:-60} -timeout=1 fuzz/out/testfile fuzz/corpus/testfile
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	set -e; for t in $(FUZZ_TARGETS); do \
+	    mkdir -p fuzz/out/$$t; \
+	    build-fuzz/bin/fuzz_$$t -max_total_time=$${FUZZ_SECONDS:-60} -timeout=1 -rss_limit_mb=4096 fuzz/out/$$t fuzz/corpus/$$t; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

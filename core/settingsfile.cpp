@@ -87,6 +87,11 @@ void ReadSettings(Session &session)
     QString text;
     // A file that cannot be read counts as none: every value keeps what it has.
     if (!ReadCp932File(path, &text)) return;
+    ReadSettingsText(session, text);
+}
+
+void ReadSettingsText(Session &session, const QString &text)
+{
     QStringList lines = text.split(u'\n');
     if (lines.size() > MaxSettingsLines) lines.resize(MaxSettingsLines);
     for (QString &line : lines) {
@@ -102,7 +107,7 @@ void ReadSettings(Session &session)
     }
 }
 
-bool WriteSettings(const Session &session, QString *error)
+QString SettingsText(const Session &session)
 {
     QString text;
     for (const auto &line : settingLines(session)) {
@@ -111,7 +116,12 @@ bool WriteSettings(const Session &session, QString *error)
                 (line.number ? QString::number(*line.number) : session.printer.PrinterName) +
                 QLatin1String("\r\n");
     }
-    return WriteCp932File(settingsPath(session), text, error);
+    return text;
+}
+
+bool WriteSettings(const Session &session, QString *error)
+{
+    return WriteCp932File(settingsPath(session), SettingsText(session), error);
 }
 
 void ReplaceZeroPenWidths(AppSettings &settings)

@@ -12,10 +12,14 @@ inline const QString SettingsFileName = QStringLiteral("HYTSET.INI");
 // reads the file from session.AppFolder into session.settings, the method of session.test (Method and
 // DefaultMethod) and session.printer. A missing file leaves every value as it is.
 void ReadSettings(Session &session);
+// The same for the file's decoded text.
+void ReadSettingsText(Session &session, const QString &text);
 
 // Once, at close: replaces the file atomically (eleven lines, fifteen with OwnPrinterDialog). On failure
 // the earlier file is untouched and error says why.
 bool WriteSettings(const Session &session, QString *error = nullptr);
+// The lines as they are written.
+QString SettingsText(const Session &session);
 
 // After reading: a zero pen width becomes its default (1, 2, 3 and 3 for the ds' marker).
 void ReplaceZeroPenWidths(AppSettings &settings);

@@ -3,21 +3,13 @@
 // and marks; its analysis runs as the result list runs it. The text also goes through the number
 // rule and a mask, as a box would.
 #include "analysis.h"
-#include "cp932.h"
+#include "fuzzinput.h"
 #include "numbers.h"
 #include "testfile.h"
 
-#include <QByteArray>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
 
 void readAndRoundTrip(const QString &text)
 {
@@ -36,7 +28,7 @@ void readAndRoundTrip(const QString &text)
     QString error;
     const QString written = TestFileText(record, &error);
     check(!written.isEmpty());
-    check(Cp932::encode(written).has_value());
+    checkWritable(written);
     TestRecord again;
     ResetTestRecordAtStartUp(again, 0);
     const TestFileReadResult reread = ReadTestText(written, again);
@@ -64,9 +56,7 @@ void readAndRoundTrip(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const auto text = Cp932::decode(bytes);
+    const auto text = decodedInput(data, size);
     if (!text) return 0;
     readAndRoundTrip(*text);
     const QString box = text->left(64);

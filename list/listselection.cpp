@@ -38,6 +38,11 @@ bool ReadListSelection(const QString &path, ListState &state)
     if (!QFileInfo(path).isFile()) return false;
     QString text;
     if (!ReadCp932File(path, &text)) return false;
+    return ReadListSelectionText(text, state);
+}
+
+bool ReadListSelectionText(const QString &text, ListState &state)
+{
     FieldReader reader(text);
     const std::optional<QString> title = reader.nextText();
     if (!title) return false;

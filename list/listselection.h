@@ -23,6 +23,8 @@ QString ListSelectionText(const ListSelection &rows, const QString &title);
 // cannot be read, changes nothing. Otherwise the title and the rows come from the file in order; values
 // the file lacks (a short file) leave their rows empty. False when nothing was read.
 bool ReadListSelection(const QString &path, ListState &state);
+// The same for the file's decoded text.
+bool ReadListSelectionText(const QString &text, ListState &state);
 
 // Copies the boxes into the state's selection and title, makes sure appFolder ends with "/" and
 // replaces the selection file there. The copy is made even when the file cannot be written (a

@@ -55,6 +55,12 @@ void ReadStratumFile(StrataState &state)
     QString text;
     if (!ReadCp932File(state.StratumFilePath, &text))
         return;
+    ReadStratumText(text, state.table);
+}
+
+void ReadStratumText(const QString &text, StratumTable &table)
+{
+    ClearStratumTable(table);
     FieldReader in(text);
     for (size_t n = 0; n < StratumSlots && !in.atEnd(); ++n) {
         const auto depth = in.nextNumber();
@@ -64,8 +70,8 @@ void ReadStratumFile(StrataState &state)
         const auto name = in.nextText();
         if (!name)
             return;
-        state.table.StratumDepth[n] = static_cast<float>(*depth);
-        state.table.StratumName[n] = *name;
+        table.StratumDepth[n] = static_cast<float>(*depth);
+        table.StratumName[n] = *name;
     }
 }
 
@@ -148,8 +154,7 @@ QString StratumItemFilePath(const QString &appFolder)
     return appFolder + u'/' + StratumItemFileName;
 }
 
-namespace {
-QString itemListText(const StratumItemList &items)
+QString StratumItemListText(const StratumItemList &items)
 {
     QString text;
     for (size_t i = 0; i < StratumRows; ++i)
@@ -157,7 +162,6 @@ QString itemListText(const StratumItemList &items)
             text += u'"' + items[i] + u'"' + CrLf;
     return text;
 }
-} // namespace
 
 StratumItemList ReadStratumItemList(const QString &appFolder)
 {
@@ -168,7 +172,7 @@ StratumItemList ReadStratumItemList(const QString &appFolder)
         StratumItemList d;
         for (qsizetype i = 0; i < defaults.size(); ++i)
             d[static_cast<size_t>(i)] = defaults[i];
-        WriteCp932File(path, itemListText(d));
+        WriteCp932File(path, StratumItemListText(d));
     }
     QString text;
     if (!ReadCp932File(path, &text)) {
@@ -176,6 +180,12 @@ StratumItemList ReadStratumItemList(const QString &appFolder)
             items[static_cast<size_t>(i)] = defaults[i];
         return items;
     }
+    return ReadStratumItemText(text);
+}
+
+StratumItemList ReadStratumItemText(const QString &text)
+{
+    StratumItemList items;
     FieldReader in(text);
     for (size_t n = 0; n < StratumItemSlots && !in.atEnd(); ++n) {
         const auto name = in.nextText();
@@ -188,7 +198,7 @@ StratumItemList ReadStratumItemList(const QString &appFolder)
 
 bool WriteStratumItemList(const QString &appFolder, const StratumItemList &items, QString *error)
 {
-    return WriteCp932File(StratumItemFilePath(appFolder), itemListText(items), error);
+    return WriteCp932File(StratumItemFilePath(appFolder), StratumItemListText(items), error);
 }
 
 bool MoveStratumItemToFront(StratumItemList &items, StratumItemList &backup, const QString &name)

@@ -29,6 +29,8 @@ struct StrataState
 // not fit a single-precision value), at a row whose name is missing or has no closing quote, and a
 // file that is not code page 932 text gives no rows at all.
 void ReadStratumFile(StrataState &state);
+// The rows of the file's decoded text into the table, after all 21 slots are emptied.
+void ReadStratumText(const QString &text, StratumTable &table);
 // Writes rows 0..19 to state.StratumFilePath, replacing the file atomically. Fails, leaving any
 // earlier file untouched, when a name holds a double quote, a line break or a character code page 932
 // cannot carry, or a depth is not finite; error then says which row and why.
@@ -60,6 +62,10 @@ QString StratumItemFilePath(const QString &appFolder);
 // names in file order into slots 0..20; names after the 21st are dropped. A file that cannot be read as
 // code page 932 text gives the ten defaults (the file itself is left as it is).
 StratumItemList ReadStratumItemList(const QString &appFolder);
+// The names of the file's decoded text in file order; the slots after the last name stay empty.
+StratumItemList ReadStratumItemText(const QString &text);
+// The lines the file is written with: the non-empty names of slots 0..19 the file can carry.
+QString StratumItemListText(const StratumItemList &items);
 // Closing the editor: replaces the file with the non-empty names of slots 0..19, one quoted name a
 // line. Names the file cannot carry (a double quote, a line break, a character outside code page 932)
 // are left out.
