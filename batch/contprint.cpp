@@ -7,6 +7,7 @@
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "testdialogs.h"
+#include "testfile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -173,7 +174,7 @@ void ContPrint::browse()
 {
     const std::optional<QString> path = m_dialogs.openFileName(this, QString(), QString(), TestFileFilters());
     QString folder, stem;
-    if (!path || !SplitSeriesFile(*path, &folder, &stem)) return;
+    if (!path || !SplitNumberedTestFile(*path, &folder, &stem)) return;
     box(Folder, m_browseSeries)->setText(folder);
     box(Stem, m_browseSeries)->setText(stem);
     box(First, m_browseSeries)->setFocus();

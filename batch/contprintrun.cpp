@@ -53,16 +53,6 @@ bool ContRange(const ContSeries &series, int *first, int *last)
     return wholeNumber(series.first, first) && wholeNumber(series.last, last);
 }
 
-bool SplitSeriesFile(const QString &path, QString *folder, QString *stem)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString name = path.mid(slash + 1);
-    if (name.size() < 6) return false;
-    *stem = name.left(name.size() - 6);
-    *folder = ContFolder(path.left(slash + 1));
-    return true;
-}
-
 void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &target)
 {
     // The boxes' change rules write back into the record as they go; the texts come from a copy.

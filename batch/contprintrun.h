@@ -59,10 +59,6 @@ QString ContFolder(const QString &folder);
 // series then prints nothing). first > last is a valid, empty range.
 bool ContRange(const ContSeries &series, int *first, int *last);
 
-// The browse result: a chosen test file split into folder (with its trailing "/") and stem (the name
-// less its two digits and ".HYT"); false for a name shorter than six characters.
-bool SplitSeriesFile(const QString &path, QString *folder, QString *stem);
-
 // Shows the record in the entry boxes in the order and forms of the run.
 void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target);
 

@@ -76,14 +76,15 @@ int RunAnalyze(const QStringList &args)
 {
     AnalyzeOptions options;
     QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--help" || a == u"-h") {
+    ArgumentReader arg(args);
+    while (arg.next()) {
+        const QString &a = arg.current();
+        if (arg.isHelp()) {
             usage(stdout);
             return 0;
         }
         if (a == u"--default-method") {
-            const auto method = TakeDefaultMethod(args, i);
+            const auto method = arg.takeDefaultMethod();
             if (!method) {
                 usage(stderr);
                 return 2;

@@ -5,10 +5,42 @@
 #include <cstdint>
 #include <optional>
 
-// The method after "--default-method" at args[i] ("0" or "1"); moves i onto it. nullopt when missing
-// or not a method.
-inline std::optional<int16_t> TakeDefaultMethod(const QStringList &args, int &i)
+// Walks a command's arguments one at a time; an option takes the arguments after it as its values.
+class ArgumentReader
 {
-    if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1")) return std::nullopt;
-    return static_cast<int16_t>(args[++i].toInt());
-}
+public:
+    explicit ArgumentReader(const QStringList &args) : m_args(args) {}
+
+    // Moves onto the next argument; false after the last.
+    bool next() { return ++m_i < m_args.size(); }
+    const QString &current() const { return m_args[m_i]; }
+    // "--help" or "-h".
+    bool isHelp() const { return current() == u"--help" || current() == u"-h"; }
+    // Whether n more arguments follow the current one.
+    bool hasValues(int n = 1) const { return m_i + n < m_args.size(); }
+    // The n arguments after the current one, moving onto the last of them; nullopt, without moving,
+    // when fewer follow.
+    std::optional<QStringList> takeValues(int n)
+    {
+        if (!hasValues(n)) return std::nullopt;
+        const QStringList values = m_args.mid(m_i + 1, n);
+        m_i += n;
+        return values;
+    }
+    std::optional<QString> takeValue()
+    {
+        if (!hasValues()) return std::nullopt;
+        return m_args[++m_i];
+    }
+    // The method after "--default-method" ("0" or "1"), moving onto it; nullopt, without moving, when
+    // missing or not a method.
+    std::optional<int16_t> takeDefaultMethod()
+    {
+        if (!hasValues() || (m_args[m_i + 1] != u"0" && m_args[m_i + 1] != u"1")) return std::nullopt;
+        return static_cast<int16_t>(m_args[++m_i].toInt());
+    }
+
+private:
+    const QStringList &m_args;
+    int m_i = -1;
+};

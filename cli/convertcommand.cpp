@@ -1,5 +1,6 @@
 #include "convertcommand.h"
 
+#include "cliarguments.h"
 #include "testfile.h"
 
 #include <cstdio>
@@ -18,24 +19,27 @@ int RunConvert(const QStringList &args)
 {
     QStringList files;
     int16_t defaultMethod = 0;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--help" || args[i] == u"-h") {
+    ArgumentReader arg(args);
+    while (arg.next()) {
+        const QString &a = arg.current();
+        if (arg.isHelp()) {
             usage(stdout);
             return 0;
         }
-        if (args[i] == u"--default-method") {
-            if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1")) {
+        if (a == u"--default-method") {
+            const auto method = arg.takeDefaultMethod();
+            if (!method) {
                 usage(stderr);
                 return 2;
             }
-            defaultMethod = static_cast<int16_t>(args[++i].toInt());
+            defaultMethod = *method;
             continue;
         }
-        if (args[i].startsWith(u"--")) {
+        if (a.startsWith(u"--")) {
             usage(stderr);
             return 2;
         }
-        files << args[i];
+        files << a;
     }
     if (files.size() != 2) {
         usage(stderr);

@@ -3,6 +3,7 @@
 #include "listpagescommand.h"
 #endif
 
+#include "cliarguments.h"
 #include "comment.h"
 #include "evaluation.h"
 #include "listselection.h"
@@ -52,29 +53,31 @@ std::optional<Options> parse(const QStringList &args, bool comment, int *exitCod
 {
     Options o;
     *exitCode = 2;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == u"--help" || a == u"-h") {
+    ArgumentReader arg(args);
+    while (arg.next()) {
+        const QString &a = arg.current();
+        if (arg.isHelp()) {
             usage(stdout, comment);
             *exitCode = 0;
             return std::nullopt;
         }
-        if (a == u"--selection" && hasValue) {
-            o.selection = args[++i];
-        } else if (a == u"-o" && hasValue) {
-            o.output = args[++i];
+        if (a == u"--selection" && arg.hasValues()) {
+            o.selection = *arg.takeValue();
+        } else if (a == u"-o" && arg.hasValues()) {
+            o.output = *arg.takeValue();
         } else if (a == u"--per-metre") {
             o.perMetre = true;
         } else if (a == u"--exponent-e") {
             o.exponentE = true;
         } else if (a == u"--clay" && comment) {
             o.clay = true;
-        } else if (a == u"--default-method" && hasValue && (args[i + 1] == u"0" || args[i + 1] == u"1")) {
-            o.defaultMethod = static_cast<int16_t>(args[++i].toInt());
         } else {
-            usage(stderr, comment);
-            return std::nullopt;
+            const auto method = a == u"--default-method" ? arg.takeDefaultMethod() : std::nullopt;
+            if (!method) {
+                usage(stderr, comment);
+                return std::nullopt;
+            }
+            o.defaultMethod = *method;
         }
     }
     if (o.selection.isEmpty() || o.output.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "printcommand.h"
 
+#include "cliarguments.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
 #include "session.h"
@@ -87,18 +88,18 @@ bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QS
 int RunPrint(const QStringList &args)
 {
     PrintOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--help" || a == u"-h") {
+    ArgumentReader arg(args);
+    while (arg.next()) {
+        const QString &a = arg.current();
+        if (arg.isHelp()) {
             usage(stdout);
             return 0;
         }
-        if (a == u"--series" && i + 4 < args.size() && options.seriesCount < ContSeriesCount) {
-            options.series[static_cast<size_t>(options.seriesCount++)] = {args[i + 1], args[i + 2],
-                                                                          args[i + 3], args[i + 4]};
-            i += 4;
-        } else if ((a == u"--settings" || a == u"-o") && i + 1 < args.size()) {
-            (a == u"-o" ? options.output : options.settingsPath) = args[++i];
+        if (a == u"--series" && arg.hasValues(4) && options.seriesCount < ContSeriesCount) {
+            const QStringList v = *arg.takeValues(4);
+            options.series[static_cast<size_t>(options.seriesCount++)] = {v[0], v[1], v[2], v[3]};
+        } else if ((a == u"--settings" || a == u"-o") && arg.hasValues()) {
+            (a == u"-o" ? options.output : options.settingsPath) = *arg.takeValue();
         } else {
             usage(stderr);
             return 2;

@@ -106,14 +106,15 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
 int RunSheet(const QStringList &args)
 {
     SheetOptions options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--help" || a == u"-h") {
+    ArgumentReader arg(args);
+    while (arg.next()) {
+        const QString &a = arg.current();
+        if (arg.isHelp()) {
             usage(stdout);
             return 0;
         }
         if (a == u"--default-method") {
-            const auto method = TakeDefaultMethod(args, i);
+            const auto method = arg.takeDefaultMethod();
             if (!method) {
                 usage(stderr);
                 return 2;
@@ -121,11 +122,12 @@ int RunSheet(const QStringList &args)
             options.defaultMethod = *method;
             options.defaultMethodGiven = true;
         } else if (a == u"--settings" || a == u"-o") {
-            if (i + 1 >= args.size()) {
+            const auto value = arg.takeValue();
+            if (!value) {
                 usage(stderr);
                 return 2;
             }
-            (a == u"-o" ? options.output : options.settingsPath) = args[++i];
+            (a == u"-o" ? options.output : options.settingsPath) = *value;
         } else if (a.startsWith(u'-') || !options.input.isEmpty()) {
             usage(stderr);
             return 2;

@@ -309,3 +309,14 @@ bool WriteTestFile(const QString &path, const TestRecord &record, QString *error
         return false;
     return WriteCp932File(path, text, error);
 }
+
+bool SplitNumberedTestFile(const QString &path, QString *folder, QString *stem)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    if (name.size() < 6)
+        return false;
+    *stem = name.left(name.size() - 6);
+    *folder = path.left(slash + 1);
+    return true;
+}

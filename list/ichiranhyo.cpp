@@ -6,6 +6,7 @@
 #include "inputmethod.h"
 #include "session.h"
 #include "stratumfile.h"
+#include "testfile.h"
 #include "textfile.h"
 #include "textlist.h"
 
@@ -31,16 +32,6 @@ QString indexed(const char *name, int i)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
 } // namespace
-
-bool SplitTestFilePath(const QString &path, QString *folder, QString *stem)
-{
-    QStringList parts = path.split(u'/');
-    const QString name = parts.takeLast();
-    if (name.size() < 6) return false;
-    *stem = name.left(name.size() - 6);
-    *folder = parts.join(u'/') + u'/';
-    return true;
-}
 
 IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, Dialogs &dialogs,
                        QWidget *parent)
@@ -318,7 +309,9 @@ void IchiranHyo::browseTestFile()
 {
     const QString path = chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles}, QString());
     QString folder, stem;
-    if (path.isEmpty() || !SplitTestFilePath(path, &folder, &stem)) return;
+    if (path.isEmpty() || !SplitNumberedTestFile(path, &folder, &stem)) return;
+    // The folder box always ends in "/", even for a bare file name.
+    if (folder.isEmpty()) folder = QStringLiteral("/");
     const auto i = static_cast<size_t>(currentRow_);
     folder_[i]->setText(folder);
     stem_[i]->setText(stem);

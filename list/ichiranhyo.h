@@ -19,10 +19,6 @@ class QRadioButton;
 struct Session;
 struct StrataState;
 
-// The parts of a chosen test file's path: the folder with its trailing "/" and the stem in front of
-// the two-digit number and ".HYT". False for a file name of fewer than six characters.
-bool SplitTestFilePath(const QString &path, QString *folder, QString *stem);
-
 class IchiranHyo : public QWidget
 {
     Q_OBJECT

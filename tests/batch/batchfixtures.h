@@ -3,6 +3,7 @@
 
 #include "testfile.h"
 #include "testrecord.h"
+#include "testsupport.h"
 
 #include <QString>
 
@@ -19,19 +20,9 @@ inline TestRecord recoveryTest(const QString &borehole)
     r.DepthBottom = 5.0f;
     r.InitialLevel = 1.2f;
     r.StableLevel = 1.35f;
-    r.RateRowCount = 2;
-    r.RateTime[1] = 5;
-    r.RateVolume[1] = 7.5f;
-    r.RateTime[2] = 10;
-    r.RateVolume[2] = 7.0f;
-    r.RecRowCount = 6;
-    const float times[] = {0.5f, 1, 2, 3, 5, 8};
-    const float levels[] = {3.9f, 3.2f, 2.6f, 2.2f, 1.9f, 1.7f};
+    TestSupport::SetRateRows(r, {{5, 7.5f}, {10, 7.0f}});
     r.RecLevel[0] = r.StableLevel;
-    for (int i = 1; i <= 6; ++i) {
-        r.RecTime[static_cast<size_t>(i)] = times[i - 1];
-        r.RecLevel[static_cast<size_t>(i)] = levels[i - 1];
-    }
+    TestSupport::SetReadings(r, {{0.5f, 3.9f}, {1, 3.2f}, {2, 2.6f}, {3, 2.2f}, {5, 1.9f}, {8, 1.7f}});
     return r;
 }
 

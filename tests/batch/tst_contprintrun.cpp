@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, stem);
         QString gotFolder = "unchanged", gotStem = "unchanged";
-        QCOMPARE(SplitSeriesFile(path, &gotFolder, &gotStem), ok);
+        QCOMPARE(SplitNumberedTestFile(path, &gotFolder, &gotStem), ok);
         QCOMPARE(gotFolder, ok ? folder : QString("unchanged"));
         QCOMPARE(gotStem, ok ? stem : QString("unchanged"));
     }

@@ -1,5 +1,6 @@
 // hytrace-cli run as a process: analyze prints one JSON object a file, convert writes HYT002.
 #include "cp932.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,11 +49,7 @@ QString example(const char *name)
     return QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(name);
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::FileBytes;
 
 const QStringList readKeys = {"analysable",
                               "borehole",
@@ -272,11 +269,11 @@ void TestCli::convert()
     const QString out = tmp_.filePath(QStringLiteral("converted.HYT"));
     Run r = cli({QStringLiteral("convert"), example("old-hytm01.HYT"), out});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(fileBytes(out), fileBytes(QDir::cleanPath(QStringLiteral(
+    QCOMPARE(FileBytes(out), FileBytes(QDir::cleanPath(QStringLiteral(
                                  HYTRACE_TEST_DATA_DIR "/../../core/data/old-hytm01.written.HYT"))));
     r = cli({QStringLiteral("convert"), example("BH1-03.HYT"), out});
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(fileBytes(out), fileBytes(example("BH1-03.HYT")));
+    QCOMPARE(FileBytes(out), FileBytes(example("BH1-03.HYT")));
 }
 
 void TestCli::convertFailures()
@@ -297,12 +294,12 @@ void TestCli::convertFailures()
     Run r = cli({QStringLiteral("convert"), bad, out});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(!r.err.isEmpty());
-    QCOMPARE(fileBytes(out), QByteArray("kept"));
+    QCOMPARE(FileBytes(out), QByteArray("kept"));
 
     r = cli({QStringLiteral("convert"), example("pumping.HYT"), out + QStringLiteral("/inside.HYT")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(!r.err.isEmpty());
-    QCOMPARE(fileBytes(out), QByteArray("kept"));
+    QCOMPARE(FileBytes(out), QByteArray("kept"));
 
     r = cli({QStringLiteral("convert"), example("pumping.HYT"), tmp_.path()});
     QCOMPARE(r.exitCode, 1);

@@ -2,6 +2,7 @@
 // that must not read or write.
 #include "cp932.h"
 #include "testfile.h"
+#include "testsupport.h"
 #include "textfile.h"
 
 #include <QDir>
@@ -15,12 +16,8 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
+using TestSupport::FileBytes;
+using TestSupport::WriteFileBytes;
 
 // Text with "\n" line ends as the file holds it: code page 932 with CR LF.
 QByteArray cp932(const QString &text)
@@ -28,12 +25,6 @@ QByteArray cp932(const QString &text)
     QString t = text;
     t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return Cp932::encode(t).value();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 bool sameRecord(const TestRecord &a, const TestRecord &b)
@@ -164,9 +155,9 @@ void TestTestFile::goldenRoundTrip()
     const QString out = tmp_.filePath(QStringLiteral("roundtrip.HYT"));
     QString error;
     QVERIFY2(WriteTestFile(out, r, &error), qPrintable(error));
-    const QByteArray written = fileBytes(out);
+    const QByteArray written = FileBytes(out);
     QVERIFY(!written.isEmpty());
-    QCOMPARE(written, fileBytes(expected));
+    QCOMPARE(written, FileBytes(expected));
     // Written once more, the file does not change.
     TestRecord again;
     ResetTestRecordAtStartUp(again, 0);
@@ -444,7 +435,7 @@ void TestTestFile::writesThreeRateRows()
     r.RecIgnore[1] = 1;
     const QString out = tmp_.filePath(QStringLiteral("three.HYT"));
     QVERIFY(WriteTestFile(out, r));
-    QCOMPARE(fileBytes(out),
+    QCOMPARE(FileBytes(out),
              cp932(QStringLiteral("\"HYT002\",\"調査\"\n\"B-1\",0,0,0,0\n4,1,0,4\n"
                                   "0,\"\",\"\",\"\"\n\"re\",\"se\",\"r\",\"ve\"\n\"特記事項\"\n"
                                   "0,0\n2,6.2\n4,6\n6,5.9\n1,4.8,1\n")));
@@ -481,7 +472,7 @@ void TestTestFile::notesOfTwoLines()
     r.Notes = QStringLiteral("砂礫層\r\n湧水あり, 多い");
     const QString out = tmp_.filePath(QStringLiteral("notes.HYT"));
     QVERIFY(WriteTestFile(out, r));
-    QVERIFY(fileBytes(out).contains(
+    QVERIFY(FileBytes(out).contains(
         Cp932::encode(QStringLiteral("\r\n\"砂礫層\r\n湧水あり, 多い\"\r\n")).value()));
     TestRecord back = busyRecord();
     QVERIFY(ReadTestFile(out, back).ok);
@@ -553,7 +544,7 @@ void TestTestFile::badInputs()
     QVERIFY(sameRecord(r, before));
     // The same through a file.
     const QString path = tmp_.filePath(QStringLiteral("bad.HYT"));
-    QVERIFY(writeBytes(path, cp932(text)));
+    QVERIFY(WriteFileBytes(path, cp932(text)));
     QVERIFY(!ReadTestFile(path, r).ok);
     QVERIFY(sameRecord(r, before));
 }
@@ -572,7 +563,7 @@ void TestTestFile::missingAndInvalidFiles()
     {
         QFile f(huge);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(fileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT")));
+        f.write(FileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT")));
         QVERIFY(f.resize(MaxTextFileBytes + 1));
     }
     QVERIFY(!ReadTestFile(huge, r).ok);
@@ -581,13 +572,13 @@ void TestTestFile::missingAndInvalidFiles()
 
     // Bytes that are not code page 932: a lead byte without its trail byte, a lead byte followed by a
     // byte that cannot trail, an undefined single byte.
-    const QByteArray good = fileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT"));
+    const QByteArray good = FileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT"));
     QVERIFY(!good.isEmpty());
     const QList<QByteArray> broken = {good + "\x82", good.left(20) + "\x82\x20" + good.mid(20),
                                       good.left(20) + "\xa0" + good.mid(20)};
     for (const QByteArray &bytes : broken) {
         const QString path = tmp_.filePath(QStringLiteral("invalid.HYT"));
-        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(WriteFileBytes(path, bytes));
         const auto res = ReadTestFile(path, r);
         QVERIFY(!res.ok);
         QVERIFY(!res.error.isEmpty());
@@ -644,12 +635,12 @@ void TestTestFile::writerRefuses()
 
     // The file that was there stays byte for byte.
     const QString path = tmp_.filePath(QStringLiteral("refused.HYT"));
-    const QByteArray old = fileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT"));
-    QVERIFY(writeBytes(path, old));
+    const QByteArray old = FileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT"));
+    QVERIFY(WriteFileBytes(path, old));
     error.clear();
     QVERIFY(!WriteTestFile(path, r, &error));
     QVERIFY(error.contains(named));
-    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(FileBytes(path), old);
     QCOMPARE(QDir(tmp_.path()).entryList(QStringList() << QStringLiteral("refused*")).size(), 1);
 }
 
@@ -658,7 +649,7 @@ void TestTestFile::failedWriteLeavesOldFile()
     // The disk refuses the bytes (a file size limit holds even for root): the old file stays.
     const QString path = tmp_.filePath(QStringLiteral("limited.HYT"));
     const QByteArray old = QByteArrayLiteral("old");
-    QVERIFY(writeBytes(path, old));
+    QVERIFY(WriteFileBytes(path, old));
     TestRecord r = busyRecord();
     r.Notes = QString(4000, u'記');
 
@@ -675,7 +666,7 @@ void TestTestFile::failedWriteLeavesOldFile()
 
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
-    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(FileBytes(path), old);
     QCOMPARE(QDir(tmp_.path()).entryList(QStringList() << QStringLiteral("limited*")).size(), 1);
     // Without the limit the same write goes through.
     QVERIFY(WriteTestFile(path, r));
@@ -695,14 +686,14 @@ void TestTestFile::writeToImpossiblePath_data()
 void TestTestFile::writeToImpossiblePath()
 {
     QFETCH(QString, name);
-    QVERIFY(writeBytes(tmp_.filePath(QStringLiteral("plain.txt")), "plain"));
+    QVERIFY(WriteFileBytes(tmp_.filePath(QStringLiteral("plain.txt")), "plain"));
     QDir(tmp_.path()).mkpath(QStringLiteral("folder"));
     TestRecord r;
     ResetTestRecordAtStartUp(r, 0);
     QString error;
     QVERIFY(!WriteTestFile(tmp_.filePath(name), r, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(fileBytes(tmp_.filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
+    QCOMPARE(FileBytes(tmp_.filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
     QVERIFY(QFileInfo(tmp_.filePath(QStringLiteral("folder"))).isDir());
     QVERIFY(!WriteTestFile(QString(), r, &error));
 }

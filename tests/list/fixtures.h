@@ -4,6 +4,7 @@
 #include "stratumfile.h"
 #include "testfile.h"
 #include "testrecord.h"
+#include "testsupport.h"
 
 #include <QString>
 
@@ -21,16 +22,8 @@ inline TestRecord pumpingTest()
     r.DepthBottom = 12.0f;
     r.InitialLevel = 3.0f;
     r.StableLevel = 3.45f;
-    r.RateRowCount = 1;
-    r.RateTime[1] = 10.0f;
-    r.RateVolume[1] = 15.0f;
-    r.RecRowCount = 5;
-    const float times[] = {1, 2, 3, 5, 10};
-    const float levels[] = {6.0f, 5.5f, 5.2f, 4.9f, 4.56f};
-    for (int i = 1; i <= 5; ++i) {
-        r.RecTime[static_cast<size_t>(i)] = times[i - 1];
-        r.RecLevel[static_cast<size_t>(i)] = levels[i - 1];
-    }
+    TestSupport::SetRateRows(r, {{10.0f, 15.0f}});
+    TestSupport::SetReadings(r, {{1, 6.0f}, {2, 5.5f}, {3, 5.2f}, {5, 4.9f}, {10, 4.56f}});
     return r;
 }
 

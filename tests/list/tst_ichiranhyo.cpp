@@ -7,6 +7,7 @@
 #include "listcommand.h"
 #include "session.h"
 #include "stratumfile.h"
+#include "testsupport.h"
 #include "textfile.h"
 
 #include <QCheckBox>
@@ -40,11 +41,7 @@ QStringList messages(const ScriptedDialogs &dialogs)
     return texts;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::FileBytes;
 } // namespace
 
 class TestIchiranHyo : public QObject
@@ -301,14 +298,14 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
                          QStringLiteral("--exponent-e"), QStringLiteral("--clay"), QStringLiteral("-o"),
                          cliComment}),
              0);
-    const QByteArray listBytes = fileBytes(windowList);
+    const QByteArray listBytes = FileBytes(windowList);
     QVERIFY(listBytes.contains(Cp932::encode(QStringLiteral("(l/min/m)")).value()));
     QVERIFY(listBytes.contains(Cp932::encode(QStringLiteral("砂質土～礫混り土")).value()));
     QCOMPARE(listBytes.count("\r\n"), 6);
-    QCOMPARE(fileBytes(cliList), listBytes);
-    const QByteArray commentBytes = fileBytes(windowComment);
+    QCOMPARE(FileBytes(cliList), listBytes);
+    const QByteArray commentBytes = FileBytes(windowComment);
     QVERIFY(commentBytes.contains(Cp932::encode(QStringLiteral("水頭は上位区間より")).value()));
-    QCOMPARE(fileBytes(cliComment), commentBytes);
+    QCOMPARE(FileBytes(cliComment), commentBytes);
 }
 
 void TestIchiranHyo::fileThatCannotBeCreated()

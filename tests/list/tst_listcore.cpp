@@ -7,6 +7,7 @@
 #include "listcommand.h"
 #include "listselection.h"
 #include "session.h"
+#include "testsupport.h"
 #include "textfile.h"
 #include "textlist.h"
 
@@ -24,11 +25,7 @@ QByteArray cp932(const QString &text)
     return Cp932::encode(text).value_or(QByteArray("not code page 932"));
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::FileBytes;
 
 void writeTest(const QString &path, TestRecord record)
 {
@@ -201,7 +198,7 @@ void TestListCore::emptyListHasThreeLines()
         cp932(QStringLiteral("表　　簡易揚水試験結果一覧\r\n"
                              "孔番      試験深度    揚(注)水量  透水係数   平衡水位  回復水位  地層区分\r\n"
                              "       (GL-m)   \u3000 (l/min) \u3000 k(cm/sec)   (GL-m)    (GL-m)\r\n"));
-    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(FileBytes(path), expected);
     QVERIFY(!WriteTextResultList(dir.filePath(QStringLiteral("missing/list.txt")), list, false));
 }
 
@@ -429,7 +426,7 @@ void TestListCore::fiveLineCommentBlock()
                              "　この区間は砂質土に当たる。\r\n"
                              "Created by Hytrace/") +
               DefaultOwnerLine + QStringLiteral("\r\n"));
-    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(FileBytes(path), expected);
 }
 
 void TestListCore::boreholesDifferingInCaseShareOneHeading()
@@ -474,7 +471,7 @@ void TestListCore::selectionFileRoundTrip()
                                                      "\"/data/地点A/\",\"BH1-\",\"/data/BH1.CLM\"\r\n"
                                                      "\"\",\"\",\"\"\r\n"
                                                      "\"\",\"\",\"\"\r\n"));
-    QCOMPARE(fileBytes(ListSelectionFilePath(folder)), expected);
+    QCOMPARE(FileBytes(ListSelectionFilePath(folder)), expected);
     ListState read;
     QVERIFY(ReadListSelection(ListSelectionFilePath(folder), read));
     QCOMPARE(read.ListTitle, boxes.title);
@@ -666,7 +663,7 @@ void TestListCore::commandLineUsage()
     QCOMPARE(RunList({QStringLiteral("--selection"), selection, QStringLiteral("-o"),
                       work.filePath(QStringLiteral("a.txt"))}),
              0);
-    QCOMPARE(fileBytes(work.filePath(QStringLiteral("a.txt"))).count("\r\n"), 3);
+    QCOMPARE(FileBytes(work.filePath(QStringLiteral("a.txt"))).count("\r\n"), 3);
 }
 
 QTEST_GUILESS_MAIN(TestListCore)

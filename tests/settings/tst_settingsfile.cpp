@@ -1,6 +1,7 @@
 // "HYTSET.INI": reading with its edge cases, the written file byte for byte, and a failed write.
 #include "cp932.h"
 #include "settingsfile.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,11 +48,7 @@ QString valuesOf(const Session &s)
 const QString Defaults = QStringLiteral(
     "method 0/0 a4 0 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::FileBytes;
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -199,8 +196,8 @@ void TestSettingsFile::writtenFile()
     const Session s = changedSession(dir.path(), ownPrinterDialog);
     QString error;
     QVERIFY2(WriteSettings(s, &error), qPrintable(error));
-    const QByteArray written = readAll(dir.filePath(SettingsFileName));
-    QCOMPARE(written, readAll(QStringLiteral(HYTRACE_TEST_DATA_DIR "/") + golden));
+    const QByteArray written = FileBytes(dir.filePath(SettingsFileName));
+    QCOMPARE(written, FileBytes(QStringLiteral(HYTRACE_TEST_DATA_DIR "/") + golden));
 
     // Read back at the next start, the file gives the values it was written from, the printer name cut
     // at its "=" and the copies as the system printer has them.
@@ -221,14 +218,14 @@ void TestSettingsFile::failedWriteKeepsTheEarlierFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(SettingsFileName);
     const QByteArray earlier =
-        readAll(QStringLiteral(HYTRACE_TEST_DATA_DIR "/hytset-own-printer-dialog.ini"));
+        FileBytes(QStringLiteral(HYTRACE_TEST_DATA_DIR "/hytset-own-printer-dialog.ini"));
     writeBytes(path, earlier);
     Session s = changedSession(dir.path(), true);
     s.printer.PrinterName = QStringLiteral("Drucker-\u00e9\u20ac\U0001F5A8"); // no code page 932 form
     QString error;
     QVERIFY(!WriteSettings(s, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readAll(path), earlier);
+    QCOMPARE(FileBytes(path), earlier);
 
     Session nowhere = changedSession(dir.filePath(QStringLiteral("missing/folder")), true);
     QVERIFY(!WriteSettings(nowhere, &error));

@@ -3,6 +3,7 @@
 #include "hytest.h"
 #include "inputmethod.h"
 #include "testfile.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,11 +26,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using TestSupport::FileBytes;
 
 const QString DataDir = QStringLiteral(HYTRACE_TEST_DATA_DIR);
 
@@ -631,8 +628,8 @@ private slots:
                                                              : 2;
         QCOMPARE(session->document.PromptAnswer, expected);
         QCOMPARE(box(QStringLiteral("wl2(6)"))->text().isEmpty(), cleared);
-        const QByteArray original = fileBytes(DataDir + QStringLiteral("/open.HYT"));
-        QCOMPARE(fileBytes(doc) != original, written == QLatin1String("doc.HYT"));
+        const QByteArray original = FileBytes(DataDir + QStringLiteral("/open.HYT"));
+        QCOMPARE(FileBytes(doc) != original, written == QLatin1String("doc.HYT"));
         QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("new.HYT"))), written == QLatin1String("new.HYT"));
         if (cleared) {
             QCOMPARE(modified(), int16_t(0));
@@ -712,7 +709,7 @@ private slots:
         window->command(QStringLiteral("mnuSave"))->trigger();
         QCOMPARE(modified(), int16_t(0));
         QVERIFY(dialogs->asked.size() == 1); // the open dialog only
-        QCOMPARE(fileBytes(path), fileBytes(DataDir + QStringLiteral("/edited.HYT")));
+        QCOMPARE(FileBytes(path), FileBytes(DataDir + QStringLiteral("/edited.HYT")));
     }
 
     void unencodableTextIsNotSaved()
@@ -727,7 +724,7 @@ private slots:
         QCOMPARE(lastAsked().caption, QStringLiteral("簡易揚水試験"));
         QVERIFY(lastAsked().text.contains(QStringLiteral("調査名")));
         QCOMPARE(modified(), int16_t(1));
-        QCOMPARE(fileBytes(path), fileBytes(DataDir + QStringLiteral("/open.HYT")));
+        QCOMPARE(FileBytes(path), FileBytes(DataDir + QStringLiteral("/open.HYT")));
         // The same through the save dialog.
         dialogs->choose(dir.filePath(QStringLiteral("other.HYT")));
         dialogs->press(QMessageBox::Ok);
@@ -771,7 +768,7 @@ private slots:
         TestRecord back;
         QVERIFY(ReadTestFile(second, back).ok);
         QCOMPARE(back.BoreholeNo, QStringLiteral("B-7"));
-        QCOMPARE(fileBytes(first), fileBytes(DataDir + QStringLiteral("/open.HYT")));
+        QCOMPARE(FileBytes(first), FileBytes(DataDir + QStringLiteral("/open.HYT")));
     }
 
     void newKeepsSurveyAndShowsTheOldPromptPath()
@@ -829,7 +826,7 @@ private slots:
         window->saveTest();
         QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
         QCOMPARE(lastAsked().text, dir.filePath(QStringLiteral("last05.HYT")));
-        QCOMPARE(fileBytes(path), fileBytes(DataDir + QStringLiteral("/open.HYT")));
+        QCOMPARE(FileBytes(path), FileBytes(DataDir + QStringLiteral("/open.HYT")));
     }
 
     void listAndBatchCommandsAskFirst()
