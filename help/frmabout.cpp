@@ -130,8 +130,8 @@ frmAbout::frmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter
     layout->addLayout(bottom);
 
     ok->setMinimumWidth(sysInfo->sizeHint().width());
-    setMinimumWidth(460);
-    setFixedSize(sizeHint());
+    // The layout's own hint may be narrower than the box's minimum.
+    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
     ok->setFocus();
 }
 

@@ -151,6 +151,8 @@ private slots:
         QVERIFY(box.findChild<QWidget *>("Line1(0)") && box.findChild<QWidget *>("Line1(1)"));
         QVERIFY(box.findChild<QPushButton *>("cmdOK")->isDefault());
         QVERIFY(box.isModal());
+        // Wide enough that the copyright line stands clear of the buttons.
+        QVERIFY(box.width() >= 460);
         QTest::keyClick(&box, Qt::Key_Escape);
         QVERIFY(!box.isVisible());
         box.show();
