@@ -5,6 +5,7 @@
 #include "hytraceapp.h"
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char **argv)
 {
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("hytrace"));
     QApplication::setWindowIcon(AppIcon());
     InstallFontSubstitutions();
+    // One Japanese face for every window, so digits and Latin letters among Japanese texts match them.
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));
     InstallQtTranslation(app);
     HytraceApp hytrace;
     hytrace.startUp();
