@@ -1,6 +1,8 @@
 #include "hytraceapp.h"
 
 #include "contprint.h"
+#include "appicon.h"
+#include "appsetup.h"
 #include "frmabout.h"
 #include "frmclm.h"
 #include "frmgroption.h"
@@ -16,7 +18,20 @@
 #include "settingsfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+
+void SetUpApplication(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Hytrace"));
+    QApplication::setDesktopFileName(QStringLiteral("hytrace"));
+    QApplication::setWindowIcon(AppIcon());
+    InstallFontSubstitutions();
+    // One Japanese face for every window, so digits and Latin letters among Japanese texts match them.
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 10));
+    InstallQtTranslation(app);
+}
 
 HytraceApp::HytraceApp(const QString &appFolder, QObject *parent)
     : QObject(parent), m_appFolder(appFolder), m_dialogs(std::make_unique<SystemDialogs>()),
@@ -32,23 +47,57 @@ void HytraceApp::startUp()
     s.OwnerLine = DefaultOwnerLine;
     const ProgramFolders folders =
         m_appFolder.isEmpty() ? ProgramFoldersOfThisProgram() : ProgramFolders{m_appFolder, m_appFolder};
-    PrepareSettingsAtStartUp(s, *m_printer, KernelRelease(), folders.AppFolder);
+    m_settingsText = PrepareSettingsAtStartUp(s, KernelRelease(), folders.AppFolder);
     s.HelpFolder = folders.Installed ? folders.HelpFolder : s.AppFolder;
     ResetTestRecordAtStartUp(s.test, s.test.Method);
     s.PerMetreRate = 0;
-    m_paperSizeAtStart = m_printer->paperSize();
-    m_orientationAtStart = m_printer->orientation();
+    m_printerStepsPending = true;
 
     m_window = std::make_unique<Hytest>(s, *m_dialogs);
+    // Every command that reaches the printer comes from the main window's menus and toolbar (the
+    // other windows open from there): the printer steps of the start-up run before any of them, as
+    // these connections come before the commands' own.
+    for (QAction *action : m_window->findChildren<QAction *>())
+        connect(action, &QAction::triggered, this, &HytraceApp::finishStartUp);
     connect(m_window.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
     connectCommands();
     ConnectContinuousPrint(s, *m_dialogs, *m_printer, *m_window);
     m_window->startUp();
+    // Asking the print system takes longer than building the window: the printer steps follow once
+    // the window is on the screen.
+    m_window->installEventFilter(this);
     m_window->show();
+}
+
+bool HytraceApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Paint) {
+        m_window->removeEventFilter(this);
+        // Queued: the frame is painted and on the screen first.
+        QMetaObject::invokeMethod(this, &HytraceApp::finishStartUp, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void HytraceApp::finishStartUp()
+{
+    if (!m_printerStepsPending) return;
+    m_printerStepsPending = false;
+    TakePrinterChoiceAtStartUp(m_session, *m_printer, m_settingsText);
+    m_settingsText.clear();
+    m_paperSizeAtStart = m_printer->paperSize();
+    m_orientationAtStart = m_printer->orientation();
+}
+
+PrinterLayer &HytraceApp::printerLayer()
+{
+    finishStartUp();
+    return *m_printer;
 }
 
 void HytraceApp::shutDown()
 {
+    finishStartUp();
     if (!m_session.OwnPrinterDialog) {
         m_printer->setPaperSize(m_paperSizeAtStart);
         m_printer->setOrientation(m_orientationAtStart);

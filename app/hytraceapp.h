@@ -16,6 +16,11 @@ class FrmView;
 class Hytest;
 class IchiranHyo;
 class PrinterLayer;
+class QApplication;
+
+// What the program sets up in Qt before its first window: its name and icon, the stand-ins of the
+// Windows faces, one Japanese face for every window and Qt's own texts in Japanese.
+void SetUpApplication(QApplication &app);
 
 class HytraceApp : public QObject
 {
@@ -28,14 +33,20 @@ public:
     explicit HytraceApp(const QString &appFolder = QString(), QObject *parent = nullptr);
     ~HytraceApp() override;
 
-    // The start-up: system version, owner line, program folder, printer from the system, settings
-    // file, printer choice, pen widths, the record's start values, and the main window shown with an
-    // empty test.
+    // The start-up: system version, owner line, program folder, settings file, pen widths, the
+    // record's start values, and the main window shown with an empty test. The printer steps (the
+    // printer from the system, the settings file's printer choice over it and applied, the paper
+    // size and orientation remembered) follow by themselves once the window is painted, or before
+    // the first command, whichever comes first.
     void startUp();
+    // The printer steps of the start-up, when they are still to come.
+    void finishStartUp();
+    bool startUpFinished() const { return !m_printerStepsPending; }
 
     Session &session() { return m_session; }
     Dialogs &dialogs() { return *m_dialogs; }
-    PrinterLayer &printerLayer() { return *m_printer; }
+    // The printer in use, after the printer steps of the start-up.
+    PrinterLayer &printerLayer();
     Hytest &mainWindow() { return *m_window; }
     StrataState &strata() { return m_strata; }
     ListState &list() { return m_list; }
@@ -43,6 +54,9 @@ public:
 
     // Tests answer the dialogs in advance; call before startUp.
     void setDialogs(std::unique_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Runs once the main window's close went past the save prompt.
@@ -61,6 +75,8 @@ private:
     ListState m_list;
     QPointer<IchiranHyo> m_listWindow;
     QPointer<FrmClm> m_strataEditor;
+    QString m_settingsText; // the settings file as read at start-up, for the printer steps
+    bool m_printerStepsPending = false;
     int m_paperSizeAtStart = 0;
     int m_orientationAtStart = 0;
 };

@@ -1,4 +1,4 @@
-// The yardstick of the start-up: a bare Qt main window that quits once it has been painted.
+// The yardstick of the start-up: a bare Qt main window that ends once it has been painted.
 #include "firstpaint.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     QMainWindow window;
     window.setCentralWidget(new QLabel(QStringLiteral("Hytrace")));
     window.resize(640, 480);
-    QuitOnFirstPaint quit(window);
+    EndOnFirstPaint end(window);
     window.show();
     return app.exec();
 }

@@ -1,10 +1,8 @@
 // The start-up of the program to its first painted main window: the same steps as hytrace's main,
-// then the quit once the main window has been painted. The program folder is the first argument (a
+// then the end of the process once the main window has been painted. The program folder is the first argument (a
 // scratch folder), so no settings file of a real installation is read. With --phases the program
 // prints the wall time of each step of the start-up.
-#include "appsetup.h"
 #include "benchutil.h"
-#include "drawingsurface.h"
 #include "firstpaint.h"
 #include "hytest.h"
 #include "hytraceapp.h"
@@ -25,17 +23,13 @@ int main(int argc, char **argv)
         last = now;
     };
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Hytrace"));
     phase("QApplication");
-    InstallFontSubstitutions();
-    InstallQtTranslation(app);
-    phase("font substitutions, Qt translation");
+    SetUpApplication(app);
+    phase("name, icon, faces, Qt translation");
     HytraceApp hytrace(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     phase("HytraceApp (printer layer follows the default printer)");
     hytrace.startUp();
     phase("startUp (settings, printer choice, main window shown)");
-    QuitOnFirstPaint quit(hytrace.mainWindow());
-    const int code = app.exec();
-    phase("event loop to the first paint");
-    return code;
+    EndOnFirstPaint end(hytrace.mainWindow(), [&] { phase("event loop to the first paint"); });
+    return app.exec();
 }

@@ -80,14 +80,20 @@ QString settingsPath(const Session &session)
 
 } // namespace
 
-void ReadSettings(Session &session)
+QString SettingsFileText(const Session &session)
 {
     const QString path = settingsPath(session);
-    if (!QFileInfo(path).isFile()) return;
+    if (!QFileInfo(path).isFile()) return {};
     QString text;
-    // A file that cannot be read counts as none: every value keeps what it has.
-    if (!ReadCp932File(path, &text)) return;
-    ReadSettingsText(session, text);
+    if (!ReadCp932File(path, &text)) return {};
+    return text;
+}
+
+void ReadSettings(Session &session)
+{
+    // A file that cannot be read counts as none: every value keeps what it has (an empty text holds
+    // no setting).
+    ReadSettingsText(session, SettingsFileText(session));
 }
 
 void ReadSettingsText(Session &session, const QString &text)

@@ -14,6 +14,9 @@ inline const QString SettingsFileName = QStringLiteral("HYTSET.INI");
 void ReadSettings(Session &session);
 // The same for the file's decoded text.
 void ReadSettingsText(Session &session, const QString &text);
+// The decoded text of the file in session.AppFolder; empty when there is none or it cannot be read
+// (which counts as none).
+QString SettingsFileText(const Session &session);
 
 // Once, at close: replaces the file atomically (eleven lines, fifteen with OwnPrinterDialog). On failure
 // the earlier file is untouched and error says why.

@@ -61,22 +61,33 @@ void ApplyPrinterSetup(Session &session, PrinterLayer &printers)
     printers.setOrientation(p.Orientation);
 }
 
-void PrepareSettingsAtStartUp(Session &session, PrinterLayer &printers, const QString &release,
-                              const QString &appFolder)
+QString PrepareSettingsAtStartUp(Session &session, const QString &release, const QString &appFolder)
 {
     session.OwnPrinterDialog = OwnPrinterDialogForRelease(release);
     session.AppFolder = appFolder.endsWith(u'/') ? appFolder : appFolder + u'/';
-    TakePrinterSetupFromSystem(session, printers);
     session.settings = AppSettings{};
     session.test.Method = 0;
     session.test.DefaultMethod = 0;
-    ReadSettings(session);
+    const QString text = SettingsFileText(session);
+    ReadSettingsText(session, text);
+    ReplaceZeroPenWidths(session.settings);
+    return text;
+}
+
+void TakePrinterChoiceAtStartUp(Session &session, PrinterLayer &printers, const QString &settingsText)
+{
+    TakePrinterSetupFromSystem(session, printers);
+    // The file's printer lines over the system printer's values; its other lines were read already
+    // and may have been changed since.
+    Session fromFile;
+    fromFile.printer = session.printer;
+    ReadSettingsText(fromFile, settingsText);
+    session.printer = fromFile.printer;
     if (session.OwnPrinterDialog) {
         session.PrinterApplyPending = true;
         ApplyPrinterSetup(session, printers);
         session.PrinterApplyPending = false;
     }
-    ReplaceZeroPenWidths(session.settings);
 }
 
 bool ShowSystemPrintSetupDialog(QPrinter &printer, QWidget *parent)

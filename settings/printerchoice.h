@@ -32,11 +32,16 @@ void TakePrinterSetupFromSystem(Session &session, PrinterLayer &printers);
 // message.
 void ApplyPrinterSetup(Session &session, PrinterLayer &printers);
 
-// The printer and settings steps of start-up, in their order: OwnPrinterDialog from the release,
-// AppFolder, PrinterSetup from the system printer, the defaults of AppSettings and the settings file,
-// the printer choice applied when it is in force, zero pen widths replaced.
-void PrepareSettingsAtStartUp(Session &session, PrinterLayer &printers, const QString &release,
-                              const QString &appFolder);
+// The settings steps of start-up, in their order: OwnPrinterDialog from the release, AppFolder, the
+// defaults of AppSettings and the settings file, zero pen widths replaced. The printer choice the file
+// holds comes into force only with TakePrinterChoiceAtStartUp, which gets the file's text returned here
+// (empty without a file).
+QString PrepareSettingsAtStartUp(Session &session, const QString &release, const QString &appFolder);
+
+// The printer steps of start-up, in their order: PrinterSetup from the system printer, the printer
+// choice of the settings file over it (each value the file names), and that choice applied when it is
+// in force. The result is that of taking the system printer before the settings file is read.
+void TakePrinterChoiceAtStartUp(Session &session, PrinterLayer &printers, const QString &settingsText);
 
 // The program's own printer settings dialog, shown modally. It opens with PrinterApplyPending cleared
 // and closes with it set.

@@ -114,6 +114,18 @@ QString portOf(const QPrinterInfo &info)
     return queueFacts(info.printerName()).deviceUri;
 }
 
+// The system's default printer; with no default set, Qt prints on the first installed printer, and so
+// does the program.
+QString defaultQueue()
+{
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        if (!names.isEmpty()) name = names.first();
+    }
+    return name;
+}
+
 } // namespace
 
 struct PrinterLayer::Impl
@@ -161,14 +173,21 @@ struct PrinterLayer::Impl
     }
 };
 
-PrinterLayer::PrinterLayer() : d(std::make_unique<Impl>())
-{
-    followDefaultPrinter();
-}
+PrinterLayer::PrinterLayer() = default;
 
 PrinterLayer::~PrinterLayer()
 {
     endDoc();
+}
+
+PrinterLayer::Impl &PrinterLayer::impl() const
+{
+    if (!d) {
+        // A new printer follows the system's default printer.
+        d = std::make_unique<Impl>();
+        d->setQueue(defaultQueue());
+    }
+    return *d;
 }
 
 QList<InstalledPrinter> PrinterLayer::installedPrinters() const
@@ -182,146 +201,148 @@ QList<InstalledPrinter> PrinterLayer::installedPrinters() const
 
 void PrinterLayer::followDefaultPrinter()
 {
-    // With no default set, Qt prints on the first installed printer; so does the program.
-    QString name = QPrinterInfo::defaultPrinterName();
-    if (name.isEmpty()) {
-        const QStringList names = QPrinterInfo::availablePrinterNames();
-        if (!names.isEmpty()) name = names.first();
-    }
-    d->setQueue(name);
+    impl().setQueue(defaultQueue());
 }
 
 bool PrinterLayer::selectPrinter(const QString &deviceName)
 {
     if (deviceName.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(deviceName)) return false;
-    d->setQueue(deviceName);
+    impl().setQueue(deviceName);
     return true;
 }
 
 void PrinterLayer::takeChosenPrinter()
 {
-    const QString name = d->printer.printerName();
-    if (name == d->queue || d->printer.outputFormat() != QPrinter::NativeFormat) return;
-    d->queue = name;
-    d->binCode = 0;
-    d->facts = queueFacts(name);
-    d->factsQueue = name;
-    d->factsTaken.start();
-    d->setMediaSourceOption();
+    Impl &p = impl();
+    const QString name = p.printer.printerName();
+    if (name == p.queue || p.printer.outputFormat() != QPrinter::NativeFormat) return;
+    p.queue = name;
+    p.binCode = 0;
+    p.facts = queueFacts(name);
+    p.factsQueue = name;
+    p.factsTaken.start();
+    p.setMediaSourceOption();
 }
 
 QString PrinterLayer::deviceName() const
 {
-    return d->queue;
+    return impl().queue;
 }
 
 QString PrinterLayer::driverName() const
 {
-    return QPrinterInfo::printerInfo(d->queue).makeAndModel();
+    return QPrinterInfo::printerInfo(impl().queue).makeAndModel();
 }
 
 QString PrinterLayer::port() const
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(d->queue);
+    Impl &state = impl();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(state.queue);
     if (!info.location().isEmpty()) return info.location();
-    return d->facts.deviceUri;
+    return state.facts.deviceUri;
 }
 
 int PrinterLayer::paperSize() const
 {
-    return codeOfPageSize(d->printer.pageLayout().pageSize());
+    return codeOfPageSize(impl().printer.pageLayout().pageSize());
 }
 
 bool PrinterLayer::setPaperSize(int code)
 {
+    Impl &state = impl();
     const QPageSize wanted = pageSizeOfCode(code);
     if (!wanted.isValid()) return false;
-    if (d->pdfPath.isEmpty()) {
+    if (state.pdfPath.isEmpty()) {
         // The queue must offer the size; a PDF file takes any.
-        const QList<QPageSize> sizes = QPrinterInfo::printerInfo(d->queue).supportedPageSizes();
+        const QList<QPageSize> sizes = QPrinterInfo::printerInfo(state.queue).supportedPageSizes();
         bool offered = false;
         for (const QPageSize &s : sizes)
             offered = offered || s.id() == wanted.id();
         if (!offered) return false;
     }
-    return d->printer.setPageSize(wanted) && d->printer.pageLayout().pageSize().id() == wanted.id();
+    return state.printer.setPageSize(wanted) && state.printer.pageLayout().pageSize().id() == wanted.id();
 }
 
 int PrinterLayer::paperBin() const
 {
-    if (d->binCode != 0) return d->binCode;
-    if (!d->facts.defaultMediaSource.isEmpty()) return binCodeOfMediaSource(d->facts.defaultMediaSource);
+    Impl &state = impl();
+    if (state.binCode != 0) return state.binCode;
+    if (!state.facts.defaultMediaSource.isEmpty()) return binCodeOfMediaSource(state.facts.defaultMediaSource);
     return AutomaticBin;
 }
 
 bool PrinterLayer::setPaperBin(int code)
 {
+    Impl &state = impl();
     const BinName *bin = binOfCode(code);
     if (!bin || !bin->mediaSource) return false;
     // Every queue can choose its tray by itself; a named tray must be one the queue has.
-    if (code != AutomaticBin && !d->facts.mediaSources.contains(QLatin1String(bin->mediaSource)))
+    if (code != AutomaticBin && !state.facts.mediaSources.contains(QLatin1String(bin->mediaSource)))
         return false;
-    d->binCode = code;
-    d->printer.setPaperSource(bin->source);
-    d->setMediaSourceOption();
+    state.binCode = code;
+    state.printer.setPaperSource(bin->source);
+    state.setMediaSourceOption();
     return true;
 }
 
 int PrinterLayer::copies() const
 {
-    return d->printer.copyCount();
+    return impl().printer.copyCount();
 }
 
 bool PrinterLayer::setCopies(int copies)
 {
+    Impl &state = impl();
     if (copies < 1) return false;
-    d->printer.setCopyCount(copies);
-    return d->printer.copyCount() == copies;
+    state.printer.setCopyCount(copies);
+    return state.printer.copyCount() == copies;
 }
 
 int PrinterLayer::orientation() const
 {
-    return d->printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return impl().printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
 }
 
 bool PrinterLayer::setOrientation(int orientation)
 {
     if (orientation != 1 && orientation != 2) return false;
-    return d->printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return impl().printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 QPrinter &PrinterLayer::printer()
 {
-    return d->printer;
+    return impl().printer;
 }
 
 void PrinterLayer::setOutputPdf(const QString &path)
 {
+    Impl &state = impl();
     endDoc();
-    d->pdfPath = path;
+    state.pdfPath = path;
     if (path.isEmpty()) {
-        d->printer.setOutputFormat(QPrinter::NativeFormat);
-        d->printer.setPrinterName(d->queue);
-        d->setMediaSourceOption();
+        state.printer.setOutputFormat(QPrinter::NativeFormat);
+        state.printer.setPrinterName(state.queue);
+        state.setMediaSourceOption();
     } else {
-        d->printer.setOutputFormat(QPrinter::PdfFormat);
-        d->printer.setOutputFileName(path);
+        state.printer.setOutputFormat(QPrinter::PdfFormat);
+        state.printer.setOutputFileName(path);
     }
 }
 
 QPainter *PrinterLayer::painter()
 {
-    if (!d->painter) {
+    Impl &state = impl();
+    if (!state.painter) {
         auto p = std::make_unique<QPainter>();
-        if (!p->begin(&d->printer)) return nullptr;
-        d->painter = std::move(p);
+        if (!p->begin(&state.printer)) return nullptr;
+        state.painter = std::move(p);
     }
-    return d->painter.get();
+    return state.painter.get();
 }
 
 void PrinterLayer::endDoc()
 {
-    if (d->painter) {
+    if (d && d->painter) {
         d->painter->end();
         d->painter.reset();
     }
@@ -329,5 +350,5 @@ void PrinterLayer::endDoc()
 
 bool PrinterLayer::documentOpen() const
 {
-    return d->painter != nullptr;
+    return d && d->painter != nullptr;
 }

@@ -72,5 +72,8 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> d;
+    // The printer is made on first use: asking the print system for the default queue and its facts
+    // takes tens of milliseconds, which the program's start-up spends after its window is painted.
+    Impl &impl() const;
+    mutable std::unique_ptr<Impl> d;
 };

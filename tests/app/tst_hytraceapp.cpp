@@ -6,9 +6,11 @@
 #include "hytest.h"
 #include "hytraceapp.h"
 #include "ichiranhyo.h"
+#include "printerlayer.h"
 #include "settingsfile.h"
 #include "textfile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +93,35 @@ private slots:
         dialogs->press(QMessageBox::No);
         QVERIFY(w.close());
         QVERIFY(settingsText().startsWith(QStringLiteral("KeisanSiki=0\r\n")));
+    }
+
+    // The printer steps wait for the window's first frame, or for the first command, whichever comes
+    // first; either way the settings file's printer choice is in force and written back at the close.
+    void printerStepsFollowTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("after the first frame") << true;
+        QTest::newRow("before the first command") << false;
+    }
+    void printerStepsFollowTheFirstFrame()
+    {
+        QFETCH(bool, painted);
+        writeSettings(QStringLiteral("KeisanSiki=0\r\nApliPOrient=2\r\n"));
+        auto app = start();
+        QVERIFY(!app->startUpFinished());
+        Hytest &w = app->mainWindow();
+        if (painted) {
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTRY_VERIFY(app->startUpFinished());
+        } else {
+            w.command(QStringLiteral("mnuNew"))->trigger();
+            QVERIFY(app->startUpFinished());
+        }
+        QCOMPARE(app->session().printer.Orientation, int16_t(2));
+        QCOMPARE(app->session().printer.Copies, int16_t(1));
+        if (app->session().OwnPrinterDialog) QCOMPARE(app->printerLayer().orientation(), 2);
+        QVERIFY(w.close());
+        QVERIFY(settingsText().contains(QStringLiteral("\r\nApliPOrient=2\r\n")));
     }
 
     void cancelledQuitWritesNothing()

@@ -131,41 +131,64 @@ void TestPrinterChoice::applyOnlyWhenPending()
 
 void TestPrinterChoice::startUp_data()
 {
+    const QString full = QStringLiteral("KeisanSiki=1\r\nLineWidth2=0\r\nApliPrinter=HytraceNoSuchPrinter\r\n"
+                                        "ApliPSize=11\r\nApliPBin=7\r\nApliPOrient=2\r\n");
     QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("own");
+    QTest::addColumn<QString>("setup"); // PrinterSetup after both steps; "*" is the system printer's name
     QTest::addColumn<QString>("printerValues");
     QTest::newRow("5.0 or more: the saved choice is applied")
-        << "6.1.0-18-amd64" << true << "size 11 bin 7 copies 1 orientation 2";
+        << "6.1.0-18-amd64" << full << true << "HytraceNoSuchPrinter 11 7 2"
+        << "size 11 bin 7 copies 1 orientation 2";
     QTest::newRow("older: the printer keeps its values")
-        << "4.19.0" << false << "size 9 bin 7 copies 1 orientation 1";
+        << "4.19.0" << full << false << "HytraceNoSuchPrinter 11 7 2" << "size 9 bin 7 copies 1 orientation 1";
+    QTest::newRow("a file without the printer lines: the system printer's values")
+        << "6.1.0-18-amd64" << "KeisanSiki=1\r\nLineWidth2=0\r\n" << true << "* 9 7 1"
+        << "size 9 bin 7 copies 1 orientation 1";
+    QTest::newRow("some printer lines: those over the system printer's values")
+        << "6.1.0-18-amd64" << "KeisanSiki=1\r\nLineWidth2=0\r\nApliPOrient=2\r\n" << true << "* 9 7 2"
+        << "size 9 bin 7 copies 1 orientation 2";
 }
 
 void TestPrinterChoice::startUp()
 {
     QFETCH(QString, release);
+    QFETCH(QString, file);
     QFETCH(bool, own);
+    QFETCH(QString, setup);
     QFETCH(QString, printerValues);
     QTemporaryDir dir;
     {
         QFile f(dir.filePath(SettingsFileName));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("KeisanSiki=1\r\nLineWidth2=0\r\nApliPrinter=HytraceNoSuchPrinter\r\nApliPSize=11\r\n"
-                "ApliPBin=7\r\nApliPOrient=2\r\n");
+        f.write(file.toLatin1());
     }
     PrinterLayer layer;
     prepare(layer, dir);
     Session s;
     s.settings.A4Locked = 1; // the defaults are set again before the file is read
-    PrepareSettingsAtStartUp(s, layer, release, dir.path());
+    const QString text = PrepareSettingsAtStartUp(s, release, dir.path());
+    QCOMPARE(text, file);
     QCOMPARE(s.OwnPrinterDialog, own);
     QCOMPARE(s.AppFolder, dir.path() + u'/');
-    QCOMPARE(s.PrinterApplyPending, false);
     QCOMPARE(s.test.Method, 1);
     QCOMPARE(s.test.DefaultMethod, 1);
     QCOMPARE(s.settings.A4Locked, 0);
     QCOMPARE(s.settings.LineWidth[2], 2);
-    QCOMPARE(s.printer.PrinterName, QStringLiteral("HytraceNoSuchPrinter"));
-    QCOMPARE(s.printer.PaperSize, 11);
+
+    // The printer steps follow later; an option changed in between stays as it is.
+    s.settings.A4Locked = 1;
+    TakePrinterChoiceAtStartUp(s, layer, text);
+    QCOMPARE(s.PrinterApplyPending, false);
+    QCOMPARE(s.settings.A4Locked, 1);
+    setup.replace(QLatin1Char('*'), layer.deviceName().isEmpty() ? QStringLiteral("-") : layer.deviceName());
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                 .arg(s.printer.PrinterName.isEmpty() ? QStringLiteral("-") : s.printer.PrinterName)
+                 .arg(s.printer.PaperSize)
+                 .arg(s.printer.PaperBin)
+                 .arg(s.printer.Orientation),
+             setup);
     QCOMPARE(s.printer.Copies, 1);
     QCOMPARE(valuesOf(layer), printerValues);
 }
