@@ -1,6 +1,7 @@
 #include "printerlayer.h"
 
 #include <QElapsedTimer>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -69,24 +70,72 @@ struct QueueFacts
     QString defaultMediaSource;
 };
 
+// The functions of the print system's client library we call, looked up when a queue's facts are first
+// asked for. Linked to the program, the library and the twenty it needs (TLS, Kerberos, Avahi) would be
+// loaded at every start, before the main window shows; Qt's own print support loads it when a printer
+// is made, which the start-up does after its window is painted.
+struct CupsFunctions
+{
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsCopyDestInfo) copyDestInfo = nullptr;
+    decltype(&cupsFindDestSupported) findDestSupported = nullptr;
+    decltype(&cupsFindDestDefault) findDestDefault = nullptr;
+    decltype(&cupsFreeDestInfo) freeDestInfo = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&ippGetCount) getCount = nullptr;
+    decltype(&ippGetString) getString = nullptr;
+    bool complete = false;
+};
+
+template <typename F> void resolve(QLibrary &library, F &function, const char *name)
+{
+    function = reinterpret_cast<F>(library.resolve(name));
+}
+
+const CupsFunctions &Cups()
+{
+    static const CupsFunctions functions = [] {
+        CupsFunctions f;
+        QLibrary library(QStringLiteral("cups"), 2); // stays loaded for the rest of the run
+        if (!library.load()) return f;
+        resolve(library, f.getNamedDest, "cupsGetNamedDest");
+        resolve(library, f.getOption, "cupsGetOption");
+        resolve(library, f.copyDestInfo, "cupsCopyDestInfo");
+        resolve(library, f.findDestSupported, "cupsFindDestSupported");
+        resolve(library, f.findDestDefault, "cupsFindDestDefault");
+        resolve(library, f.freeDestInfo, "cupsFreeDestInfo");
+        resolve(library, f.freeDests, "cupsFreeDests");
+        resolve(library, f.getCount, "ippGetCount");
+        resolve(library, f.getString, "ippGetString");
+        f.complete = f.getNamedDest && f.getOption && f.copyDestInfo && f.findDestSupported &&
+                     f.findDestDefault && f.freeDestInfo && f.freeDests && f.getCount && f.getString;
+        return f;
+    }();
+    return functions;
+}
+
+// Without the print system's library a queue has no facts beyond Qt's printer information.
 QueueFacts queueFacts(const QString &queue)
 {
     QueueFacts facts;
+    const CupsFunctions &cups = Cups();
+    if (!cups.complete) return facts;
     const QByteArray name = queue.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t *dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest) return facts;
-    if (const char *uri = cupsGetOption("device-uri", dest->num_options, dest->options))
+    if (const char *uri = cups.getOption("device-uri", dest->num_options, dest->options))
         facts.deviceUri = QString::fromUtf8(uri);
-    if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        if (ipp_attribute_t *a = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
-            for (int i = 0; i < ippGetCount(a); ++i)
-                if (const char *s = ippGetString(a, i, nullptr)) facts.mediaSources << QString::fromUtf8(s);
+    if (cups_dinfo_t *info = cups.copyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t *a = cups.findDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
+            for (int i = 0; i < cups.getCount(a); ++i)
+                if (const char *s = cups.getString(a, i, nullptr)) facts.mediaSources << QString::fromUtf8(s);
         }
-        if (ipp_attribute_t *a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-source"))
-            if (const char *s = ippGetString(a, 0, nullptr)) facts.defaultMediaSource = QString::fromUtf8(s);
-        cupsFreeDestInfo(info);
+        if (ipp_attribute_t *a = cups.findDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-source"))
+            if (const char *s = cups.getString(a, 0, nullptr)) facts.defaultMediaSource = QString::fromUtf8(s);
+        cups.freeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     return facts;
 }
 
