@@ -109,8 +109,11 @@ QImage AppIconImage(int size)
 
 QIcon AppIcon()
 {
+    // The sizes of window icons (title bar, task switcher, at twice the size on dense screens); the
+    // desktop's larger ones come from the installed icon theme, and painting them here would cost
+    // every start of the program nine tenths of the icon's time.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }

@@ -13,5 +13,5 @@ QString AppIconSvg();
 // The icon painted at size × size pixels on a transparent ground.
 QImage AppIconImage(int size);
 
-// The icon at the usual window-icon sizes.
+// The icon at the window-icon sizes, 16 to 64 pixels.
 QIcon AppIcon();

@@ -75,7 +75,6 @@ Hytest::Hytest(Session &session, Dialogs &dialogs, QWidget *parent)
     buildForm();
     buildMenus();
     connectRules();
-    resize(1280, 800);
 }
 
 Hytest::~Hytest() = default;
@@ -222,7 +221,9 @@ void Hytest::buildForm()
 
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("TxtKiji"));
-    m_notes->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    // The face that stands for the Windows face, named as it is installed: asking for the Windows
+    // name costs the start-up a search of every installed face.
+    m_notes->setFont(QFont(QFont::substitute(QStringLiteral("ＭＳ ゴシック")), 9));
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_notes->setTabChangesFocus(true);
     m_notes->installEventFilter(this);
