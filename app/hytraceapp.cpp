@@ -1,8 +1,8 @@
 #include "hytraceapp.h"
 
-#include "contprint.h"
 #include "appicon.h"
 #include "appsetup.h"
+#include "contprint.h"
 #include "frmabout.h"
 #include "frmclm.h"
 #include "frmgroption.h"
@@ -13,8 +13,8 @@
 #include "ichiranhyo.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
-#include "resultlistpreview.h"
 #include "programfolders.h"
+#include "resultlistpreview.h"
 #include "settingsfile.h"
 
 #include <QAction>
@@ -107,7 +107,10 @@ void HytraceApp::shutDown()
     QCoreApplication::quit();
 }
 
-IchiranHyo *HytraceApp::listWindow() const { return m_listWindow.data(); }
+IchiranHyo *HytraceApp::listWindow() const
+{
+    return m_listWindow.data();
+}
 
 void HytraceApp::connectCommands()
 {
@@ -132,8 +135,7 @@ void HytraceApp::openResultList()
 {
     // The list reads its files into the one test record: the window's own test is offered for saving
     // and cleared first.
-    if (!m_window->prepareResultList())
-        return;
+    if (!m_window->prepareResultList()) return;
     if (!m_listWindow) {
         m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_window.get());
         m_listWindow->setWindowFlag(Qt::Window);

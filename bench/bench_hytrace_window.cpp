@@ -1,7 +1,7 @@
 // The start-up of the program to its first painted main window: the same steps as hytrace's main,
-// then the end of the process once the main window has been painted. The program folder is the first argument (a
-// scratch folder), so no settings file of a real installation is read. With --phases the program
-// prints the wall time of each step of the start-up.
+// then the end of the process once the main window has been painted. The program folder is the first
+// argument (a scratch folder), so no settings file of a real installation is read. With --phases the
+// program prints the wall time of each step of the start-up.
 #include "benchutil.h"
 #include "firstpaint.h"
 #include "hytest.h"
@@ -27,9 +27,10 @@ int main(int argc, char **argv)
     SetUpApplication(app);
     phase("name, icon, faces, Qt translation");
     HytraceApp hytrace(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
-    phase("HytraceApp (printer layer follows the default printer)");
+    phase("HytraceApp");
     hytrace.startUp();
-    phase("startUp (settings, printer choice, main window shown)");
+    phase("startUp (settings file, main window built and shown)");
+    // The printer steps of the start-up follow the first frame: they are not part of the figure.
     EndOnFirstPaint end(hytrace.mainWindow(), [&] { phase("event loop to the first paint"); });
     return app.exec();
 }

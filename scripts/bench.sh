@@ -34,12 +34,15 @@ peak_rss() { # peak_rss COMMAND...: the "Maximum resident set size" of the comma
   /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {printf "%.2f MiB\n", $2 / 1024}'
 }
 
-startup() { # startup LABEL: both programs in the same run, on the platform of the environment
+startup() { # startup LABEL: the three programs in the same run, on the platform of the environment
   if command -v hyperfine >/dev/null; then
     hyperfine --style basic --warmup 3 --runs "$RUNS" -n "bare QMainWindow ($1)" "$BENCH/bench_bare_window" \
-      -n "hytrace ($1)" "$BENCH/bench_hytrace_window $DATA/app" 2>&1 | sed -n '/Time\|Range\|Benchmark\|ran$\|faster/p'
+      -n "plain Qt window with the main window's widgets ($1)" "$BENCH/bench_plain_form" \
+      -n "hytrace ($1)" "$BENCH/bench_hytrace_window $DATA/app" 2>&1 |
+      sed -n '/Time\|Range\|Benchmark\|ran$\|faster/p'
   else
     time_command "bare QMainWindow ($1)" "$BENCH/bench_bare_window"
+    time_command "plain Qt window with the main window's widgets ($1)" "$BENCH/bench_plain_form"
     time_command "hytrace ($1)" "$BENCH/bench_hytrace_window $DATA/app"
   fi
   echo "  the steps of hytrace's start-up ($1), median of 11 runs:"

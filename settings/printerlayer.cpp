@@ -132,7 +132,8 @@ QueueFacts queueFacts(const QString &queue)
                 if (const char *s = cups.getString(a, i, nullptr)) facts.mediaSources << QString::fromUtf8(s);
         }
         if (ipp_attribute_t *a = cups.findDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-source"))
-            if (const char *s = cups.getString(a, 0, nullptr)) facts.defaultMediaSource = QString::fromUtf8(s);
+            if (const char *s = cups.getString(a, 0, nullptr))
+                facts.defaultMediaSource = QString::fromUtf8(s);
         cups.freeDestInfo(info);
     }
     cups.freeDests(1, dest);
@@ -316,7 +317,8 @@ int PrinterLayer::paperBin() const
 {
     Impl &state = impl();
     if (state.binCode != 0) return state.binCode;
-    if (!state.facts.defaultMediaSource.isEmpty()) return binCodeOfMediaSource(state.facts.defaultMediaSource);
+    if (!state.facts.defaultMediaSource.isEmpty())
+        return binCodeOfMediaSource(state.facts.defaultMediaSource);
     return AutomaticBin;
 }
 
@@ -355,7 +357,8 @@ int PrinterLayer::orientation() const
 bool PrinterLayer::setOrientation(int orientation)
 {
     if (orientation != 1 && orientation != 2) return false;
-    return impl().printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return impl().printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
 }
 
 QPrinter &PrinterLayer::printer()

@@ -142,12 +142,17 @@ void TestPrinterChoice::startUp_data()
         << "6.1.0-18-amd64" << full << true << "HytraceNoSuchPrinter 11 7 2"
         << "size 11 bin 7 copies 1 orientation 2";
     QTest::newRow("older: the printer keeps its values")
-        << "4.19.0" << full << false << "HytraceNoSuchPrinter 11 7 2" << "size 9 bin 7 copies 1 orientation 1";
+        << "4.19.0" << full << false << "HytraceNoSuchPrinter 11 7 2"
+        << "size 9 bin 7 copies 1 orientation 1";
     QTest::newRow("a file without the printer lines: the system printer's values")
-        << "6.1.0-18-amd64" << "KeisanSiki=1\r\nLineWidth2=0\r\n" << true << "* 9 7 1"
+        << "6.1.0-18-amd64"
+        << "KeisanSiki=1\r\nLineWidth2=0\r\n"
+        << true << "* 9 7 1"
         << "size 9 bin 7 copies 1 orientation 1";
     QTest::newRow("some printer lines: those over the system printer's values")
-        << "6.1.0-18-amd64" << "KeisanSiki=1\r\nLineWidth2=0\r\nApliPOrient=2\r\n" << true << "* 9 7 2"
+        << "6.1.0-18-amd64"
+        << "KeisanSiki=1\r\nLineWidth2=0\r\nApliPOrient=2\r\n"
+        << true << "* 9 7 2"
         << "size 9 bin 7 copies 1 orientation 2";
 }
 
