@@ -1,7 +1,8 @@
 // The start-up of the program to its first painted main window: the same steps as hytrace's main,
 // then the end of the process once the main window has been painted. The program folder is the first
 // argument (a scratch folder), so no settings file of a real installation is read. With --phases the
-// program prints the wall time of each step of the start-up.
+// program prints the wall time of each step of the start-up, and then times the printer steps that
+// follow the first frame.
 #include "benchutil.h"
 #include "firstpaint.h"
 #include "hytest.h"
@@ -31,6 +32,11 @@ int main(int argc, char **argv)
     hytrace.startUp();
     phase("startUp (settings file, main window built and shown)");
     // The printer steps of the start-up follow the first frame: they are not part of the figure.
-    EndOnFirstPaint end(hytrace.mainWindow(), [&] { phase("event loop to the first paint"); });
+    EndOnFirstPaint end(hytrace.mainWindow(), [&] {
+        phase("event loop to the first paint");
+        if (!phases) return;
+        hytrace.finishStartUp();
+        phase("printer steps, after the first frame");
+    });
     return app.exec();
 }
