@@ -88,9 +88,10 @@ struct CupsFunctions
     bool complete = false;
 };
 
-template <typename F> void resolve(QLibrary &library, F &function, const char *name)
+template <typename F> bool resolve(QLibrary &library, F &function, const char *name)
 {
     function = reinterpret_cast<F>(library.resolve(name));
+    return function != nullptr;
 }
 
 const CupsFunctions &Cups()
@@ -99,20 +100,43 @@ const CupsFunctions &Cups()
         CupsFunctions f;
         QLibrary library(QStringLiteral("cups"), 2); // stays loaded for the rest of the run
         if (!library.load()) return f;
-        resolve(library, f.getNamedDest, "cupsGetNamedDest");
-        resolve(library, f.getOption, "cupsGetOption");
-        resolve(library, f.copyDestInfo, "cupsCopyDestInfo");
-        resolve(library, f.findDestSupported, "cupsFindDestSupported");
-        resolve(library, f.findDestDefault, "cupsFindDestDefault");
-        resolve(library, f.freeDestInfo, "cupsFreeDestInfo");
-        resolve(library, f.freeDests, "cupsFreeDests");
-        resolve(library, f.getCount, "ippGetCount");
-        resolve(library, f.getString, "ippGetString");
-        f.complete = f.getNamedDest && f.getOption && f.copyDestInfo && f.findDestSupported &&
-                     f.findDestDefault && f.freeDestInfo && f.freeDests && f.getCount && f.getString;
+        f.complete = resolve(library, f.getNamedDest, "cupsGetNamedDest") &&
+                     resolve(library, f.getOption, "cupsGetOption") &&
+                     resolve(library, f.copyDestInfo, "cupsCopyDestInfo") &&
+                     resolve(library, f.findDestSupported, "cupsFindDestSupported") &&
+                     resolve(library, f.findDestDefault, "cupsFindDestDefault") &&
+                     resolve(library, f.freeDestInfo, "cupsFreeDestInfo") &&
+                     resolve(library, f.freeDests, "cupsFreeDests") &&
+                     resolve(library, f.getCount, "ippGetCount") &&
+                     resolve(library, f.getString, "ippGetString");
         return f;
     }();
     return functions;
+}
+
+// The queue's destination as the print system keeps it; nullptr without one (or without the library).
+// Freed with freeDests.
+cups_dest_t *namedDest(const CupsFunctions &cups, const QString &queue)
+{
+    if (!cups.complete) return nullptr;
+    const QByteArray name = queue.toUtf8();
+    return cups.getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+}
+
+QString deviceUriOf(const CupsFunctions &cups, cups_dest_t *dest)
+{
+    const char *uri = cups.getOption("device-uri", dest->num_options, dest->options);
+    return uri ? QString::fromUtf8(uri) : QString();
+}
+
+QString deviceUriOf(const QString &queue)
+{
+    const CupsFunctions &cups = Cups();
+    cups_dest_t *dest = namedDest(cups, queue);
+    if (!dest) return {};
+    const QString uri = deviceUriOf(cups, dest);
+    cups.freeDests(1, dest);
+    return uri;
 }
 
 // Without the print system's library a queue has no facts beyond Qt's printer information.
@@ -120,12 +144,9 @@ QueueFacts queueFacts(const QString &queue)
 {
     QueueFacts facts;
     const CupsFunctions &cups = Cups();
-    if (!cups.complete) return facts;
-    const QByteArray name = queue.toUtf8();
-    cups_dest_t *dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t *dest = namedDest(cups, queue);
     if (!dest) return facts;
-    if (const char *uri = cups.getOption("device-uri", dest->num_options, dest->options))
-        facts.deviceUri = QString::fromUtf8(uri);
+    facts.deviceUri = deviceUriOf(cups, dest);
     if (cups_dinfo_t *info = cups.copyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         if (ipp_attribute_t *a = cups.findDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
             for (int i = 0; i < cups.getCount(a); ++i)
@@ -161,7 +182,7 @@ int codeOfPageSize(const QPageSize &size)
 QString portOf(const QPrinterInfo &info)
 {
     if (!info.location().isEmpty()) return info.location();
-    return queueFacts(info.printerName()).deviceUri;
+    return deviceUriOf(info.printerName());
 }
 
 // The system's default printer; with no default set, Qt prints on the first installed printer, and so
@@ -186,20 +207,18 @@ struct PrinterLayer::Impl
     QString pdfPath;          // when not empty, pages go to this PDF file
     int binCode = 0;          // the bin asked for on the selected queue; 0 = the queue's default
     QueueFacts facts;         // of the selected queue
-    QString factsQueue;       // the queue the facts were asked for
     QElapsedTimer factsTaken; // when
 
     void setQueue(const QString &name)
     {
-        queue = name;
-        binCode = 0;
         // The start-up selects the same queue several times within a few milliseconds; each asking
         // costs a round trip to the print system. Facts of a moment ago still hold.
-        if (name != factsQueue || !factsTaken.isValid() || factsTaken.elapsed() > FactsFreshMs) {
+        if (name != queue || !factsTaken.isValid() || factsTaken.elapsed() > FactsFreshMs) {
             facts = queueFacts(name);
-            factsQueue = name;
             factsTaken.start();
         }
+        queue = name;
+        binCode = 0;
         if (pdfPath.isEmpty()) printer.setPrinterName(name);
         setMediaSourceOption();
     }
@@ -233,9 +252,10 @@ PrinterLayer::~PrinterLayer()
 PrinterLayer::Impl &PrinterLayer::impl() const
 {
     if (!d) {
-        // A new printer follows the system's default printer.
+        // A new printer follows the system's default printer, or the first one installed, as Qt
+        // chooses it.
         d = std::make_unique<Impl>();
-        d->setQueue(defaultQueue());
+        d->setQueue(d->printer.printerName());
     }
     return *d;
 }
@@ -254,9 +274,14 @@ void PrinterLayer::followDefaultPrinter()
     impl().setQueue(defaultQueue());
 }
 
+QStringList PrinterLayer::installedPrinterNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
 bool PrinterLayer::selectPrinter(const QString &deviceName)
 {
-    if (deviceName.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(deviceName)) return false;
+    if (deviceName.isEmpty() || !installedPrinterNames().contains(deviceName)) return false;
     impl().setQueue(deviceName);
     return true;
 }
@@ -266,12 +291,7 @@ void PrinterLayer::takeChosenPrinter()
     Impl &p = impl();
     const QString name = p.printer.printerName();
     if (name == p.queue || p.printer.outputFormat() != QPrinter::NativeFormat) return;
-    p.queue = name;
-    p.binCode = 0;
-    p.facts = queueFacts(name);
-    p.factsQueue = name;
-    p.factsTaken.start();
-    p.setMediaSourceOption();
+    p.setQueue(name);
 }
 
 QString PrinterLayer::deviceName() const

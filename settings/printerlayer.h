@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPrinter;
@@ -27,6 +28,8 @@ public:
 
     // The installed printers in the system's order.
     QList<InstalledPrinter> installedPrinters() const;
+    // Their device names only, without asking each for its driver and port.
+    QStringList installedPrinterNames() const;
 
     // The printer in use follows the system's default printer.
     void followDefaultPrinter();

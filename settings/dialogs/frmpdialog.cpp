@@ -268,9 +268,8 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
     showOrientation(1);
     currentName_ = setup_.PrinterName.isEmpty() ? layer_.deviceName() : setup_.PrinterName;
 
-    const QList<InstalledPrinter> installed = layer_.installedPrinters();
-    for (const InstalledPrinter &printer : installed)
-        printerList_->addItem(printer.deviceName);
+    const QStringList installed = layer_.installedPrinterNames();
+    printerList_->addItems(installed);
     int current = printerList_->findText(currentName_, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (current < 0 && !installed.isEmpty()) {
         // A printer that is gone: show the one printing would fall back to, the system's default.
