@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "appsetup.h"
 #include "contprint.h"
+#include "drawingsurface.h"
 #include "frmabout.h"
 #include "frmclm.h"
 #include "frmgroption.h"
