@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "appsetup.h"
 #include "contprint.h"
+#include "drawingsurface.h"
 #include "frmabout.h"
 #include "frmclm.h"
 #include "frmgroption.h"
@@ -45,10 +46,13 @@ void HytraceApp::startUp()
 {
     Session &s = m_session;
     s.OwnerLine = DefaultOwnerLine;
-    const ProgramFolders folders =
-        m_appFolder.isEmpty() ? ProgramFoldersOfThisProgram() : ProgramFolders{m_appFolder, m_appFolder};
+    // A folder given to the application (with no data folder to look in) holds everything, the
+    // usage text too.
+    const ProgramFolders folders = m_appFolder.isEmpty()
+                                       ? ProgramFoldersOfThisProgram()
+                                       : ChooseProgramFolders(m_appFolder, QString(), QString());
     m_settingsText = PrepareSettingsAtStartUp(s, KernelRelease(), folders.AppFolder);
-    s.HelpFolder = folders.Installed ? folders.HelpFolder : s.AppFolder;
+    s.HelpFolder = folders.HelpFolder;
     ResetTestRecordAtStartUp(s.test, s.test.Method);
     s.PerMetreRate = 0;
     m_printerStepsPending = true;

@@ -3,10 +3,8 @@
 // result list of the selection and reports the peak resident set size.
 // Usage: bench_gui_memory APPFOLDER FOLDER STEM1 [STEM2 ...]
 // APPFOLDER is a scratch program folder; its "HYTLIST.DAT" is replaced by the selection.
-#include "appsetup.h"
 #include "benchutil.h"
 #include "dialogs.h"
-#include "drawingsurface.h"
 #include "hytest.h"
 #include "hytraceapp.h"
 #include "ichiranhyo.h"
@@ -22,9 +20,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Hytrace"));
-    InstallFontSubstitutions();
-    InstallQtTranslation(app);
+    SetUpApplication(app);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
         std::fputs("usage: bench_gui_memory APPFOLDER FOLDER STEM...\n", stderr);

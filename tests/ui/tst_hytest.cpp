@@ -2,6 +2,7 @@
 #include "dialogs.h"
 #include "hytest.h"
 #include "inputmethod.h"
+#include "navigation.h"
 #include "testfile.h"
 #include "testsupport.h"
 

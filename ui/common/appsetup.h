@@ -1,9 +1,6 @@
-// What the program sets up in Qt before its first window: the Japanese faces it draws with and Qt's
-// own texts in Japanese.
+// What the program sets up in Qt before its first window: Qt's own texts in Japanese. (The stand-ins of
+// the Windows faces, InstallFontSubstitutions, live with the drawing surface.)
 #pragma once
-
-// The stand-ins for the Windows faces (InstallFontSubstitutions) live with the drawing surface.
-#include "drawingsurface.h"
 
 class QCoreApplication;
 

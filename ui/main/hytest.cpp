@@ -2,13 +2,12 @@
 
 #include "dialogs.h"
 #include "inputmethod.h"
+#include "navigation.h"
 #include "numbers.h"
 #include "testfile.h"
 #include "toolbaricons.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -21,8 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -714,7 +711,6 @@ void Hytest::startUp()
     (kind == 1 ? m_option2 : m_option1)->setChecked(true);
     box(QStringLiteral("TxtKinji"))->setText(FormatMask(fitPoints, Mask::Whole));
     setNotesText(notes);
-    m_t2[0]->setText(QStringLiteral("0.00"));
     setCaptionNew();
     m_optSiki[method == 1 ? 1 : 0]->setChecked(true);
     m_keepDeltaS->setChecked(m_session.settings.KeepDeltaSInGraph != 0);
@@ -763,7 +759,6 @@ void Hytest::ClearTest()
     doc.CurrentFilePath.clear();
     m_option1->setChecked(true);
     box(QStringLiteral("TxtKinji"))->setText(QStringLiteral("4"));
-    m_session.test.FitPoints = 4;
     m_check1->setChecked(false);
     setNotesText(DefaultNotes);
     for (const char *name : {"dept(0)", "dept(1)", "prewl(0)", "prewl(1)"})

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "analysis.h"
-#include "navigation.h"
 #include "session.h"
 #include "testdialogs.h"
 

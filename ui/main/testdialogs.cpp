@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "testfile.h"
+#include "textfile.h"
 
 QStringList TestFileFilters()
 {
@@ -35,9 +36,10 @@ bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, con
 {
     DeriveFromWindow(session.test, session.analysis, fill);
     QString why;
-    if (TestFileText(session.test, &why).isEmpty()) {
+    const QString text = TestFileText(session.test, &why);
+    if (text.isEmpty()) {
         dialogs.message(parent, QMessageBox::Warning, MainCaption, why, QMessageBox::Ok);
         return false;
     }
-    return WriteTestFile(session.document.DocumentPath, session.test);
+    return WriteCp932File(session.document.DocumentPath, text);
 }
