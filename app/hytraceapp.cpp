@@ -122,7 +122,7 @@ void HytraceApp::connectCommands()
     auto on = [&w, this](const char *name, auto slot) {
         connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
     };
-    on("mnuDSheet", [this] { OpenDataSheetPreview(m_session, *m_printer, m_window.get()); });
+    on("mnuDSheet", [this] { OpenDataSheetPreview(m_session, *m_printer, *m_dialogs, m_window.get()); });
     on("mnuDList", [this] { openResultList(); });
     on("mnuPrSet", [this] { printerSettings(m_window.get()); });
     on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });

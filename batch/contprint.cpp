@@ -260,8 +260,8 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
         printer.setOrientation(1);
     };
     auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
-    hooks.printSheet = [&session, &printer, &mainWindow, created] {
-        PrintDataSheet(session, printer, LinkToMainWindow(&mainWindow).windowFill(),
+    hooks.printSheet = [&session, &printer, &dialogs, &mainWindow, created] {
+        PrintDataSheet(session, printer, dialogs, LinkToMainWindow(&mainWindow).windowFill(),
                        PrintLineWidths(session.settings), created);
     };
     hooks.afterRun = [&mainWindow](const ContinuousPrintCount &count) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr double TwipsPerInch = 1440;
-constexpr double MmPerInch = 25.4;
-
 // The page picture of the preview.
 class PageView : public QWidget
 {

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr double TwipsPerInch = 1440.0;
-constexpr double MmPerInch = 25.4;
-
 bool isVertical(const QString &name)
 {
     return name.startsWith(u'@');

@@ -1,22 +1,19 @@
 #include "frmview.h"
 
+#include "dialogs.h"
 #include "drawingsurface.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
-#include "sheetmessage.h"
+#include "printersurface.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
 
 namespace {
-
-constexpr double TwipsPerInch = 1440.0;
 
 // The two buttons at the window's top-left corner, 960 x 300 twips each.
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left)
@@ -56,10 +53,11 @@ MainWindowLink LinkToMainWindow(QWidget *mainWindow)
     return link;
 }
 
-FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, QWidget *parent)
+FrmView::FrmView(Session &session, PrinterLayer &printer, Dialogs &dialogs, MainWindowLink link,
+                 QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_session(session), m_printer(printer), m_link(std::move(link))
+      m_session(session), m_printer(printer), m_dialogs(dialogs), m_link(std::move(link))
 {
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
@@ -73,8 +71,9 @@ FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, Q
 
     // The A4 lock; a printer that refuses A4 or portrait keeps its page, and the notice tells.
     if (m_session.settings.A4Locked == 1) {
-        m_printer.setPaperSize(9);
-        m_printer.setOrientation(1);
+        PrinterSurface page(m_printer);
+        page.PaperSize(9);
+        page.Orientation(1);
     }
     sizeToPage();
     drawPreview();
@@ -82,8 +81,8 @@ FrmView::FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, Q
 
 void FrmView::sizeToPage()
 {
-    const QSizeF page =
-        m_printer.printer().pageLayout().fullRect(QPageLayout::Millimeter).size() / 25.4 * 1440.0; // twips
+    const PrinterSurface surface(m_printer);
+    const QSizeF page(surface.Width(), surface.Height()); // the whole sheet, twips
     const QScreen *scr = screen();
     const int screenHeight = scr ? scr->geometry().height() : 768;
     const QSize extra = frameGeometry().size() - size(); // the frame, once the window system has one
@@ -104,8 +103,7 @@ void FrmView::sizeToPage()
 void FrmView::drawPreview()
 {
     // Derive from the window, draw with the preview's pens once into the picture.
-    DeriveFromWindow(m_session.test, m_session.analysis,
-                     m_link.windowFill ? m_link.windowFill() : WindowFill{});
+    DeriveFromWindow(m_session.test, m_session.analysis, windowFill());
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
                        static_cast<int>(std::lround(height() * ratio)));
@@ -114,8 +112,17 @@ void FrmView::drawPreview()
                                m_session.OwnerLine, m_surfaceScale, PreviewLineWidths});
     m_picture = surface.image();
     m_picture.setDevicePixelRatio(ratio);
-    ShowDataSheetFailure(parentWidget(), m_outcome);
-    // A failed analysis ticks "解析不能(&X)" in the main window.
+    ShowDataSheetFailure(m_dialogs, parentWidget(), m_outcome);
+    tickWhenAnalysisImpossible();
+}
+
+WindowFill FrmView::windowFill() const
+{
+    return m_link.windowFill ? m_link.windowFill() : WindowFill{};
+}
+
+void FrmView::tickWhenAnalysisImpossible()
+{
     if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible) m_link.tickAnalysisImpossible();
 }
 
@@ -128,17 +135,16 @@ void FrmView::showPreview()
     }
     show();
     if (m_printer.paperSize() != 9 || m_printer.orientation() != 1)
-        ShowSheetMessage(this, {QMessageBox::Information, QStringLiteral("計算表作成"),
-                                QStringLiteral("用紙設定をしてください(Ａ４縦)。")});
+        m_dialogs.message(this, QMessageBox::Information, QStringLiteral("計算表作成"),
+                          QStringLiteral("用紙設定をしてください(Ａ４縦)。"), QMessageBox::Ok);
 }
 
 void FrmView::printSheet()
 {
-    PrintDataSheet(m_session, m_printer, m_link.windowFill ? m_link.windowFill() : WindowFill{},
-                   PrintLineWidths(m_session.settings), this);
+    PrintDataSheet(m_session, m_printer, m_dialogs, windowFill(), PrintLineWidths(m_session.settings), this);
     // The print analyses the entries of now: when that analysis fails, the main window shows it as the
     // preview does, or the next save would store the mark while the window shows the fit points.
-    if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible) m_link.tickAnalysisImpossible();
+    tickWhenAnalysisImpossible();
     close();
 }
 
@@ -148,10 +154,10 @@ void FrmView::paintEvent(QPaintEvent *)
     painter.drawImage(QPointF(0, 0), m_picture);
 }
 
-FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, QWidget *mainWindow)
+FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, Dialogs &dialogs, QWidget *mainWindow)
 {
     if (mainWindow && mainWindow->findChild<FrmView *>(QString(), Qt::FindDirectChildrenOnly)) return nullptr;
-    auto *view = new FrmView(session, printer, LinkToMainWindow(mainWindow), mainWindow);
+    auto *view = new FrmView(session, printer, dialogs, LinkToMainWindow(mainWindow), mainWindow);
     view->showPreview();
     return view;
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class Dialogs;
 class PrinterLayer;
 class QPushButton;
 
@@ -32,7 +33,8 @@ class FrmView : public QWidget
 public:
     // Loads the preview: A4 lock, sizing, derivation, drawing, the tick after a failed analysis. Show it
     // with showPreview().
-    FrmView(Session &session, PrinterLayer &printer, MainWindowLink link, QWidget *parent = nullptr);
+    FrmView(Session &session, PrinterLayer &printer, Dialogs &dialogs, MainWindowLink link,
+            QWidget *parent = nullptr);
 
     // Shows the window in the middle of the screen and, for a page other than A4 portrait, the paper
     // notice.
@@ -51,9 +53,13 @@ protected:
 private:
     void sizeToPage();
     void drawPreview();
+    WindowFill windowFill() const;
+    // A failed analysis ticks "解析不能(&X)" in the main window.
+    void tickWhenAnalysisImpossible();
 
     Session &m_session;
     PrinterLayer &m_printer;
+    Dialogs &m_dialogs;
     MainWindowLink m_link;
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;
@@ -64,4 +70,4 @@ private:
 
 // The main window's data-sheet command: opens the preview of the current test unless one is open
 // already (then nothing happens and nullptr is returned).
-FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, QWidget *mainWindow);
+FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, Dialogs &dialogs, QWidget *mainWindow);

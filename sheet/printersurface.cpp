@@ -47,7 +47,7 @@ SurfaceGeometry PrinterSurface::geometry() const
     g.dpiX = g.dpiY = dpi;
     // A painter on the printer starts at the printable area's corner.
     g.drawable = QRectF(QPointF(0, 0), QSizeF(layout.paintRectPixels(dpi).size()));
-    g.sheetTwips = layout.fullRect(QPageLayout::Millimeter).size() / 25.4 * 1440.0;
+    g.sheetTwips = layout.fullRect(QPageLayout::Millimeter).size() / MmPerInch * TwipsPerInch;
     // Pens count in the pixels of a 600 dpi printer, whatever the driver's resolution.
     g.penScale = dpi / 600.0;
     return g;

@@ -1,16 +1,16 @@
 // The data sheet preview: sizing from the printer's page, the A4 lock and the paper notice, the counts
 // from the main window, the tick after a failed analysis, one printed page per PrintDataSheet.
 #include "cupstestqueue.h"
+#include "dialogs.h"
 #include "frmview.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
 #include "sheetfixtures.h"
-#include "sheetmessage.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPointer>
@@ -71,14 +71,10 @@ class TestFrmView : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        InstallFontSubstitutions();
-        SetSheetMessageHook([this](const SheetMessage &m) { messages.append(m); });
-    }
+    void initTestCase() { InstallFontSubstitutions(); }
     void init()
     {
-        messages.clear();
+        dialogs.asked.clear();
         session = Session{};
         session.test = SamplePumpingTest();
         session.OwnerLine = DefaultOwnerLine;
@@ -108,7 +104,7 @@ private slots:
         QVERIFY(printer->setOrientation(orientation));
         session.settings.A4Locked = static_cast<int16_t>(a4Locked);
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("プレビュー"));
         QCOMPARE(printer->orientation(), portrait ? 1 : 2);
@@ -126,12 +122,12 @@ private slots:
         QVERIFY(qAbs(view->surfaceScale() - clientTwips / (page.width() / 25.4 * 1440)) < 1e-6);
 
         if (notice) {
-            QCOMPARE(messages.size(), 1);
-            QCOMPARE(messages[0].icon, QMessageBox::Information);
-            QCOMPARE(messages[0].title, QStringLiteral("計算表作成"));
-            QCOMPARE(messages[0].text, QStringLiteral("用紙設定をしてください(Ａ４縦)。"));
+            QCOMPARE(messages().size(), 1);
+            QCOMPARE(messages()[0].icon, QMessageBox::Information);
+            QCOMPARE(messages()[0].title, QStringLiteral("計算表作成"));
+            QCOMPARE(messages()[0].text, QStringLiteral("用紙設定をしてください(Ａ４縦)。"));
         } else {
-            QVERIFY(messages.isEmpty());
+            QVERIFY(messages().isEmpty());
         }
         QVERIFY(view->isVisible());
         QVERIFY(view->lastOutcome().ok);
@@ -150,7 +146,7 @@ private slots:
     void countsComeFromTheWindow()
     {
         FakeMainWindow main(3, 20);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(session.test.RateRowCount, 3);
         QCOMPARE(session.test.RecRowCount, 20);
@@ -161,10 +157,10 @@ private slots:
             dark += qGray(picture.pixel(x, picture.height() / 2)) < 128;
         QVERIFY(dark > 5);
         // A second data-sheet command while it is open does nothing.
-        QVERIFY(!OpenDataSheetPreview(session, *printer, &main));
+        QVERIFY(!OpenDataSheetPreview(session, *printer, dialogs, &main));
         view->close();
         QTRY_VERIFY(view.isNull());
-        QPointer<FrmView> again = OpenDataSheetPreview(session, *printer, &main);
+        QPointer<FrmView> again = OpenDataSheetPreview(session, *printer, dialogs, &main);
         QVERIFY(again);
         again->close();
     }
@@ -181,7 +177,7 @@ private slots:
         FakeMainWindow main(5, 3); // three readings: no window of four points
         main.check->setChecked(tickedBefore);
         QSignalSpy clicks(main.check, &QCheckBox::clicked);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(session.test.analysisImpossible());
         QVERIFY(main.check->isChecked());
@@ -193,7 +189,7 @@ private slots:
     {
         // The entries change while the preview is open, and the print's analysis fails.
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(!main.check->isChecked());
         for (int i = 4; i <= 25; ++i)
@@ -209,19 +205,19 @@ private slots:
     void drawingFailureStillOpens()
     {
         FakeMainWindow main(0, 25); // no pumping interval: 0 / 0
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
         QVERIFY(view && view->isVisible());
         QVERIFY(!view->lastOutcome().ok);
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].title, QStringLiteral("簡易揚水試験"));
-        QCOMPARE(messages[0].text, QStringLiteral("入力データに不備があります。"));
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].title, QStringLiteral("簡易揚水試験"));
+        QCOMPARE(messages()[0].text, QStringLiteral("入力データに不備があります。"));
         view->close();
     }
 
     void printButtonPrintsTheEntriesOfNow()
     {
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
         QVERIFY(view);
         session.test.SurveyName = QStringLiteral("印刷前に変えた件名");
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
@@ -237,7 +233,7 @@ private slots:
         FakeMainWindow main(5, 25);
         const MainWindowLink link = LinkToMainWindow(&main);
         const LineWidths widths{0, 1, 2, 3, 3};
-        QVERIFY(PrintDataSheet(session, *printer, link.windowFill(), widths).ok);
+        QVERIFY(PrintDataSheet(session, *printer, dialogs, link.windowFill(), widths).ok);
         QVERIFY(!printer->documentOpen());
         QCOMPARE(pdfPages(pdf), 1);
         // A failed drawing still ends its document with what was drawn.
@@ -245,9 +241,9 @@ private slots:
         printer->setOutputPdf(second);
         FakeMainWindow empty(0, 25);
         const DataSheetOutcome outcome =
-            PrintDataSheet(session, *printer, LinkToMainWindow(&empty).windowFill(), widths);
+            PrintDataSheet(session, *printer, dialogs, LinkToMainWindow(&empty).windowFill(), widths);
         QVERIFY(!outcome.ok);
-        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages().size(), 1);
         QCOMPARE(pdfPages(second), 1);
         QVERIFY(pdfText(second).contains(QStringLiteral("平均揚水量")));
     }
@@ -280,14 +276,13 @@ private slots:
                                   .arg(QDateTime::currentMSecsSinceEpoch());
         queue.printer().setDocName(title);
         FakeMainWindow main(5, 25);
-        QVERIFY(
-            PrintDataSheet(session, queue, LinkToMainWindow(&main).windowFill(), LineWidths{0, 1, 2, 3, 3})
-                .ok);
+        QVERIFY(PrintDataSheet(session, queue, dialogs, LinkToMainWindow(&main).windowFill(),
+                               LineWidths{0, 1, 2, 3, 3})
+                    .ok);
         auto ours = [&] {
             QList<CupsJob> found;
             for (const CupsJob &j : JobsOf(TestQueue))
-                if (j.title == title)
-                    found << j;
+                if (j.title == title) found << j;
             return found;
         };
         QTRY_COMPARE_WITH_TIMEOUT(ours().size(), 1, 20000);
@@ -298,7 +293,22 @@ private slots:
     }
 
 private:
-    QList<SheetMessage> messages;
+    // The message boxes shown, in their order.
+    struct Shown
+    {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+    QList<Shown> messages() const
+    {
+        QList<Shown> shown;
+        for (const ScriptedDialogs::Asked &a : dialogs.asked)
+            if (a.kind == ScriptedDialogs::Asked::Message) shown.append({a.icon, a.caption, a.text});
+        return shown;
+    }
+
+    ScriptedDialogs dialogs;
     Session session;
     QTemporaryDir dir;
     QString pdf;
