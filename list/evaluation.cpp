@@ -97,14 +97,15 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
             ReadStratumFile(run.strata);
         }
         for (int n = FirstFileNumber; n <= LastFileNumber; ++n) {
-            if (!row.Folder.isEmpty() && !row.Folder.endsWith(u'/')) {
-                row.Folder += u'/';
+            const QString folder = NumberedTestFolder(row.Folder);
+            if (folder != row.Folder) {
+                row.Folder = folder;
                 if (run.folderChanged) run.folderChanged(r, row.Folder);
             }
-            const QString number = QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
-            const QString path = row.Folder + row.Stem + number + QStringLiteral(".HYT");
+            const QString name = NumberedTestFileName(row.Stem, n);
+            const QString path = row.Folder + name;
             run.session.document.CurrentFilePath = path;
-            say(row.Stem + number + QStringLiteral(".HYT の計算中"));
+            say(name + QStringLiteral(" の計算中"));
             record.RateTime.fill(0);
             record.RateVolume.fill(0);
             record.RecTime.fill(0);

@@ -4,6 +4,7 @@
 
 #include "listselection.h"
 #include "liststate.h"
+#include "testfile.h"
 
 #include <QString>
 #include <functional>
@@ -14,7 +15,7 @@ struct StratumTable;
 struct TestRecord;
 struct AnalysisResult;
 
-inline const QString ListIdleStatus = QStringLiteral(" 印刷待機中");
+inline const QString &ListIdleStatus = SeriesIdleStatus;
 
 // What an evaluation works on and whom it tells.
 struct ListRun
