@@ -174,12 +174,7 @@ QString CommentFileText(const std::vector<CommentInterval> &intervals, bool clay
 
 QString MakeCommentText(ListRun &run, int *leftOut)
 {
-    if (run.writeSelectionFile) {
-        SaveListSelection(run.boxes, run.list, run.session.AppFolder);
-    } else {
-        run.list.Selection = run.boxes.rows;
-        run.list.ListTitle = run.boxes.title;
-    }
+    KeepRunSelection(run);
     const bool perMetre = run.session.PerMetreRate == 1;
     CommentOptions options;
     options.exponentE = run.session.settings.KExponentStyle == 1;

@@ -35,6 +35,17 @@ QString walkName(const StratumTable &table, const std::function<bool(float depth
 }
 } // namespace
 
+void KeepRunSelection(ListRun &run)
+{
+    if (run.writeSelectionFile) {
+        // A selection file that cannot be written (a read-only folder) does not stop the run: the
+        // selection is kept in memory all the same.
+        SaveListSelection(run.boxes, run.list, run.session.AppFolder);
+    } else {
+        CopyListSelection(run.boxes, run.list);
+    }
+}
+
 QString StratumText(const StratumTable &table, float top, float bottom)
 {
     const QString upper = walkName(table, [top](float depth) { return top < depth; });
@@ -133,14 +144,7 @@ void EvaluateResultList(int index, ListRun &run)
     list.LinesLeftOut = 0;
     for (ListLine &line : list.Lines)
         line.fill(QString());
-    if (run.writeSelectionFile) {
-        // A selection file that cannot be written (a read-only folder) does not stop the list: the
-        // selection is kept in memory all the same.
-        SaveListSelection(run.boxes, list, run.session.AppFolder);
-    } else {
-        list.Selection = run.boxes.rows;
-        list.ListTitle = run.boxes.title;
-    }
+    KeepRunSelection(run);
 
     const bool perMetre = run.session.PerMetreRate == 1;
     const bool exponentE = index == 1 && run.session.settings.KExponentStyle == 1;

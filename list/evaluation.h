@@ -31,6 +31,10 @@ struct ListRun
     std::function<void()> textList;    // index 1 hands over here (the text result list)
 };
 
+// The first step of the list and the comment text: the boxes become the selection, saved in the
+// selection file unless the run has writeSelectionFile off (then only kept in memory).
+void KeepRunSelection(ListRun &run);
+
 // The stratum text of the interval top..bottom in rows 0..19 of the table: the top name, or the top
 // name, "～" and the bottom name when they differ. Empty when the table has no named row.
 QString StratumText(const StratumTable &table, float top, float bottom);
