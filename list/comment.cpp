@@ -128,11 +128,10 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
     if (!record.analysisImpossible()) {
         in.kValue =
             static_cast<float>(NumberOfText(QString(record.KMantissaText + u'E' + record.KExponentText)));
-        in.kText = record.KMantissaText + (options.exponentE ? QStringLiteral("E") : QStringLiteral("×10")) +
-                   record.KExponentText;
+        in.kText = record.KMantissaText + KExponentJoin(options.exponentE) + record.KExponentText;
     }
     in.stableLevel = record.StableLevel;
-    in.recoveryLevel = record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
+    in.recoveryLevel = LastRecoveryLevel(record);
     if (withStratum) in.stratum = StratumText(table, record.DepthTop, record.DepthBottom);
     return in;
 }

@@ -60,6 +60,16 @@ float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool pe
     return analysis.MeanRate / std::fabs(record.DepthBottom - record.DepthTop);
 }
 
+float LastRecoveryLevel(const TestRecord &record)
+{
+    return record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
+}
+
+QString KExponentJoin(bool exponentE)
+{
+    return exponentE ? QStringLiteral("E") : QStringLiteral("×10");
+}
+
 ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
                       bool withStratum, const StratumTable &table)
 {
@@ -80,13 +90,12 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
         line[ColKMantissa] = QStringLiteral("    －  ");
         line[ColKExponent] = QStringLiteral("  ");
     } else {
-        line[ColKMantissa] = record.KMantissaText + (exponentE ? QStringLiteral("E") : QStringLiteral("×10"));
+        line[ColKMantissa] = record.KMantissaText + KExponentJoin(exponentE);
         line[ColKExponent] = record.KExponentText;
     }
 
     line[ColStableLevel] = twoDecimals(record.StableLevel);
-    line[ColRecoveryLevel] =
-        twoDecimals(record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))]);
+    line[ColRecoveryLevel] = twoDecimals(LastRecoveryLevel(record));
     if (withStratum) line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
     return line;
 }

@@ -43,6 +43,11 @@ QString StratumText(const StratumTable &table, float top, float bottom);
 // Not finite when it cannot be computed (no pumping time, an interval of no length).
 float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre);
 
+// The last recovery reading, RecLevel[RecRowCount] with the count kept within the table.
+float LastRecoveryLevel(const TestRecord &record);
+// What joins the k mantissa and its exponent: "E" when exponentE is set, "×10" otherwise.
+QString KExponentJoin(bool exponentE);
+
 // The nine texts of one list line for the loaded, analysed test. exponentE: "E" instead of "×10".
 ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
                       bool withStratum, const StratumTable &table);
