@@ -39,13 +39,7 @@ QString splitBoxName(const QString &name, int *index)
 
 QString ContFileName(const QString &stem, int n)
 {
-    return stem + FormatMask(static_cast<double>(n), Mask::TwoDigit) + QStringLiteral(".HYT");
-}
-
-QString ContFolder(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
-    return folder + u'/';
+    return NumberedTestFileName(stem, n);
 }
 
 bool ContRange(const ContSeries &series, int *first, int *last)
@@ -89,12 +83,12 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
         int first = 0, last = -1;
         if (!sr.stem.isEmpty() && ContRange(sr, &first, &last)) {
             for (int n = first; n <= last; ++n) {
-                const QString folder = ContFolder(sr.folder);
+                const QString folder = NumberedTestFolder(sr.folder);
                 if (folder != sr.folder) {
                     sr.folder = folder;
                     target.setFolderBox(s, folder);
                 }
-                const QString name = ContFileName(sr.stem, n);
+                const QString name = NumberedTestFileName(sr.stem, n);
                 const QString path = sr.folder + name;
                 document.CurrentFilePath = path;
                 target.showStatus(name + ContStatusPrinting);

@@ -6,6 +6,7 @@
 #include "analysis.h"
 #include "appsettings.h"
 #include "session.h"
+#include "testfile.h"
 #include "testrecord.h"
 
 #include <QHash>
@@ -24,7 +25,7 @@ struct ContSeries
 };
 using ContSeriesList = std::array<ContSeries, ContSeriesCount>;
 
-inline const QString ContStatusIdle = QStringLiteral(" 印刷待機中");
+inline const QString &ContStatusIdle = SeriesIdleStatus;
 inline const QString ContStatusPrinting = QStringLiteral(" の印刷中");
 
 // What the run drives.
@@ -51,10 +52,8 @@ struct ContinuousPrintCount
     int skipped = 0; // numbers whose file was missing or could not be read
 };
 
-// The file name of number n of a series: stem + n as "00" (three digits from 100) + ".HYT".
+// The file name of number n of a series (NumberedTestFileName).
 QString ContFileName(const QString &stem, int n);
-// The folder as the run uses it: "/" appended when it is not empty and does not end in one.
-QString ContFolder(const QString &folder);
 // The number range of a series from its boxes; false when a number lies outside -32768..32767 (the
 // series then prints nothing). first > last is a valid, empty range.
 bool ContRange(const ContSeries &series, int *first, int *last);

@@ -5,6 +5,7 @@
 #include "evaluation.h"
 #include "session.h"
 #include "stratumfile.h"
+#include "testfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
     QStringList paths;
     for (const QString &stem : stems)
         for (int n = FirstFileNumber; n <= LastFileNumber; ++n)
-            paths << folder + stem + QString::asprintf("%02d", n) + QStringLiteral(".HYT");
+            paths << folder + NumberedTestFileName(stem, n);
 
     qint64 bytes = 0;
     const double readMs = bench::MedianMs(runs, [&] {

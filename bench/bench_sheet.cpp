@@ -80,8 +80,7 @@ int main(int argc, char **argv)
             PdfSurface surface(&buffer);
             drawn = 0;
             for (int n = 0; n < 100; ++n)
-                drawn +=
-                    DrawOne(surface, folder + stem + QString::asprintf("%02d", n) + QStringLiteral(".HYT"));
+                drawn += DrawOne(surface, folder + NumberedTestFileName(stem, n));
             surface.finish();
         }
         seriesSize = pdf.size();

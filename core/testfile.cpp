@@ -320,3 +320,15 @@ bool SplitNumberedTestFile(const QString &path, QString *folder, QString *stem)
     *folder = path.left(slash + 1);
     return true;
 }
+
+QString NumberedTestFileName(const QString &stem, int n)
+{
+    return stem + FormatMask(static_cast<double>(n), Mask::TwoDigit) + QStringLiteral(".HYT");
+}
+
+QString NumberedTestFolder(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder;
+    return folder + u'/';
+}

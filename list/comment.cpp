@@ -128,11 +128,10 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
     if (!record.analysisImpossible()) {
         in.kValue =
             static_cast<float>(NumberOfText(QString(record.KMantissaText + u'E' + record.KExponentText)));
-        in.kText = record.KMantissaText + (options.exponentE ? QStringLiteral("E") : QStringLiteral("×10")) +
-                   record.KExponentText;
+        in.kText = record.KMantissaText + KExponentJoin(options.exponentE) + record.KExponentText;
     }
     in.stableLevel = record.StableLevel;
-    in.recoveryLevel = record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
+    in.recoveryLevel = LastRecoveryLevel(record);
     if (withStratum) in.stratum = StratumText(table, record.DepthTop, record.DepthBottom);
     return in;
 }
@@ -174,12 +173,7 @@ QString CommentFileText(const std::vector<CommentInterval> &intervals, bool clay
 
 QString MakeCommentText(ListRun &run, int *leftOut)
 {
-    if (run.writeSelectionFile) {
-        SaveListSelection(run.boxes, run.list, run.session.AppFolder);
-    } else {
-        run.list.Selection = run.boxes.rows;
-        run.list.ListTitle = run.boxes.title;
-    }
+    KeepRunSelection(run);
     const bool perMetre = run.session.PerMetreRate == 1;
     CommentOptions options;
     options.exponentE = run.session.settings.KExponentStyle == 1;

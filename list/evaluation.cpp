@@ -35,6 +35,17 @@ QString walkName(const StratumTable &table, const std::function<bool(float depth
 }
 } // namespace
 
+void KeepRunSelection(ListRun &run)
+{
+    if (run.writeSelectionFile) {
+        // A selection file that cannot be written (a read-only folder) does not stop the run: the
+        // selection is kept in memory all the same.
+        SaveListSelection(run.boxes, run.list, run.session.AppFolder);
+    } else {
+        CopyListSelection(run.boxes, run.list);
+    }
+}
+
 QString StratumText(const StratumTable &table, float top, float bottom)
 {
     const QString upper = walkName(table, [top](float depth) { return top < depth; });
@@ -47,6 +58,16 @@ float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool pe
 {
     if (!perMetre) return analysis.MeanRate;
     return analysis.MeanRate / std::fabs(record.DepthBottom - record.DepthTop);
+}
+
+float LastRecoveryLevel(const TestRecord &record)
+{
+    return record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
+}
+
+QString KExponentJoin(bool exponentE)
+{
+    return exponentE ? QStringLiteral("E") : QStringLiteral("×10");
 }
 
 ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
@@ -69,13 +90,12 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
         line[ColKMantissa] = QStringLiteral("    －  ");
         line[ColKExponent] = QStringLiteral("  ");
     } else {
-        line[ColKMantissa] = record.KMantissaText + (exponentE ? QStringLiteral("E") : QStringLiteral("×10"));
+        line[ColKMantissa] = record.KMantissaText + KExponentJoin(exponentE);
         line[ColKExponent] = record.KExponentText;
     }
 
     line[ColStableLevel] = twoDecimals(record.StableLevel);
-    line[ColRecoveryLevel] =
-        twoDecimals(record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))]);
+    line[ColRecoveryLevel] = twoDecimals(LastRecoveryLevel(record));
     if (withStratum) line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
     return line;
 }
@@ -97,14 +117,15 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
             ReadStratumFile(run.strata);
         }
         for (int n = FirstFileNumber; n <= LastFileNumber; ++n) {
-            if (!row.Folder.isEmpty() && !row.Folder.endsWith(u'/')) {
-                row.Folder += u'/';
+            const QString folder = NumberedTestFolder(row.Folder);
+            if (folder != row.Folder) {
+                row.Folder = folder;
                 if (run.folderChanged) run.folderChanged(r, row.Folder);
             }
-            const QString number = QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
-            const QString path = row.Folder + row.Stem + number + QStringLiteral(".HYT");
+            const QString name = NumberedTestFileName(row.Stem, n);
+            const QString path = row.Folder + name;
             run.session.document.CurrentFilePath = path;
-            say(row.Stem + number + QStringLiteral(".HYT の計算中"));
+            say(name + QStringLiteral(" の計算中"));
             record.RateTime.fill(0);
             record.RateVolume.fill(0);
             record.RecTime.fill(0);
@@ -132,14 +153,7 @@ void EvaluateResultList(int index, ListRun &run)
     list.LinesLeftOut = 0;
     for (ListLine &line : list.Lines)
         line.fill(QString());
-    if (run.writeSelectionFile) {
-        // A selection file that cannot be written (a read-only folder) does not stop the list: the
-        // selection is kept in memory all the same.
-        SaveListSelection(run.boxes, list, run.session.AppFolder);
-    } else {
-        list.Selection = run.boxes.rows;
-        list.ListTitle = run.boxes.title;
-    }
+    KeepRunSelection(run);
 
     const bool perMetre = run.session.PerMetreRate == 1;
     const bool exponentE = index == 1 && run.session.settings.KExponentStyle == 1;

@@ -4,6 +4,7 @@
 
 #include "listselection.h"
 #include "liststate.h"
+#include "testfile.h"
 
 #include <QString>
 #include <functional>
@@ -14,7 +15,7 @@ struct StratumTable;
 struct TestRecord;
 struct AnalysisResult;
 
-inline const QString ListIdleStatus = QStringLiteral(" 印刷待機中");
+inline const QString &ListIdleStatus = SeriesIdleStatus;
 
 // What an evaluation works on and whom it tells.
 struct ListRun
@@ -30,6 +31,10 @@ struct ListRun
     std::function<void()> textList;    // index 1 hands over here (the text result list)
 };
 
+// The first step of the list and the comment text: the boxes become the selection, saved in the
+// selection file unless the run has writeSelectionFile off (then only kept in memory).
+void KeepRunSelection(ListRun &run);
+
 // The stratum text of the interval top..bottom in rows 0..19 of the table: the top name, or the top
 // name, "～" and the bottom name when they differ. Empty when the table has no named row.
 QString StratumText(const StratumTable &table, float top, float bottom);
@@ -37,6 +42,11 @@ QString StratumText(const StratumTable &table, float top, float bottom);
 // The rate shown for the test: the mean rate, or per metre of interval when perMetre is set.
 // Not finite when it cannot be computed (no pumping time, an interval of no length).
 float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre);
+
+// The last recovery reading, RecLevel[RecRowCount] with the count kept within the table.
+float LastRecoveryLevel(const TestRecord &record);
+// What joins the k mantissa and its exponent: "E" when exponentE is set, "×10" otherwise.
+QString KExponentJoin(bool exponentE);
 
 // The nine texts of one list line for the loaded, analysed test. exponentE: "E" instead of "×10".
 ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,

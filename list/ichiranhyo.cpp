@@ -251,16 +251,23 @@ QString IchiranHyo::chooseFile(bool save, const QStringList &filters, const QStr
     return path.value_or(QString());
 }
 
-void IchiranHyo::evaluate(int index)
+ListRun IchiranHyo::makeRun(ListBoxes &current)
 {
-    ListBoxes current = boxes();
     ListRun run{session_, strata_, list_, current, true, {}, {}, {}, {}};
     run.status = [this](const QString &text) { setStatus(text); };
     run.folderChanged = [this](int row, const QString &folder) {
         QLineEdit *box = folder_[static_cast<size_t>(row)];
         box->setText(folder);
+        // As the status line: the run keeps the thread, so the box shows its "/" now.
         box->repaint();
     };
+    return run;
+}
+
+void IchiranHyo::evaluate(int index)
+{
+    ListBoxes current = boxes();
+    ListRun run = makeRun(current);
     auto leftOut = [this] { tellLeftOut(list_.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
     run.printedList = [this, leftOut] {
         leftOut();
@@ -288,11 +295,7 @@ void IchiranHyo::writeTextList()
 void IchiranHyo::makeComment()
 {
     ListBoxes current = boxes();
-    ListRun run{session_, strata_, list_, current, true, {}, {}, {}, {}};
-    run.status = [this](const QString &text) { setStatus(text); };
-    run.folderChanged = [this](int row, const QString &folder) {
-        folder_[static_cast<size_t>(row)]->setText(folder);
-    };
+    ListRun run = makeRun(current);
     int leftOut = 0;
     const QString text = MakeCommentText(run, &leftOut);
     if (onFilesRead) onFilesRead();

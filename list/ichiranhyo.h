@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+struct ListRun;
 struct Session;
 struct StrataState;
 
@@ -52,6 +53,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A run over the given boxes (the window's, taken when the command starts) that tells the status
+    // line and the folder boxes as it goes.
+    ListRun makeRun(ListBoxes &current);
     void setStatus(const QString &text);
     void rowBoxFocused(int row, bool stratumBox);
     void moveOn(QLineEdit *from);

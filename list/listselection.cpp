@@ -57,10 +57,15 @@ bool ReadListSelectionText(const QString &text, ListState &state)
     return true;
 }
 
-bool SaveListSelection(const ListBoxes &boxes, ListState &state, QString &appFolder, QString *error)
+void CopyListSelection(const ListBoxes &boxes, ListState &state)
 {
     state.Selection = boxes.rows;
     state.ListTitle = boxes.title;
+}
+
+bool SaveListSelection(const ListBoxes &boxes, ListState &state, QString &appFolder, QString *error)
+{
+    CopyListSelection(boxes, state);
     appFolder = withSlash(appFolder);
     return WriteCp932File(ListSelectionFilePath(appFolder),
                           ListSelectionText(state.Selection, state.ListTitle), error);

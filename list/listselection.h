@@ -26,6 +26,9 @@ bool ReadListSelection(const QString &path, ListState &state);
 // The same for the file's decoded text.
 bool ReadListSelectionText(const QString &text, ListState &state);
 
+// Copies the boxes into the state's selection and title.
+void CopyListSelection(const ListBoxes &boxes, ListState &state);
+
 // Copies the boxes into the state's selection and title, makes sure appFolder ends with "/" and
 // replaces the selection file there. The copy is made even when the file cannot be written (a
 // read-only folder): then false, with the reason in error.

@@ -51,10 +51,9 @@ void ReadStratumFile(StrataState &state)
 {
     if (!isFile(state.StratumFilePath))
         return;
-    ClearStratumTable(state.table);
+    // A file that cannot be read leaves the text empty: the table is then only cleared.
     QString text;
-    if (!ReadCp932File(state.StratumFilePath, &text))
-        return;
+    ReadCp932File(state.StratumFilePath, &text);
     ReadStratumText(text, state.table);
 }
 
@@ -165,21 +164,16 @@ QString StratumItemListText(const StratumItemList &items)
 
 StratumItemList ReadStratumItemList(const QString &appFolder)
 {
-    StratumItemList items;
     const QString path = StratumItemFilePath(appFolder);
-    const QStringList defaults = DefaultStratumItems();
-    if (!QFileInfo::exists(path)) {
-        StratumItemList d;
-        for (qsizetype i = 0; i < defaults.size(); ++i)
-            d[static_cast<size_t>(i)] = defaults[i];
-        WriteCp932File(path, StratumItemListText(d));
-    }
+    StratumItemList defaults;
+    const QStringList names = DefaultStratumItems();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        defaults[static_cast<size_t>(i)] = names[i];
+    if (!QFileInfo::exists(path))
+        WriteCp932File(path, StratumItemListText(defaults));
     QString text;
-    if (!ReadCp932File(path, &text)) {
-        for (qsizetype i = 0; i < defaults.size(); ++i)
-            items[static_cast<size_t>(i)] = defaults[i];
-        return items;
-    }
+    if (!ReadCp932File(path, &text))
+        return defaults;
     return ReadStratumItemText(text);
 }
 

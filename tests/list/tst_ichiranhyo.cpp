@@ -42,6 +42,31 @@ QStringList messages(const ScriptedDialogs &dialogs)
 }
 
 using TestSupport::FileBytes;
+
+// Whether the box was painted showing a text that ends in "/" before the first dialog was asked:
+// while the run still held the thread, before the window's event loop could paint it.
+class SlashPaintedDuringRun : public QObject
+{
+public:
+    SlashPaintedDuringRun(QLineEdit *box, const ScriptedDialogs &dialogs) : box_(box), dialogs_(dialogs)
+    {
+        box_->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == box_ && event->type() == QEvent::Paint && box_->text().endsWith(u'/') &&
+            dialogs_.asked.empty())
+            seen = true;
+        return false;
+    }
+
+private:
+    QLineEdit *box_;
+    const ScriptedDialogs &dialogs_;
+};
 } // namespace
 
 class TestIchiranHyo : public QObject
@@ -59,6 +84,8 @@ private slots:
     void enterMovesOn();
     void titleSwitchesTheInputMethod();
     void clearKeepsTheEvaluatedSelection();
+    void folderSlashShownDuringTheRun_data();
+    void folderSlashShownDuringTheRun();
     void openingAnOpenWindowKeepsWhatWasTyped();
     void windowAndCommandLineWriteTheSameFiles();
     void fileThatCannotBeCreated();
@@ -217,6 +244,25 @@ void TestIchiranHyo::titleSwitchesTheInputMethod()
     QVERIFY(InputMethodOn(title));
     QTest::keyClick(title, Qt::Key_Return);
     QVERIFY(!InputMethodOn(title));
+}
+
+void TestIchiranHyo::folderSlashShownDuringTheRun_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("text result list") << QStringLiteral("CmdCnPr(1)");
+    QTest::newRow("comment text") << QStringLiteral("CmdComTxt");
+}
+
+void TestIchiranHyo::folderSlashShownDuringTheRun()
+{
+    QFETCH(QString, button);
+    QTemporaryDir data;
+    box("Text1", 0)->setText(data.path());
+    box("Text2", 0)->setText(QStringLiteral("BH1-"));
+    const SlashPaintedDuringRun watch(box("Text1", 0), *dialogs);
+    click(child<QPushButton>(button)); // the save dialog is cancelled
+    QCOMPARE(box("Text1", 0)->text(), data.path() + u'/');
+    QVERIFY(watch.seen);
 }
 
 void TestIchiranHyo::clearKeepsTheEvaluatedSelection()
