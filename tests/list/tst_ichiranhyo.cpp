@@ -67,9 +67,7 @@ private slots:
 private:
     template <typename T> T *child(const QString &name)
     {
-        T *w = window->findChild<T *>(name);
-        if (!w) qFatal("no control %s", qPrintable(name));
-        return w;
+        return TestSupport::Control<T>(window.get(), name);
     }
     QLineEdit *box(const char *name, int row)
     {

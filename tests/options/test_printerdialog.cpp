@@ -2,6 +2,7 @@
 #include "frmpdialog.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
+#include "testsupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,9 +22,7 @@ const QString TestQueue = QStringLiteral("HytraceTestPDF");
 
 template <typename T> T *child(QWidget *dialog, const char *name)
 {
-    auto *widget = dialog->findChild<T *>(QString::fromLatin1(name));
-    if (!widget) qFatal("missing control %s", name);
-    return widget;
+    return TestSupport::Control<T>(dialog, QString::fromLatin1(name));
 }
 
 } // namespace

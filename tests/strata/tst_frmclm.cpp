@@ -2,6 +2,7 @@
 #include "dialogs.h"
 #include "frmclm.h"
 #include "stratatestutil.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,13 +79,7 @@ class TestFrmClm : public QObject
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
     }
 
-    template<class T> T *child(const QString &name)
-    {
-        T *c = w_->findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
+    template<class T> T *child(const QString &name) { return TestSupport::Control<T>(w_.get(), name); }
     QLineEdit *depth(int i) { return child<QLineEdit>(QStringLiteral("SouDep(%1)").arg(i)); }
     QComboBox *kubun(int i) { return child<QComboBox>(QStringLiteral("Kubun(%1)").arg(i)); }
     QPushButton *button(const QString &name) { return child<QPushButton>(name); }

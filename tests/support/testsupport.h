@@ -4,6 +4,7 @@
 #include "testrecord.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <initializer_list>
 
@@ -25,5 +26,14 @@ void SetReadings(TestRecord &r, std::initializer_list<Row> rows);
 QByteArray FileBytes(const QString &path);
 // Writes the bytes as they are, replacing the file; false when that fails.
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+
+// The child control of that type and object name; a window without it ends the test run, naming the
+// control, since every later step would act on nothing.
+template <class T> T *Control(const QObject *in, const QString &name)
+{
+    T *c = in->findChild<T *>(name);
+    if (!c) qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return c;
+}
 
 } // namespace TestSupport
