@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "cp932.h"
+
 #include <QFile>
 
 namespace TestSupport {
@@ -36,6 +38,13 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray Cp932Bytes(const QString &text)
+{
+    const std::optional<QByteArray> bytes = Cp932::encode(text);
+    if (!bytes) qFatal("not in code page 932: %s", qUtf8Printable(text));
+    return *bytes;
 }
 
 } // namespace TestSupport

@@ -26,6 +26,8 @@ void SetReadings(TestRecord &r, std::initializer_list<Row> rows);
 QByteArray FileBytes(const QString &path);
 // Writes the bytes as they are, replacing the file; false when that fails.
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+// The text in code page 932, line ends as they are; text outside the code page ends the test run.
+QByteArray Cp932Bytes(const QString &text);
 
 // The child control of that type and object name; a window without it ends the test run, naming the
 // control, since every later step would act on nothing.
