@@ -1,4 +1,5 @@
 // The printer settings dialog on the CUPS test queue, driven by keys and clicks.
+#include "cupstestqueue.h"
 #include "frmpdialog.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
@@ -17,8 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString TestQueue = QStringLiteral("HytraceTestPDF");
 
 template <typename T> T *child(QWidget *dialog, const char *name)
 {
@@ -59,15 +58,12 @@ class TestPrinterDialog : public QObject
 private slots:
     void initTestCase()
     {
+        REQUIRE_CUPS_TEST_QUEUE();
         layer_ = std::make_unique<PrinterLayer>();
         bool present = false;
         for (const InstalledPrinter &p : layer_->installedPrinters())
             present = present || p.deviceName == TestQueue;
-        if (!present) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("the CUPS test queue HytraceTestPDF is missing");
-            QSKIP("the CUPS test queue HytraceTestPDF is not installed");
-        }
+        QVERIFY2(present, "the printer layer does not list the CUPS test queue");
     }
     void init()
     {
