@@ -1,6 +1,7 @@
 // Installing the built tree: the programs, the usage text, the menu entry and the icon land where a
 // Linux desktop looks for them, and the installed program finds its data folder.
 #include "programfolders.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,6 @@ class TestInstall : public QObject
 private:
     QTemporaryDir dir;
     QString prefix; // the installed tree as it lands on disk
-
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     static QString run(const QString &program, const QStringList &arguments, int *exitCode,
                        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
@@ -80,8 +75,8 @@ private slots:
 
     void usageTextIsTheOneShipped()
     {
-        QCOMPARE(contents(prefix + QStringLiteral("share/hytrace/HYTreadme.txt")),
-                 contents(QStringLiteral(HYTRACE_SOURCE_DIR "/help/HYTreadme.txt")));
+        QCOMPARE(TestSupport::FileBytes(prefix + QStringLiteral("share/hytrace/HYTreadme.txt")),
+                 TestSupport::FileBytes(QStringLiteral(HYTRACE_SOURCE_DIR "/help/HYTreadme.txt")));
     }
 
     void iconsHaveTheirSizes()
@@ -91,14 +86,15 @@ private slots:
                               QStringLiteral("share/icons/hicolor/%1x%1/apps/hytrace.png").arg(size));
             QCOMPARE(icon.size(), QSize(size, size));
         }
-        QVERIFY(contents(prefix + QStringLiteral("share/icons/hicolor/scalable/apps/hytrace.svg"))
-                    .contains("viewBox=\"0 0 64 64\""));
+        QVERIFY(
+            TestSupport::FileBytes(prefix + QStringLiteral("share/icons/hicolor/scalable/apps/hytrace.svg"))
+                .contains("viewBox=\"0 0 64 64\""));
     }
 
     void menuEntry()
     {
         const QString path = prefix + QStringLiteral("share/applications/hytrace.desktop");
-        const QString text = QString::fromUtf8(contents(path));
+        const QString text = QString::fromUtf8(TestSupport::FileBytes(path));
         for (const char *line : {"Name=Hytrace\n", "Name[ja]=簡易揚水試験 (Hytrace)\n", "Exec=hytrace\n",
                                  "Icon=hytrace\n", "Type=Application\n"})
             QVERIFY2(text.contains(QString::fromUtf8(line)), line);

@@ -1,7 +1,7 @@
 // The jobs of the CUPS test queue that a test printed under its own document title.
 #pragma once
 
-#include "../settings/cupstestqueue.h"
+#include "cupstestqueue.h"
 
 #include <QFile>
 #include <QTest>

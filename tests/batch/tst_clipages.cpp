@@ -1,9 +1,9 @@
 // hytrace-cli print and list -o *.pdf: the pages as the printer gets them, one PDF page a printed page.
 #include "batchfixtures.h"
 #include "listselection.h"
+#include "testsupport.h"
 #include "textfile.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,13 +18,8 @@ struct Run
 
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(HYTRACE_CLI), args);
-    Run r;
-    if (!p.waitForFinished(120000)) return r;
-    r.exitCode = p.exitCode();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    const TestSupport::ProgramRun p = TestSupport::RunProgram(QStringLiteral(HYTRACE_CLI), args, 120000);
+    return {p.exitCode, QString::fromUtf8(p.err)};
 }
 
 int pdfPages(const QString &path)

@@ -2,6 +2,7 @@
 #include "contprint.h"
 #include "dialogs.h"
 #include "testfile.h"
+#include "testsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +15,7 @@ namespace {
 
 QLineEdit *edit(QWidget *w, const QString &name)
 {
-    auto *e = w->findChild<QLineEdit *>(name);
-    if (!e) qFatal("no box %s", qPrintable(name));
-    return e;
+    return TestSupport::Control<QLineEdit>(w, name);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The test data file: the four variants the reader takes, the one the writer makes, and the files
 // that must not read or write.
-#include "cp932.h"
 #include "testfile.h"
 #include "testsupport.h"
 #include "textfile.h"
@@ -23,8 +22,7 @@ using TestSupport::WriteFileBytes;
 QByteArray cp932(const QString &text)
 {
     QString t = text;
-    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return Cp932::encode(t).value();
+    return TestSupport::Cp932Bytes(t.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
 bool sameRecord(const TestRecord &a, const TestRecord &b)
@@ -473,7 +471,7 @@ void TestTestFile::notesOfTwoLines()
     const QString out = tmp_.filePath(QStringLiteral("notes.HYT"));
     QVERIFY(WriteTestFile(out, r));
     QVERIFY(FileBytes(out).contains(
-        Cp932::encode(QStringLiteral("\r\n\"砂礫層\r\n湧水あり, 多い\"\r\n")).value()));
+        TestSupport::Cp932Bytes(QStringLiteral("\r\n\"砂礫層\r\n湧水あり, 多い\"\r\n"))));
     TestRecord back = busyRecord();
     QVERIFY(ReadTestFile(out, back).ok);
     QCOMPARE(back.Notes, r.Notes);

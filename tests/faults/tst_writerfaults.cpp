@@ -188,13 +188,10 @@ void TestWriterFaults::writers_data()
 {
     QTest::addColumn<int>("writer");
     QTest::addColumn<Fault>("fault");
-    for (int w = 0; w < 7; ++w)
-        for (Fault f : AllFaults) {
-            static const char *const names[] = {"test file",   "settings",       "stratum file",
-                                                "item list",   "selection file", "text result list",
-                                                "comment text"};
-            QTest::addRow("%s, %s", names[w], qPrintable(FaultName(f))) << w << f;
-        }
+    // initTestCase has filled writers_ by the time the data functions run.
+    for (size_t w = 0; w < writers_.size(); ++w)
+        for (Fault f : AllFaults)
+            QTest::addRow("%s, %s", writers_[w].name, qPrintable(FaultName(f))) << static_cast<int>(w) << f;
 }
 
 void TestWriterFaults::writers()

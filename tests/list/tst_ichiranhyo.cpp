@@ -1,5 +1,4 @@
 // The result list window driven by real key and mouse events, with its dialogs answered in advance.
-#include "cp932.h"
 #include "dialogs.h"
 #include "fixtures.h"
 #include "ichiranhyo.h"
@@ -94,9 +93,7 @@ private slots:
 private:
     template <typename T> T *child(const QString &name)
     {
-        T *w = window->findChild<T *>(name);
-        if (!w) qFatal("no control %s", qPrintable(name));
-        return w;
+        return TestSupport::Control<T>(window.get(), name);
     }
     QLineEdit *box(const char *name, int row)
     {
@@ -345,12 +342,12 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
                          cliComment}),
              0);
     const QByteArray listBytes = FileBytes(windowList);
-    QVERIFY(listBytes.contains(Cp932::encode(QStringLiteral("(l/min/m)")).value()));
-    QVERIFY(listBytes.contains(Cp932::encode(QStringLiteral("砂質土～礫混り土")).value()));
+    QVERIFY(listBytes.contains(TestSupport::Cp932Bytes(QStringLiteral("(l/min/m)"))));
+    QVERIFY(listBytes.contains(TestSupport::Cp932Bytes(QStringLiteral("砂質土～礫混り土"))));
     QCOMPARE(listBytes.count("\r\n"), 6);
     QCOMPARE(FileBytes(cliList), listBytes);
     const QByteArray commentBytes = FileBytes(windowComment);
-    QVERIFY(commentBytes.contains(Cp932::encode(QStringLiteral("水頭は上位区間より")).value()));
+    QVERIFY(commentBytes.contains(TestSupport::Cp932Bytes(QStringLiteral("水頭は上位区間より"))));
     QCOMPARE(FileBytes(cliComment), commentBytes);
 }
 

@@ -1,7 +1,6 @@
 // The result list without its window: list lines, the text result list, the comment text, the
 // stratum lookup, the selection file and the walk over numbered test files.
 #include "comment.h"
-#include "cp932.h"
 #include "evaluation.h"
 #include "fixtures.h"
 #include "listcommand.h"
@@ -20,11 +19,7 @@
 using namespace ListFixtures;
 
 namespace {
-QByteArray cp932(const QString &text)
-{
-    return Cp932::encode(text).value_or(QByteArray("not code page 932"));
-}
-
+using TestSupport::Cp932Bytes;
 using TestSupport::FileBytes;
 
 void writeTest(const QString &path, TestRecord record)
@@ -162,8 +157,8 @@ void TestListCore::textLineOf64Characters()
         QStringLiteral("No.1   10.00～ 12.50     2.345   1.23E-5     3.45      4.56   砂質土");
     QCOMPARE(expected.size(), 64);
     QCOMPARE(TextResultListLine(list.Lines[0], 4), expected);
-    const QByteArray bytes = cp932(TextResultListText(list, false));
-    QVERIFY(bytes.endsWith(cp932(expected) + "\r\n"));
+    const QByteArray bytes = Cp932Bytes(TextResultListText(list, false));
+    QVERIFY(bytes.endsWith(Cp932Bytes(expected) + "\r\n"));
 }
 
 void TestListCore::headingWithoutPadding_data()
@@ -194,10 +189,10 @@ void TestListCore::emptyListHasThreeLines()
     ListState list;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     QVERIFY(WriteTextResultList(path, list, false));
-    const QByteArray expected =
-        cp932(QStringLiteral("表　　簡易揚水試験結果一覧\r\n"
-                             "孔番      試験深度    揚(注)水量  透水係数   平衡水位  回復水位  地層区分\r\n"
-                             "       (GL-m)   \u3000 (l/min) \u3000 k(cm/sec)   (GL-m)    (GL-m)\r\n"));
+    const QByteArray expected = Cp932Bytes(
+        QStringLiteral("表　　簡易揚水試験結果一覧\r\n"
+                       "孔番      試験深度    揚(注)水量  透水係数   平衡水位  回復水位  地層区分\r\n"
+                       "       (GL-m)   \u3000 (l/min) \u3000 k(cm/sec)   (GL-m)    (GL-m)\r\n"));
     QCOMPARE(FileBytes(path), expected);
     QVERIFY(!WriteTextResultList(dir.filePath(QStringLiteral("missing/list.txt")), list, false));
 }
@@ -418,14 +413,14 @@ void TestListCore::fiveLineCommentBlock()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Comment.txt"));
     QVERIFY(WriteCp932File(path, CommentFileText(one, false, DefaultOwnerLine)));
-    const QByteArray expected =
-        cp932(QStringLiteral("・No.1\n"
-                             "　(深度10.00～12.00ｍ)\n"
-                             "　揚水量は2.35(l/min)と多い。透水係数は1.23×10-5(cm/sec)で難透水性である。\n"
-                             "　平衡水位は3.45ｍ。回復水位は4.56ｍと高い。\n"
-                             "　この区間は砂質土に当たる。\r\n"
-                             "Created by Hytrace/") +
-              DefaultOwnerLine + QStringLiteral("\r\n"));
+    const QByteArray expected = Cp932Bytes(
+        QStringLiteral("・No.1\n"
+                       "　(深度10.00～12.00ｍ)\n"
+                       "　揚水量は2.35(l/min)と多い。透水係数は1.23×10-5(cm/sec)で難透水性である。\n"
+                       "　平衡水位は3.45ｍ。回復水位は4.56ｍと高い。\n"
+                       "　この区間は砂質土に当たる。\r\n"
+                       "Created by Hytrace/") +
+        DefaultOwnerLine + QStringLiteral("\r\n"));
     QCOMPARE(FileBytes(path), expected);
 }
 
@@ -465,12 +460,12 @@ void TestListCore::selectionFileRoundTrip()
     QString folder = app.path();
     QVERIFY(SaveListSelection(boxes, state, folder));
     QCOMPARE(folder, app.path() + u'/');
-    const QByteArray expected = cp932(QStringLiteral("\"表1, 試験結果\"\r\n"
-                                                     "\"\",\"\",\"\"\r\n"
-                                                     "\"\",\"\",\"\"\r\n"
-                                                     "\"/data/地点A/\",\"BH1-\",\"/data/BH1.CLM\"\r\n"
-                                                     "\"\",\"\",\"\"\r\n"
-                                                     "\"\",\"\",\"\"\r\n"));
+    const QByteArray expected = Cp932Bytes(QStringLiteral("\"表1, 試験結果\"\r\n"
+                                                          "\"\",\"\",\"\"\r\n"
+                                                          "\"\",\"\",\"\"\r\n"
+                                                          "\"/data/地点A/\",\"BH1-\",\"/data/BH1.CLM\"\r\n"
+                                                          "\"\",\"\",\"\"\r\n"
+                                                          "\"\",\"\",\"\"\r\n"));
     QCOMPARE(FileBytes(ListSelectionFilePath(folder)), expected);
     ListState read;
     QVERIFY(ReadListSelection(ListSelectionFilePath(folder), read));

@@ -1,6 +1,7 @@
 // The graph options dialog driven by keys and clicks.
 #include "frmgroption.h"
 #include "settingsfile.h"
+#include "testsupport.h"
 #include "textfile.h"
 
 #include <QCheckBox>
@@ -17,9 +18,7 @@ class TestGraphOptions : public QObject
 
     template <typename T> static T *child(QWidget *dialog, const QString &name)
     {
-        auto *widget = dialog->findChild<T *>(name);
-        if (!widget) qFatal("missing control %s", qPrintable(name));
-        return widget;
+        return TestSupport::Control<T>(dialog, name);
     }
     static QLineEdit *widthBox(QWidget *dialog, int i)
     {

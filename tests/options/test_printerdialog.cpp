@@ -1,7 +1,9 @@
 // The printer settings dialog on the CUPS test queue, driven by keys and clicks.
+#include "cupstestqueue.h"
 #include "frmpdialog.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
+#include "testsupport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,13 +19,9 @@
 
 namespace {
 
-const QString TestQueue = QStringLiteral("HytraceTestPDF");
-
 template <typename T> T *child(QWidget *dialog, const char *name)
 {
-    auto *widget = dialog->findChild<T *>(QString::fromLatin1(name));
-    if (!widget) qFatal("missing control %s", name);
-    return widget;
+    return TestSupport::Control<T>(dialog, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -60,15 +58,12 @@ class TestPrinterDialog : public QObject
 private slots:
     void initTestCase()
     {
+        REQUIRE_CUPS_TEST_QUEUE();
         layer_ = std::make_unique<PrinterLayer>();
         bool present = false;
         for (const InstalledPrinter &p : layer_->installedPrinters())
             present = present || p.deviceName == TestQueue;
-        if (!present) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("the CUPS test queue HytraceTestPDF is missing");
-            QSKIP("the CUPS test queue HytraceTestPDF is not installed");
-        }
+        QVERIFY2(present, "the printer layer does not list the CUPS test queue");
     }
     void init()
     {

@@ -1,12 +1,12 @@
 // The printer layer on a PDF file: the paper size codes, copies, orientation and the print document.
 #include "printerlayer.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -154,10 +154,9 @@ void TestPrinterLayer::oneDocumentOneFile()
     QVERIFY(!layer.documentOpen());
     QVERIFY(QFile::exists(path));
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished());
-    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("簡易揚水試験")));
+    const TestSupport::ProgramRun text = TestSupport::PdfText(path);
+    QVERIFY(text.finished);
+    QVERIFY(QString::fromUtf8(text.out).contains(QStringLiteral("簡易揚水試験")));
     layer.endDoc(); // nothing open: nothing happens
 }
 

@@ -2,6 +2,7 @@
 #include "cupstestqueue.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QFont>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -20,10 +20,7 @@
 namespace {
 QString runTool(const QString &tool, const QStringList &args)
 {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(TestSupport::RunProgram(tool, args).out);
 }
 
 // The box of the dark pixels of the PDF's first page rendered at 50 dpi, turned a quarter to the left

@@ -49,13 +49,7 @@ const QString Defaults = QStringLiteral(
     "method 0/0 a4 0 widths 1,2,3,3 colours 9,12,12 kexp 0 keep 1 printer [SystemPrinter] 8 7 1 1");
 
 using TestSupport::FileBytes;
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using TestSupport::WriteFileBytes;
 
 // A session whose every value differs from the defaults.
 Session changedSession(const QString &folder, bool ownPrinterDialog)
@@ -173,7 +167,7 @@ void TestSettingsFile::reading()
     if (exists) {
         const auto bytes = Cp932::encode(file);
         QVERIFY(bytes);
-        writeBytes(dir.filePath(SettingsFileName), *bytes);
+        QVERIFY(WriteFileBytes(dir.filePath(SettingsFileName), *bytes));
     }
     ReadSettings(s);
     ReplaceZeroPenWidths(s.settings);
@@ -219,7 +213,7 @@ void TestSettingsFile::failedWriteKeepsTheEarlierFile()
     const QString path = dir.filePath(SettingsFileName);
     const QByteArray earlier =
         FileBytes(QStringLiteral(HYTRACE_TEST_DATA_DIR "/hytset-own-printer-dialog.ini"));
-    writeBytes(path, earlier);
+    QVERIFY(WriteFileBytes(path, earlier));
     Session s = changedSession(dir.path(), true);
     s.printer.PrinterName = QStringLiteral("Drucker-\u00e9\u20ac\U0001F5A8"); // no code page 932 form
     QString error;

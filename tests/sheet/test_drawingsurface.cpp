@@ -1,10 +1,10 @@
 // The drawing surface: units and origin, text placement on one top line, pens and the kinds of
 // surface.
 #include "drawingsurface.h"
+#include "testsupport.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,16 +188,15 @@ private slots:
             s.EndDoc();
             QCOMPARE(s.pagesEnded(), 1);
         }
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-        if (!p.waitForStarted()) QSKIP("pdftotext is not installed");
-        QVERIFY(p.waitForFinished());
-        QVERIFY(
-            QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("簡 易 揚 水 試 験 結 果")));
-        QProcess fonts;
-        fonts.start(QStringLiteral("pdffonts"), {path});
-        if (fonts.waitForStarted() && fonts.waitForFinished())
-            QVERIFY(QString::fromUtf8(fonts.readAllStandardOutput()).contains(QStringLiteral("IPAMincho")));
+        const TestSupport::ProgramRun text = TestSupport::PdfText(path);
+        if (!text.started) QSKIP("pdftotext is not installed");
+        QVERIFY(text.finished);
+        QVERIFY(QString::fromUtf8(text.out).contains(QStringLiteral("簡 易 揚 水 試 験 結 果")));
+        const TestSupport::ProgramRun fonts = TestSupport::RunProgram(QStringLiteral("pdffonts"), {path});
+        if (fonts.started) {
+            QVERIFY(fonts.finished);
+            QVERIFY(QString::fromUtf8(fonts.out).contains(QStringLiteral("IPAMincho")));
+        }
     }
 };
 

@@ -4,12 +4,14 @@
 #include "sheetcommand.h"
 #include "sheetfixtures.h"
 #include "testfile.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using TestSupport::ProgramRun;
 
 class TestSheetCommand : public QObject
 {
@@ -26,15 +28,13 @@ private slots:
     void pdfTextStandsInPlace()
     {
         const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
-        QProcess cli;
-        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), test, QStringLiteral("-o"), out});
-        QVERIFY(cli.waitForFinished());
-        QCOMPARE(cli.exitCode(), 0);
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
-        if (!text.waitForStarted()) QSKIP("pdftotext is not installed");
-        QVERIFY(text.waitForFinished());
-        const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(u'\n');
+        const ProgramRun cli = sheet({test, QStringLiteral("-o"), out});
+        QVERIFY(cli.finished);
+        QCOMPARE(cli.exitCode, 0);
+        const ProgramRun text = TestSupport::PdfText(out, true);
+        if (!text.started) QSKIP("pdftotext is not installed");
+        QVERIFY(text.finished);
+        const QStringList lines = QString::fromUtf8(text.out).split(u'\n');
         // Title first, then the heading rows in order, the tables, the block of k and the axis title.
         const QStringList expected{QStringLiteral("簡 易 揚 水 試 験 結 果"),
                                    QStringLiteral("調 査 件 名"),
@@ -104,12 +104,10 @@ private slots:
             t.RateRowCount = 0;
             QVERIFY(WriteTestFile(path, t));
         }
-        QProcess cli;
-        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), path, QStringLiteral("-o"),
-                                                dir.filePath(QStringLiteral("bad.pdf"))});
-        QVERIFY(cli.waitForFinished());
-        QCOMPARE(cli.exitCode(), 1);
-        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        const ProgramRun cli = sheet({path, QStringLiteral("-o"), dir.filePath(QStringLiteral("bad.pdf"))});
+        QVERIFY(cli.finished);
+        QCOMPARE(cli.exitCode, 1);
+        const QString err = QString::fromUtf8(cli.err);
         if (message.isEmpty())
             QVERIFY(!err.trimmed().isEmpty());
         else
@@ -118,16 +116,21 @@ private slots:
 
     void usageErrors()
     {
-        QProcess cli;
-        cli.start(QStringLiteral(HYTRACE_CLI),
-                  {QStringLiteral("sheet"), test, QStringLiteral("-o"), QStringLiteral("x.svg")});
-        QVERIFY(cli.waitForFinished());
-        QCOMPARE(cli.exitCode(), 2);
+        const ProgramRun cli = sheet({test, QStringLiteral("-o"), QStringLiteral("x.svg")});
+        QVERIFY(cli.finished);
+        QCOMPARE(cli.exitCode, 2);
     }
 
 private:
     QTemporaryDir dir;
     QString test;
+
+    // hytrace-cli sheet with the arguments.
+    static ProgramRun sheet(const QStringList &args)
+    {
+        return TestSupport::RunProgram(QStringLiteral(HYTRACE_CLI),
+                                       QStringList{QStringLiteral("sheet")} + args);
+    }
 };
 
 QTEST_MAIN(TestSheetCommand)

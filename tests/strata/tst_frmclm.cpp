@@ -2,6 +2,7 @@
 #include "dialogs.h"
 #include "frmclm.h"
 #include "stratatestutil.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,12 +17,16 @@
 
 namespace {
 
+using TestSupport::Cp932Bytes;
+using TestSupport::FileBytes;
+using TestSupport::WriteFileBytes;
+
 QByteArray itemFile(const QStringList &names)
 {
     QString text;
     for (const QString &n : names)
         text += u'"' + n + QStringLiteral("\"\r\n");
-    return sjis(text);
+    return Cp932Bytes(text);
 }
 
 QStringList numbered(const QString &stem, int n)
@@ -78,13 +83,7 @@ class TestFrmClm : public QObject
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
     }
 
-    template<class T> T *child(const QString &name)
-    {
-        T *c = w_->findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
+    template<class T> T *child(const QString &name) { return TestSupport::Control<T>(w_.get(), name); }
     QLineEdit *depth(int i) { return child<QLineEdit>(QStringLiteral("SouDep(%1)").arg(i)); }
     QComboBox *kubun(int i) { return child<QComboBox>(QStringLiteral("Kubun(%1)").arg(i)); }
     QPushButton *button(const QString &name) { return child<QPushButton>(name); }
@@ -153,7 +152,7 @@ private slots:
             QVERIFY(w_->findChild<QPushButton *>(QLatin1String(b)));
         // A missing item list is created with the ten defaults and fills the lists.
         QCOMPARE(listOf(kubun(4)), DefaultStratumItems());
-        QCOMPARE(readBytes(itemPath()), itemFile(DefaultStratumItems()));
+        QCOMPARE(FileBytes(itemPath()), itemFile(DefaultStratumItems()));
 
         click(child<QRadioButton>(u"OptFNOsel(1)"_qs));
         QCOMPARE(w_->page(), 1);
@@ -189,7 +188,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QString, typed);
         QFETCH(QStringList, after);
-        writeBytes(itemPath(), itemFile(before));
+        QVERIFY(WriteFileBytes(itemPath(), itemFile(before)));
         openWindow();
         clickName(2);
         selectAllAndType(typed);
@@ -201,7 +200,7 @@ private slots:
         QCOMPARE(state_.table.StratumName[2], typed);
         QCOMPARE(w_->itemList()[0], after[0]);
         closeWindow();
-        QCOMPARE(readBytes(itemPath()), itemFile(after));
+        QCOMPARE(FileBytes(itemPath()), itemFile(after));
     }
 
     // Choosing a name from the drop-down list stores it.
@@ -384,10 +383,10 @@ private slots:
         const QString path = dir_.filePath(written);
         QCOMPARE(state_.StratumFilePath, path);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), path);
-        QByteArray expected = sjis(u"12.5,\"砂,礫\"\r\n"_qs);
+        QByteArray expected = Cp932Bytes(u"12.5,\"砂,礫\"\r\n"_qs);
         for (int i = 1; i < StratumRows; ++i)
             expected += "0,\"\"\r\n";
-        QCOMPARE(readBytes(path), expected);
+        QCOMPARE(FileBytes(path), expected);
         QVERIFY(!QFile::exists(dir_.filePath(chosen)) || chosen == written);
         QVERIFY(messages().isEmpty());
     }
@@ -396,7 +395,7 @@ private slots:
     void overwrite()
     {
         const QString path = dir_.filePath(u"ow.CLM"_qs);
-        writeBytes(path, "1,\"a\"\r\n");
+        QVERIFY(WriteFileBytes(path, "1,\"a\"\r\n"));
         state_.StratumFilePath = path;
         ReadStratumFile(state_);
         openWindow();
@@ -404,7 +403,7 @@ private slots:
         selectAllAndType(u"30"_qs);
         click(button(u"CmdNewSave(1)"_qs));
         QVERIFY(dialogs_.asked.empty());
-        QVERIFY(readBytes(path).startsWith("30,\"a\"\r\n0,\"\"\r\n"));
+        QVERIFY(FileBytes(path).startsWith("30,\"a\"\r\n0,\"\"\r\n"));
 
         QFile::remove(path);
         dialogs_.cancel(); // nothing changes
@@ -439,11 +438,11 @@ private slots:
     void open()
     {
         const QString path = dir_.filePath(u"o.CLM"_qs);
-        QByteArray file = sjis(u"2.5,\"粘性土\"\r\n0,\"名だけ\"\r\n12.346,\"砂質土\"\r\n"_qs);
+        QByteArray file = Cp932Bytes(u"2.5,\"粘性土\"\r\n0,\"名だけ\"\r\n12.346,\"砂質土\"\r\n"_qs);
         for (int i = 3; i < 10; ++i)
             file += "0,\"\"\r\n";
-        file += sjis(u"0,\"下の名\"\r\n"_qs);
-        writeBytes(path, file);
+        file += Cp932Bytes(u"0,\"下の名\"\r\n"_qs);
+        QVERIFY(WriteFileBytes(path, file));
         state_.table = filledTable();
         openWindow();
         click(child<QRadioButton>(u"OptFNOsel(1)"_qs));
@@ -484,7 +483,7 @@ private slots:
     void closeAndReopen()
     {
         const QString path = dir_.filePath(u"r.CLM"_qs);
-        writeBytes(path, sjis(u"1,\"粘性土\"\r\n0,\"隠れ名\"\r\n"_qs));
+        QVERIFY(WriteFileBytes(path, Cp932Bytes(u"1,\"粘性土\"\r\n0,\"隠れ名\"\r\n"_qs)));
         state_.StratumFilePath = path;
         ReadStratumFile(state_);
         openWindow();
@@ -496,7 +495,7 @@ private slots:
         closeWindow();
         QVERIFY(!w_->isVisible());
         w_.reset();
-        QCOMPARE(readBytes(path), sjis(u"1,\"粘性土\"\r\n0,\"隠れ名\"\r\n"_qs));
+        QCOMPARE(FileBytes(path), Cp932Bytes(u"1,\"粘性土\"\r\n0,\"隠れ名\"\r\n"_qs));
         openWindow();
         QCOMPARE(depth(0)->text(), u"4.50"_qs);
         QCOMPARE(kubun(0)->currentText(), u"軟岩"_qs);

@@ -1,12 +1,17 @@
 // The stratum file and the stratum item list on disk.
 #include "stratatestutil.h"
 #include "stratumfile.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+using TestSupport::Cp932Bytes;
+using TestSupport::FileBytes;
+using TestSupport::WriteFileBytes;
 
 const QByteArray EmptyLine = "0,\"\"\r\n";
 
@@ -29,20 +34,21 @@ private slots:
         QTest::addColumn<QStringList>("names");
 
         QTest::newRow("five rows then fifteen empty")
-            << sjis(u"2,\"粘性土\"\r\n5.5,\"砂質土\"\r\n9,\"礫混り土\"\r\n12.5,\"軟岩\"\r\n30,\"基岩\"\r\n"_qs) +
+            << Cp932Bytes(
+                   u"2,\"粘性土\"\r\n5.5,\"砂質土\"\r\n9,\"礫混り土\"\r\n12.5,\"軟岩\"\r\n30,\"基岩\"\r\n"_qs) +
                    emptyLines(15)
             << QList<float>{2, 5.5f, 9, 12.5f, 30}
             << QStringList{u"粘性土"_qs, u"砂質土"_qs, u"礫混り土"_qs, u"軟岩"_qs, u"基岩"_qs};
         QTest::newRow("comma in a name, blanks, leading point")
-            << sjis(u" .5 , \"砂,礫\"\r\n1.25,\"a\"\r\n"_qs) << QList<float>{0.5f, 1.25f}
+            << Cp932Bytes(u" .5 , \"砂,礫\"\r\n1.25,\"a\"\r\n"_qs) << QList<float>{0.5f, 1.25f}
             << QStringList{u"砂,礫"_qs, u"a"_qs};
         QTest::newRow("text where a depth is expected")
-            << sjis(u"1,\"粘性土\"\r\n粘性土,\"砂\"\r\n3,\"礫\"\r\n"_qs) << QList<float>{1}
+            << Cp932Bytes(u"1,\"粘性土\"\r\n粘性土,\"砂\"\r\n3,\"礫\"\r\n"_qs) << QList<float>{1}
             << QStringList{u"粘性土"_qs};
         QTest::newRow("last row without name")
-            << sjis(u"1,\"粘性土\"\r\n2\r\n"_qs) << QList<float>{1} << QStringList{u"粘性土"_qs};
+            << Cp932Bytes(u"1,\"粘性土\"\r\n2\r\n"_qs) << QList<float>{1} << QStringList{u"粘性土"_qs};
         QTest::newRow("last name without closing quote")
-            << sjis(u"1,\"粘性土\"\r\n2,\"砂\r\n"_qs) << QList<float>{1} << QStringList{u"粘性土"_qs};
+            << Cp932Bytes(u"1,\"粘性土\"\r\n2,\"砂\r\n"_qs) << QList<float>{1} << QStringList{u"粘性土"_qs};
         QTest::newRow("depth too large for a single")
             << QByteArray("1,\"a\"\r\n1e300,\"b\"\r\n") << QList<float>{1} << QStringList{u"a"_qs};
         QTest::newRow("invalid bytes") << QByteArray("1,\"a\"\r\n2,\"\x81\"\r\n") << QList<float>{}
@@ -57,7 +63,7 @@ private slots:
         QFETCH(QList<float>, depths);
         QFETCH(QStringList, names);
         const QString path = dir_.filePath(u"a.CLM"_qs);
-        writeBytes(path, file);
+        QVERIFY(WriteFileBytes(path, file));
         StrataState s;
         s.table = filledTable(); // every slot is reset before the rows are read
         s.StratumFilePath = path;
@@ -98,7 +104,7 @@ private slots:
         for (int i = 1; i <= 25; ++i)
             file += QByteArray::number(i) + ",\"r" + QByteArray::number(i) + "\"\r\n";
         const QString path = dir_.filePath(u"long.CLM"_qs);
-        writeBytes(path, file);
+        QVERIFY(WriteFileBytes(path, file));
         StrataState s;
         s.StratumFilePath = path;
         ReadStratumFile(s);
@@ -109,23 +115,24 @@ private slots:
         QByteArray expected;
         for (int i = 1; i <= 20; ++i)
             expected += QByteArray::number(i) + ",\"r" + QByteArray::number(i) + "\"\r\n";
-        QCOMPARE(readBytes(s.StratumFilePath), expected);
+        QCOMPARE(FileBytes(s.StratumFilePath), expected);
     }
 
     // Read, write, compare the bytes.
     void roundTrip()
     {
         const QByteArray file =
-            sjis(u"1.2,\"粘性土\"\r\n12.5,\"砂,礫\"\r\n30,\"軟岩\"\r\n0.05,\"x\"\r\n1234567,\"y\"\r\n"_qs) +
+            Cp932Bytes(
+                u"1.2,\"粘性土\"\r\n12.5,\"砂,礫\"\r\n30,\"軟岩\"\r\n0.05,\"x\"\r\n1234567,\"y\"\r\n"_qs) +
             emptyLines(15);
         const QString path = dir_.filePath(u"in.CLM"_qs);
-        writeBytes(path, file);
+        QVERIFY(WriteFileBytes(path, file));
         StrataState s;
         s.StratumFilePath = path;
         ReadStratumFile(s);
         s.StratumFilePath = dir_.filePath(u"out.CLM"_qs);
         QVERIFY(WriteStratumFile(s));
-        QCOMPARE(readBytes(s.StratumFilePath), file);
+        QCOMPARE(FileBytes(s.StratumFilePath), file);
     }
 
     void numberForms_data()
@@ -146,7 +153,7 @@ private slots:
         s.table.StratumName[0] = u"n"_qs;
         s.StratumFilePath = dir_.filePath(u"n.CLM"_qs);
         QVERIFY(WriteStratumFile(s));
-        QCOMPARE(readBytes(s.StratumFilePath), line + emptyLines(19));
+        QCOMPARE(FileBytes(s.StratumFilePath), line + emptyLines(19));
     }
 
     // The spare slot is never written; an empty table is twenty empty rows.
@@ -157,7 +164,7 @@ private slots:
         s.table.StratumName[20] = u"spare"_qs;
         s.StratumFilePath = dir_.filePath(u"e.CLM"_qs);
         QVERIFY(WriteStratumFile(s));
-        QCOMPARE(readBytes(s.StratumFilePath), emptyLines(20));
+        QCOMPARE(FileBytes(s.StratumFilePath), emptyLines(20));
     }
 
     // Names the file cannot carry fail the write with a reason and keep the earlier file.
@@ -175,7 +182,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         const QString path = dir_.filePath(u"keep.CLM"_qs);
-        writeBytes(path, "old");
+        QVERIFY(WriteFileBytes(path, "old"));
         StrataState s;
         s.table.StratumDepth[2] = 3;
         s.table.StratumName[2] = name;
@@ -183,7 +190,7 @@ private slots:
         QString error;
         QVERIFY(!WriteStratumFile(s, &error));
         QCOMPARE(error, reason);
-        QCOMPARE(readBytes(path), QByteArray("old"));
+        QCOMPARE(FileBytes(path), QByteArray("old"));
     }
 
     void savePath_data()
@@ -244,16 +251,18 @@ private slots:
         QCOMPARE(defaults.size(), 10);
         for (size_t i = 0; i < StratumItemSlots; ++i)
             QCOMPARE(items[i], i < 10 ? defaults[static_cast<qsizetype>(i)] : QString());
-        QCOMPARE(readBytes(folder + u"BDXITEM.TXT"_qs),
-                 sjis(u"\"粘性土\"\r\n\"砂質土\"\r\n\"礫混り土\"\r\n\"軟岩\"\r\n\"中硬岩\"\r\n\"硬岩\"\r\n"
-                      u"\"移動層\"\r\n\"不動層\"\r\n\"移動岩塊\"\r\n\"基岩\"\r\n"_qs));
+        QCOMPARE(
+            FileBytes(folder + u"BDXITEM.TXT"_qs),
+            Cp932Bytes(u"\"粘性土\"\r\n\"砂質土\"\r\n\"礫混り土\"\r\n\"軟岩\"\r\n\"中硬岩\"\r\n\"硬岩\"\r\n"
+                       u"\"移動層\"\r\n\"不動層\"\r\n\"移動岩塊\"\r\n\"基岩\"\r\n"_qs));
     }
 
     // Three names read, one added at the front, written back as four lines.
     void itemListRoundTrip()
     {
         const QString folder = dir_.path() + u'/';
-        writeBytes(folder + StratumItemFileName, sjis(u"\"砂\"\r\n\"礫\"\r\n\"粘土\"\r\n"_qs));
+        QVERIFY(
+            WriteFileBytes(folder + StratumItemFileName, Cp932Bytes(u"\"砂\"\r\n\"礫\"\r\n\"粘土\"\r\n"_qs)));
         StratumItemList items = ReadStratumItemList(folder);
         QCOMPARE(items[2], u"粘土"_qs);
         QCOMPARE(items[3], QString());
@@ -261,8 +270,8 @@ private slots:
         QVERIFY(MoveStratumItemToFront(items, backup, u"新層"_qs));
         QVERIFY(MoveStratumItemToFront(items, backup, u"礫"_qs));
         QVERIFY(WriteStratumItemList(folder, items));
-        QCOMPARE(readBytes(folder + StratumItemFileName),
-                 sjis(u"\"礫\"\r\n\"新層\"\r\n\"砂\"\r\n\"粘土\"\r\n"_qs));
+        QCOMPARE(FileBytes(folder + StratumItemFileName),
+                 Cp932Bytes(u"\"礫\"\r\n\"新層\"\r\n\"砂\"\r\n\"粘土\"\r\n"_qs));
     }
 
     // More than 21 names: the first 21 are held, the first 20 written back; unwritable names are left out.
@@ -272,7 +281,7 @@ private slots:
         QByteArray file;
         for (int i = 1; i <= 25; ++i)
             file += "\"n" + QByteArray::number(i) + "\"\r\n";
-        writeBytes(folder + StratumItemFileName, file);
+        QVERIFY(WriteFileBytes(folder + StratumItemFileName, file));
         StratumItemList items = ReadStratumItemList(folder);
         QCOMPARE(items[20], u"n21"_qs);
         items[3] = u"a\"b"_qs;
@@ -283,17 +292,17 @@ private slots:
         for (int i = 1; i <= 20; ++i)
             if (i < 4 || i > 6)
                 expected += "\"n" + QByteArray::number(i) + "\"\r\n";
-        QCOMPARE(readBytes(folder + StratumItemFileName), expected);
+        QCOMPARE(FileBytes(folder + StratumItemFileName), expected);
     }
 
     void itemListUnreadable()
     {
         const QString folder = dir_.path() + u'/';
-        writeBytes(folder + StratumItemFileName, "\"\x81\"\r\n");
+        QVERIFY(WriteFileBytes(folder + StratumItemFileName, "\"\x81\"\r\n"));
         const StratumItemList items = ReadStratumItemList(folder);
         QCOMPARE(items[0], u"粘性土"_qs);
         QCOMPARE(items[9], u"基岩"_qs);
-        QCOMPARE(readBytes(folder + StratumItemFileName), QByteArray("\"\x81\"\r\n"));
+        QCOMPARE(FileBytes(folder + StratumItemFileName), QByteArray("\"\x81\"\r\n"));
     }
 
     // The most-recently-used order.

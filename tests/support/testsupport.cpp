@@ -1,6 +1,9 @@
 #include "testsupport.h"
 
+#include "cp932.h"
+
 #include <QFile>
+#include <QProcess>
 
 namespace TestSupport {
 
@@ -36,6 +39,43 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+ProgramRun RunProgram(const QString &program, const QStringList &args, int msecs)
+{
+    ProgramRun r;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(msecs)) {
+        r.started = p.error() != QProcess::FailedToStart;
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+        return r;
+    }
+    r.started = true;
+    if (p.exitStatus() != QProcess::NormalExit) return r;
+    r.finished = true;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+ProgramRun PdfText(const QString &pdf, bool layout)
+{
+    QStringList args;
+    if (layout) args << QStringLiteral("-layout");
+    args << pdf << QStringLiteral("-");
+    return RunProgram(QStringLiteral("pdftotext"), args);
+}
+
+QByteArray Cp932Bytes(const QString &text)
+{
+    const std::optional<QByteArray> bytes = Cp932::encode(text);
+    if (!bytes) qFatal("not in code page 932: %s", qUtf8Printable(text));
+    return *bytes;
 }
 
 } // namespace TestSupport

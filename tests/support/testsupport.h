@@ -4,7 +4,9 @@
 #include "testrecord.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 namespace TestSupport {
@@ -25,5 +27,33 @@ void SetReadings(TestRecord &r, std::initializer_list<Row> rows);
 QByteArray FileBytes(const QString &path);
 // Writes the bytes as they are, replacing the file; false when that fails.
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+// The text in code page 932, line ends as they are; text outside the code page ends the test run.
+QByteArray Cp932Bytes(const QString &text);
+
+// How a program run by a test ended.
+struct ProgramRun
+{
+    bool started = false;  // false: the program is not there or cannot be run
+    bool finished = false; // it ended by itself in time, without crashing
+    int exitCode = -1;     // its exit code once finished, else -1
+    QByteArray out;        // what it wrote on its standard output once finished
+    QByteArray err;        // what it wrote on its standard error once finished
+};
+
+// Runs the program with the arguments and waits at most msecs for its end; one still running then is
+// killed.
+ProgramRun RunProgram(const QString &program, const QStringList &args, int msecs = 60000);
+// pdftotext on the PDF file (-layout when asked), the text in out; not started when pdftotext is not
+// installed.
+ProgramRun PdfText(const QString &pdf, bool layout = false);
+
+// The child control of that type and object name; a window without it ends the test run, naming the
+// control, since every later step would act on nothing.
+template <class T> T *Control(const QObject *in, const QString &name)
+{
+    T *c = in->findChild<T *>(name);
+    if (!c) qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return c;
+}
 
 } // namespace TestSupport

@@ -43,18 +43,11 @@ private:
     std::unique_ptr<Hytest> window;
     QTemporaryDir dir;
 
-    QLineEdit *box(const QString &name) const
-    {
-        auto *b = window->findChild<QLineEdit *>(name);
-        if (!b) qFatal("no box %s", qPrintable(name));
-        return b;
-    }
     template <typename T> T *control(const QString &name) const
     {
-        auto *c = window->findChild<T *>(name);
-        if (!c) qFatal("no control %s", qPrintable(name));
-        return c;
+        return TestSupport::Control<T>(window.get(), name);
     }
+    QLineEdit *box(const QString &name) const { return control<QLineEdit>(name); }
     QPlainTextEdit *notes() const { return control<QPlainTextEdit>(QStringLiteral("TxtKiji")); }
     QString focused() const
     {
