@@ -78,8 +78,10 @@ bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QS
     PdfTarget target(session, pdf);
     ContSeriesList series = options.series;
     *count = RunContinuousPrint(series, session.settings, session.test, session.document, target);
-    if (!pdf.finish() || (count->printed > 0 && !QFileInfo::exists(options.output))) {
-        *error = QStringLiteral("出力ファイルを書けません: ") + options.output;
+    QString why;
+    if (!pdf.finish(&why)) {
+        *error = QStringLiteral("出力ファイルを書けません: ") + options.output +
+                 (why.isEmpty() ? QString() : u'\n' + why);
         return false;
     }
     return true;

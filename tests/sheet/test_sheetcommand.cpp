@@ -104,11 +104,13 @@ private slots:
             t.RateRowCount = 0;
             QVERIFY(WriteTestFile(path, t));
         }
+        const QString out = dir.filePath(QStringLiteral("bad.pdf"));
         QProcess cli;
-        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), path, QStringLiteral("-o"),
-                                                dir.filePath(QStringLiteral("bad.pdf"))});
+        cli.start(QStringLiteral(HYTRACE_CLI), {QStringLiteral("sheet"), path, QStringLiteral("-o"), out});
         QVERIFY(cli.waitForFinished());
         QCOMPARE(cli.exitCode(), 1);
+        // A sheet that cannot be drawn writes no file.
+        QVERIFY(!QFile::exists(out));
         const QString err = QString::fromUtf8(cli.readAllStandardError());
         if (message.isEmpty())
             QVERIFY(!err.trimmed().isEmpty());
