@@ -3,13 +3,10 @@
 #include "cliarguments.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
+#include "pagesession.h"
 #include "session.h"
-#include "settingsfile.h"
 #include "testfile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -29,36 +26,13 @@ void usage(FILE *to)
 
 } // namespace
 
-// The settings file is read from a program folder; a file of another name is read through a copy.
-void ReadSettingsFileAt(Session &session, const QString &path)
-{
-    const QFileInfo info(path);
-    QTemporaryDir copyDir;
-    if (info.fileName() == SettingsFileName) {
-        session.AppFolder = info.absolutePath() + u'/';
-    } else {
-        QFile::copy(path, copyDir.filePath(SettingsFileName));
-        session.AppFolder = copyDir.path() + u'/';
-    }
-    ReadSettings(session);
-}
-
 bool WriteDataSheetFile(const SheetOptions &options, QString *error)
 {
-    InstallFontSubstitutions();
     Session session;
-    session.OwnerLine = DefaultOwnerLine;
-    ResetTestRecordAtStartUp(session.test, options.defaultMethod);
-    if (!options.settingsPath.isEmpty()) {
-        if (!QFileInfo::exists(options.settingsPath)) {
-            *error = QStringLiteral("設定ファイルがありません: ") + options.settingsPath;
-            return false;
-        }
-        ReadSettingsFileAt(session, options.settingsPath);
-        ReplaceZeroPenWidths(session.settings);
-        if (options.defaultMethodGiven)
-            session.test.Method = session.test.DefaultMethod = options.defaultMethod;
-    }
+    if (!StartPageSession(session, options.defaultMethod, options.settingsPath, error)) return false;
+    // The method given on the command line outweighs the settings file's.
+    if (!options.settingsPath.isEmpty() && options.defaultMethodGiven)
+        session.test.Method = session.test.DefaultMethod = options.defaultMethod;
     const TestFileReadResult read = ReadTestFile(options.input, session.test);
     if (!read.ok) {
         *error =

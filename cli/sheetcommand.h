@@ -14,11 +14,6 @@ struct SheetOptions
     QString output; // ".pdf" or ".png"
 };
 
-struct Session;
-
-// Reads a settings file of any name into the session, as the program reads "HYTSET.INI" from its folder.
-void ReadSettingsFileAt(Session &session, const QString &path);
-
 // Draws the sheet of one file. On a read, drawing or writing failure returns false with the message in
 // error and writes nothing.
 bool WriteDataSheetFile(const SheetOptions &options, QString *error);
