@@ -239,16 +239,6 @@ std::optional<double> ParseNumber(QStringView text)
     return valueOf(s);
 }
 
-QString FormatDecimals(double value, int decimals, int minIntegerDigits)
-{
-    return formatDecimalsImpl(value, decimals, minIntegerDigits);
-}
-
-QString FormatDecimals(float value, int decimals, int minIntegerDigits)
-{
-    return formatDecimalsImpl(value, decimals, minIntegerDigits);
-}
-
 QString FormatMask(double value, Mask mask)
 {
     int dec = 0, minInt = 1;
