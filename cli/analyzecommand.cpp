@@ -74,36 +74,12 @@ QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options)
 
 int RunAnalyze(const QStringList &args)
 {
-    AnalyzeOptions options;
-    QStringList files;
-    ArgumentReader arg(args);
-    while (arg.next()) {
-        const QString &a = arg.current();
-        if (arg.isHelp()) {
-            usage(stdout);
-            return 0;
-        }
-        if (a == u"--default-method") {
-            const auto method = arg.takeDefaultMethod();
-            if (!method) {
-                usage(stderr);
-                return 2;
-            }
-            options.defaultMethod = *method;
-            continue;
-        }
-        if (a.startsWith(u"--")) {
-            usage(stderr);
-            return 2;
-        }
-        files << a;
-    }
-    if (files.isEmpty()) {
-        usage(stderr);
-        return 2;
-    }
     int exitCode = 0;
-    for (const QString &f : files) {
+    AnalyzeOptions options;
+    const std::optional<QStringList> files =
+        ReadMethodAndFiles(args, usage, &options.defaultMethod, &exitCode);
+    if (!files) return exitCode;
+    for (const QString &f : *files) {
         const QJsonObject o = AnalyzeFile(f, options);
         if (!o.value(QStringLiteral("read")).toBool())
             exitCode = 1;

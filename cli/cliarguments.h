@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 // Walks a command's arguments one at a time; an option takes the arguments after it as its values.
@@ -44,3 +45,31 @@ private:
     const QStringList &m_args;
     int m_i = -1;
 };
+
+// The files of a command that reads test files, after "--help" and "--default-method 0|1" (the method
+// for files without a header, into *defaultMethod). On "--help", another "--" option or no file shows
+// the usage and returns nullopt with *exitCode 0 after "--help" and 2 otherwise.
+inline std::optional<QStringList> ReadMethodAndFiles(const QStringList &args, void (*usage)(FILE *),
+                                                     int16_t *defaultMethod, int *exitCode)
+{
+    const auto stop = [&](FILE *to, int code) {
+        usage(to);
+        *exitCode = code;
+        return std::nullopt;
+    };
+    QStringList files;
+    ArgumentReader arg(args);
+    while (arg.next()) {
+        const QString &a = arg.current();
+        if (arg.isHelp()) return stop(stdout, 0);
+        const auto method = a == u"--default-method" ? arg.takeDefaultMethod() : std::nullopt;
+        if (method)
+            *defaultMethod = *method;
+        else if (a.startsWith(u"--"))
+            return stop(stderr, 2);
+        else
+            files << a;
+    }
+    if (files.isEmpty()) return stop(stderr, 2);
+    return files;
+}

@@ -17,44 +17,24 @@ void usage(FILE *to)
 
 int RunConvert(const QStringList &args)
 {
-    QStringList files;
+    int exitCode = 0;
     int16_t defaultMethod = 0;
-    ArgumentReader arg(args);
-    while (arg.next()) {
-        const QString &a = arg.current();
-        if (arg.isHelp()) {
-            usage(stdout);
-            return 0;
-        }
-        if (a == u"--default-method") {
-            const auto method = arg.takeDefaultMethod();
-            if (!method) {
-                usage(stderr);
-                return 2;
-            }
-            defaultMethod = *method;
-            continue;
-        }
-        if (a.startsWith(u"--")) {
-            usage(stderr);
-            return 2;
-        }
-        files << a;
-    }
-    if (files.size() != 2) {
+    const std::optional<QStringList> files = ReadMethodAndFiles(args, usage, &defaultMethod, &exitCode);
+    if (!files) return exitCode;
+    if (files->size() != 2) {
         usage(stderr);
         return 2;
     }
     TestRecord record;
     ResetTestRecordAtStartUp(record, defaultMethod);
-    const TestFileReadResult read = ReadTestFile(files[0], record);
+    const TestFileReadResult read = ReadTestFile((*files)[0], record);
     if (!read.ok) {
-        std::fprintf(stderr, "%s を読めません: %s\n", qPrintable(files[0]), qPrintable(read.error));
+        std::fprintf(stderr, "%s を読めません: %s\n", qPrintable((*files)[0]), qPrintable(read.error));
         return 1;
     }
     QString error;
-    if (!WriteTestFile(files[1], record, &error)) {
-        std::fprintf(stderr, "%s を書けません: %s\n", qPrintable(files[1]), qPrintable(error));
+    if (!WriteTestFile((*files)[1], record, &error)) {
+        std::fprintf(stderr, "%s を書けません: %s\n", qPrintable((*files)[1]), qPrintable(error));
         return 1;
     }
     return 0;

@@ -11,8 +11,9 @@ bool WriteListPagesPdf(const QString &path, const ListState &list, int16_t perMe
     ListPageState shown;
     StartListPages(shown, list.LineCount);
     *pages = PrintAllListPages(pdf, shown, list, perMetreRate, ownerLine);
-    if (!pdf.finish()) {
-        *error = QStringLiteral("PDF を書き出せません");
+    QString why;
+    if (!pdf.finish(&why)) {
+        *error = QStringLiteral("PDF を書き出せません") + (why.isEmpty() ? QString() : u'\n' + why);
         return false;
     }
     return true;

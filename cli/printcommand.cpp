@@ -3,11 +3,9 @@
 #include "cliarguments.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
+#include "pagesession.h"
 #include "session.h"
-#include "settingsfile.h"
-#include "sheetcommand.h"
 
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -62,24 +60,16 @@ private:
 
 bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QString *error)
 {
-    InstallFontSubstitutions();
     Session session;
-    session.OwnerLine = DefaultOwnerLine;
-    ResetTestRecordAtStartUp(session.test, 0);
-    if (!options.settingsPath.isEmpty()) {
-        if (!QFileInfo::exists(options.settingsPath)) {
-            *error = QStringLiteral("設定ファイルがありません: ") + options.settingsPath;
-            return false;
-        }
-        ReadSettingsFileAt(session, options.settingsPath);
-    }
-    ReplaceZeroPenWidths(session.settings);
+    if (!StartPageSession(session, 0, options.settingsPath, error)) return false;
     PdfSurface pdf(options.output);
     PdfTarget target(session, pdf);
     ContSeriesList series = options.series;
     *count = RunContinuousPrint(series, session.settings, session.test, session.document, target);
-    if (!pdf.finish() || (count->printed > 0 && !QFileInfo::exists(options.output))) {
-        *error = QStringLiteral("出力ファイルを書けません: ") + options.output;
+    QString why;
+    if (!pdf.finish(&why)) {
+        *error = QStringLiteral("出力ファイルを書けません: ") + options.output +
+                 (why.isEmpty() ? QString() : u'\n' + why);
         return false;
     }
     return true;

@@ -3,15 +3,10 @@
 #include "cliarguments.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
+#include "pagesession.h"
 #include "session.h"
-#include "settingsfile.h"
 #include "testfile.h"
-#include "textfile.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -31,36 +26,13 @@ void usage(FILE *to)
 
 } // namespace
 
-// The settings file is read from a program folder; a file of another name is read through a copy.
-void ReadSettingsFileAt(Session &session, const QString &path)
-{
-    const QFileInfo info(path);
-    QTemporaryDir copyDir;
-    if (info.fileName() == SettingsFileName) {
-        session.AppFolder = info.absolutePath() + u'/';
-    } else {
-        QFile::copy(path, copyDir.filePath(SettingsFileName));
-        session.AppFolder = copyDir.path() + u'/';
-    }
-    ReadSettings(session);
-}
-
 bool WriteDataSheetFile(const SheetOptions &options, QString *error)
 {
-    InstallFontSubstitutions();
     Session session;
-    session.OwnerLine = DefaultOwnerLine;
-    ResetTestRecordAtStartUp(session.test, options.defaultMethod);
-    if (!options.settingsPath.isEmpty()) {
-        if (!QFileInfo::exists(options.settingsPath)) {
-            *error = QStringLiteral("設定ファイルがありません: ") + options.settingsPath;
-            return false;
-        }
-        ReadSettingsFileAt(session, options.settingsPath);
-        ReplaceZeroPenWidths(session.settings);
-        if (options.defaultMethodGiven)
-            session.test.Method = session.test.DefaultMethod = options.defaultMethod;
-    }
+    if (!StartPageSession(session, options.defaultMethod, options.settingsPath, error)) return false;
+    // The method given on the command line outweighs the settings file's.
+    if (!options.settingsPath.isEmpty() && options.defaultMethodGiven)
+        session.test.Method = session.test.DefaultMethod = options.defaultMethod;
     const TestFileReadResult read = ReadTestFile(options.input, session.test);
     if (!read.ok) {
         *error =
@@ -73,28 +45,27 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
     const bool png = options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
     // The sheet is drawn in memory and put in place whole, so that a sheet that cannot be drawn or
     // written leaves an earlier file of the name as it was.
-    QByteArray pdf;
-    QBuffer pdfBuffer(&pdf);
     std::unique_ptr<DrawingSurface> surface;
-    if (png) {
+    if (png)
         surface = std::make_unique<ImageSurface>(QSizeF(A4WidthMm, A4HeightMm), 150.0);
-    } else {
-        pdfBuffer.open(QIODevice::WriteOnly);
-        surface = std::make_unique<PdfSurface>(&pdfBuffer);
-    }
+    else
+        surface = std::make_unique<PdfSurface>(options.output);
     const DataSheetOutcome outcome = DrawDataSheet(
         {*surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, widths});
     surface->EndDoc();
     if (!outcome.ok) {
+        if (!png) static_cast<PdfSurface &>(*surface).discard();
         *error = outcome.message();
         return false;
     }
     QString why;
     bool written = false;
-    if (png)
+    if (png) {
         written = static_cast<ImageSurface &>(*surface).savePng(options.output, &why);
-    else if (static_cast<PdfSurface &>(*surface).finish() && !pdf.isEmpty())
-        written = WriteFileAtomically(options.output, pdf, &why);
+    } else {
+        auto &pdf = static_cast<PdfSurface &>(*surface);
+        written = pdf.finish(&why) && pdf.pagesEnded() > 0;
+    }
     if (!written) {
         *error = QStringLiteral("出力ファイルを書けません: ") + options.output +
                  (why.isEmpty() ? QString() : u'\n' + why);

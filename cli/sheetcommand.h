@@ -14,13 +14,8 @@ struct SheetOptions
     QString output; // ".pdf" or ".png"
 };
 
-struct Session;
-
-// Reads a settings file of any name into the session, as the program reads "HYTSET.INI" from its folder.
-void ReadSettingsFileAt(Session &session, const QString &path);
-
-// Draws the sheet of one file. On a read or drawing failure returns false with the message in error;
-// a drawing failure still writes what was drawn.
+// Draws the sheet of one file. On a read, drawing or writing failure returns false with the message in
+// error and writes nothing.
 bool WriteDataSheetFile(const SheetOptions &options, QString *error);
 
 // Runs the command; returns the exit code (0 written, 1 read or drawing failure, 2 usage).

@@ -76,12 +76,10 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a)
     a.DeltaS = 0;
     a.UsedPointCount = 0;
     std::array<double, MaxReading + 1> X{}, Y{};
-    std::array<float, MaxReading + 1> rawX{};
     for (int i = 1; i <= r.RecRowCount; ++i) {
         if (r.RecIgnore[i] != 0)
             continue;
         const int k = ++a.UsedPointCount;
-        rawX[k] = a.RecAbscissa[i];
         X[k] = a.RecAbscissa[i];
         Y[k] = a.RecResidual[i];
     }
@@ -95,8 +93,7 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a)
         for (int k = j + 1; k <= j + points; ++k) {
             if (!(X[k] > 0) || !std::isfinite(X[k]) || !std::isfinite(Y[k]))
                 return fail(r); // the logarithm needs a positive, finite abscissa
-            if (rawX[k] != rawX[j + 1])
-                allEqual = false;
+            if (X[k] != X[j + 1]) allEqual = false;
             const double x = std::log10(X[k]);
             const double y = 100.0 * Y[k];
             sx += x;

@@ -43,14 +43,12 @@ std::optional<QString> FieldReader::nextText()
         return std::nullopt;
     QString item;
     if (text_[pos_] == u'"') {
-        lastQuoted_ = true;
         const qsizetype close = text_.indexOf(u'"', pos_ + 1);
         if (close < 0)
             return std::nullopt;
         item = text_.mid(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
     } else {
-        lastQuoted_ = false;
         const qsizetype start = pos_;
         while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
             ++pos_;
@@ -70,7 +68,6 @@ std::optional<double> FieldReader::nextNumber()
         ++p;
     if (p < text_.size() && text_[p] == u',') {
         pos_ = p + 1;
-        lastQuoted_ = false;
         return 0.0;
     }
     auto item = nextText();

@@ -28,14 +28,10 @@ public:
     // The next item as a whole number in [min, max]; nullopt otherwise.
     std::optional<int> nextWhole(int min, int max);
 
-    // Whether the last item read was quoted.
-    bool lastWasQuoted() const { return lastQuoted_; }
-
 private:
     void skipBlanksAndLineEnds();
     void skipSeparator();
 
     QString text_;
     qsizetype pos_ = 0;
-    bool lastQuoted_ = false;
 };

@@ -135,19 +135,23 @@ struct Decimal
     int exp10 = 0;      // exponent of the first digit
 };
 
+// The digits and exponent of a number in scientific notation ("1.2345e-05").
+Decimal splitScientific(const std::string &s)
+{
+    Decimal d;
+    const auto epos = s.find('e');
+    for (char c : s.substr(0, epos))
+        if (c != '.')
+            d.digits += c;
+    d.exp10 = std::stoi(s.substr(epos + 1));
+    return d;
+}
+
 template <typename T> Decimal shortestDecimal(T value)
 {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    std::string s(buf, r.ptr);
-    Decimal d;
-    const auto epos = s.find('e');
-    const std::string mant = s.substr(0, epos);
-    d.exp10 = std::stoi(s.substr(epos + 1));
-    for (char c : mant)
-        if (c != '.')
-            d.digits += c;
-    return d;
+    return splitScientific(std::string(buf, r.ptr));
 }
 
 // Rounds the decimal to the given decimals, halves away from zero; the digits of round(|v| * 10^dec).
@@ -239,16 +243,6 @@ std::optional<double> ParseNumber(QStringView text)
     return valueOf(s);
 }
 
-QString FormatDecimals(double value, int decimals, int minIntegerDigits)
-{
-    return formatDecimalsImpl(value, decimals, minIntegerDigits);
-}
-
-QString FormatDecimals(float value, int decimals, int minIntegerDigits)
-{
-    return formatDecimalsImpl(value, decimals, minIntegerDigits);
-}
-
 QString FormatMask(double value, Mask mask)
 {
     int dec = 0, minInt = 1;
@@ -285,13 +279,7 @@ QString FormatFileNumber(float value)
         // Seven significant digits, as a single-precision value is written.
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(std::fabs(value)));
-        std::string s(buf);
-        const auto epos = s.find('e');
-        d.digits.clear();
-        for (char c : s.substr(0, epos))
-            if (c != '.')
-                d.digits += c;
-        d.exp10 = std::stoi(s.substr(epos + 1));
+        d = splitScientific(buf);
     }
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();

@@ -33,9 +33,6 @@ std::optional<double> ParseNumber(QStringView text);
 // The value with the mask; an empty text for a value that is not finite.
 QString FormatMask(double value, Mask mask);
 QString FormatMask(float value, Mask mask);
-// Formatting with a number of decimals and a least count of digits before the point.
-QString FormatDecimals(double value, int decimals, int minIntegerDigits = 1);
-QString FormatDecimals(float value, int decimals, int minIntegerDigits = 1);
 
 // A box's text rewritten with the mask when it reads as a number; an empty text, one that does not
 // begin with a number, or one whose number is not finite, is returned unchanged.

@@ -78,15 +78,25 @@ QString settingsPath(const Session &session)
     return session.AppFolder + SettingsFileName;
 }
 
-} // namespace
-
-QString SettingsFileText(const Session &session)
+// The decoded text of a settings file; empty when there is none or it cannot be read.
+QString settingsTextAt(const QString &path)
 {
-    const QString path = settingsPath(session);
     if (!QFileInfo(path).isFile()) return {};
     QString text;
     if (!ReadCp932File(path, &text)) return {};
     return text;
+}
+
+} // namespace
+
+QString SettingsFileText(const Session &session)
+{
+    return settingsTextAt(settingsPath(session));
+}
+
+void ReadSettingsFileAt(Session &session, const QString &path)
+{
+    ReadSettingsText(session, settingsTextAt(path));
 }
 
 void ReadSettings(Session &session)

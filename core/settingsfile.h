@@ -12,6 +12,8 @@ inline const QString SettingsFileName = QStringLiteral("HYTSET.INI");
 // reads the file from session.AppFolder into session.settings, the method of session.test (Method and
 // DefaultMethod) and session.printer. A missing file leaves every value as it is.
 void ReadSettings(Session &session);
+// The same for the file at path, whatever its name.
+void ReadSettingsFileAt(Session &session, const QString &path);
 // The same for the file's decoded text.
 void ReadSettingsText(Session &session, const QString &text);
 // The decoded text of the file in session.AppFolder; empty when there is none or it cannot be read

@@ -11,6 +11,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -391,8 +392,11 @@ bool ImageSurface::savePng(const QString &path, QString *error)
 
 // --- PdfSurface -------------------------------------------------------------------------------------
 
-PdfSurface::PdfSurface(const QString &path, double dpi) : m_writer(std::make_unique<QPdfWriter>(path))
+PdfSurface::PdfSurface(const QString &path, double dpi)
+    : m_path(path), m_buffer(std::make_unique<QBuffer>(&m_bytes))
 {
+    m_buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
     setUp(dpi);
 }
 
@@ -425,6 +429,7 @@ QPainter *PdfSurface::painter()
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(m_writer.get())) {
             m_painter.reset();
+            m_beginFailed = true;
             return nullptr;
         }
         m_painter->setRenderHint(QPainter::Antialiasing);
@@ -452,11 +457,33 @@ void PdfSurface::EndDoc()
     }
 }
 
-bool PdfSurface::finish()
+bool PdfSurface::finish(QString *why)
 {
+    const QString where = m_path.isEmpty() ? QString() : QStringLiteral(": ") + m_path;
+    if (m_beginFailed) {
+        m_beginFailed = false;
+        if (why) *why = QStringLiteral("PDF を作れません") + where;
+        return false;
+    }
     if (!m_painter) return true;
     if (m_pageOpen) EndDoc();
-    const bool ok = m_painter->end();
+    const bool ended = m_painter->end();
     m_painter.reset();
-    return ok;
+    if (!ended) {
+        if (why) *why = QStringLiteral("PDF を作れません") + where;
+        return false;
+    }
+    if (m_path.isEmpty()) return true;
+    // Drawing after this begins a new document in an empty buffer.
+    const QByteArray bytes = std::exchange(m_bytes, {});
+    m_buffer->close();
+    m_buffer->open(QIODevice::WriteOnly);
+    return WriteFileAtomically(m_path, bytes, why);
+}
+
+void PdfSurface::discard()
+{
+    if (m_painter) m_painter->end();
+    m_painter.reset();
+    m_beginFailed = false;
 }

@@ -7,6 +7,7 @@
 // window's client area), y growing downwards; ScaleLeft / ScaleTop give that corner other coordinates.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QString>
 #include <memory>
 
+class QBuffer;
 class QIODevice;
 class QPainter;
 class QPaintDevice;
@@ -202,8 +204,8 @@ private:
 };
 
 // A PDF file of A4 portrait pages with the fonts embedded. EndDoc ends the page; drawing after it
-// begins the next page of the same file. The file is complete once the surface is destroyed or
-// finish() is called.
+// begins the next page of the same file. The pages are drawn in memory; finish() (or the destructor)
+// puts the file in place whole, replacing an earlier one atomically, once something was drawn.
 class PdfSurface : public DrawingSurface
 {
 public:
@@ -213,7 +215,11 @@ public:
     ~PdfSurface() override;
 
     void EndDoc() override;
-    bool finish();
+    // Ends the document and, for a file, writes it (nothing when no page was drawn). False with a
+    // Japanese reason in why when the PDF could not be made or the file not written.
+    bool finish(QString *why = nullptr);
+    // Ends the document without writing anything: an earlier file of the name stays as it was.
+    void discard();
     int pagesEnded() const { return m_pagesEnded; }
 
 protected:
@@ -224,11 +230,15 @@ protected:
 private:
     void setUp(double dpi);
 
+    QString m_path; // empty: the caller's device
+    QByteArray m_bytes;
+    std::unique_ptr<QBuffer> m_buffer; // over m_bytes, for a file
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     SurfaceGeometry m_geometry;
     bool m_pageOpen = false;
     bool m_needNewPage = false;
+    bool m_beginFailed = false;
     int m_pagesEnded = 0;
 };
 

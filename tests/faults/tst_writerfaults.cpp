@@ -228,11 +228,9 @@ void TestWriterFaults::commandLine_data()
     {
         const char *command;
         const char *fileName;
-    } commands[] = {{"convert", "BH2-00.HYT"},
-                    {"list", "list.txt"},
-                    {"comment", "Comment.txt"},
-                    {"sheet", "sheet.pdf"},
-                    {"sheet", "sheet.png"}};
+    } commands[] = {{"convert", "BH2-00.HYT"},  {"list", "list.txt"},   {"list", "list.pdf"},
+                    {"comment", "Comment.txt"}, {"sheet", "sheet.pdf"}, {"sheet", "sheet.png"},
+                    {"print", "series.pdf"}};
     for (const auto &c : commands)
         for (Fault f : AllFaults)
             QTest::addRow("%s %s, %s", c.command, c.fileName, qPrintable(FaultName(f)))
@@ -252,6 +250,9 @@ void TestWriterFaults::commandLine()
         args << QStringLiteral("--selection") << selectionFile_ << QStringLiteral("-o") << site.target();
     else if (command == u"convert")
         args << testFile_ << site.target();
+    else if (command == u"print")
+        args << QStringLiteral("--series") << data_.path() << QStringLiteral("BH1-") << QStringLiteral("00")
+             << QStringLiteral("00") << QStringLiteral("-o") << site.target();
     else
         args << testFile_ << QStringLiteral("-o") << site.target();
     QProcess cli;

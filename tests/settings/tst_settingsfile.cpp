@@ -172,6 +172,14 @@ void TestSettingsFile::reading()
     ReadSettings(s);
     ReplaceZeroPenWidths(s.settings);
     QCOMPARE(valuesOf(s), expected);
+
+    // A file of another name, read through its path, gives the same.
+    const QString other = dir.filePath(QStringLiteral("other.ini"));
+    if (exists) QVERIFY(QFile::copy(dir.filePath(SettingsFileName), other));
+    Session byPath = startUpSession(dir.path(), true);
+    ReadSettingsFileAt(byPath, other);
+    ReplaceZeroPenWidths(byPath.settings);
+    QCOMPARE(valuesOf(byPath), expected);
 }
 
 void TestSettingsFile::writtenFile_data()

@@ -104,9 +104,12 @@ private slots:
             t.RateRowCount = 0;
             QVERIFY(WriteTestFile(path, t));
         }
-        const ProgramRun cli = sheet({path, QStringLiteral("-o"), dir.filePath(QStringLiteral("bad.pdf"))});
+        const QString out = dir.filePath(QStringLiteral("bad.pdf"));
+        const ProgramRun cli = sheet({path, QStringLiteral("-o"), out});
         QVERIFY(cli.finished);
         QCOMPARE(cli.exitCode, 1);
+        // A sheet that cannot be drawn writes no file.
+        QVERIFY(!QFile::exists(out));
         const QString err = QString::fromUtf8(cli.err);
         if (message.isEmpty())
             QVERIFY(!err.trimmed().isEmpty());
