@@ -447,3 +447,74 @@ WindowFill EntryForm::fill() const
         f.recoveryLevelFilled[at(i)] = !m_recLevel[at(i)].isEmpty();
     return f;
 }
+
+void EntryForm::showStartUp()
+{
+    const TestRecord shown = m_record; // the rules write back as the boxes are set
+    setTestKind(shown.TestKind == 1 ? 1 : 0);
+    setText({EntryField::FitPoints, 0}, FormatMask(shown.FitPoints, Mask::Whole));
+    setText({EntryField::Notes, 0}, shown.Notes);
+    setMethod(shown.Method == 1 ? 1 : 0);
+}
+
+void EntryForm::showRecord()
+{
+    TestRecord &r = m_record;
+    const TestRecord shown = r; // the rules write back as the boxes are set
+    setText({EntryField::SurveyName, 0}, shown.SurveyName);
+    setText({EntryField::BoreholeNo, 0}, shown.BoreholeNo);
+    setText({EntryField::Notes, 0}, shown.Notes);
+    setTestKind(shown.TestKind == 1 ? 1 : 0);
+    setMethod(shown.Method == 1 ? 1 : 0);
+    const float fitPoints = shown.FitPoints == 0 ? 4.0f : shown.FitPoints;
+    r.FitPoints = fitPoints;
+    setText({EntryField::FitPoints, 0}, FormatMask(fitPoints, Mask::Whole));
+    setAnalysisImpossible(fitPoints == AnalysisImpossible);
+    setText({EntryField::DepthTop, 0}, FormatMask(shown.DepthTop, Mask::D2));
+    setText({EntryField::DepthBottom, 0}, FormatMask(shown.DepthBottom, Mask::D2));
+    setText({EntryField::InitialLevel, 0}, FormatMask(shown.InitialLevel, Mask::D2));
+    setText({EntryField::StableLevel, 0}, FormatMask(shown.StableLevel, Mask::D2));
+    for (int i = 1; i <= WindowRateRows; ++i) {
+        const bool filled = i <= shown.RateRowCount;
+        setText(EntryKey::rateTime(i), filled ? FormatMask(shown.RateTime[at(i)], Mask::D1) : QString());
+        setText(EntryKey::rateVolume(i), filled ? FormatMask(shown.RateVolume[at(i)], Mask::D3) : QString());
+    }
+    for (int i = 1; i < WindowRateRows; ++i)
+        setStartLabel(i, r.RateTime[at(i)] == 0
+                             ? QStringLiteral("～")
+                             : FormatMask(r.RateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
+    setText(EntryKey::recTime(0), QStringLiteral("0.00"));
+    setText(EntryKey::recLevel(0), ApplyMask(m_levels[3], Mask::D3));
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        const bool filled = i <= shown.RecRowCount;
+        setText(EntryKey::recTime(i), filled ? FormatMask(shown.RecTime[at(i)], Mask::D2) : QString());
+        setText(EntryKey::recLevel(i), filled ? FormatMask(shown.RecLevel[at(i)], Mask::D3) : QString());
+    }
+    for (int i = 0; i < WindowRecoveryRows; ++i)
+        setIgnored(i, shown.RecIgnore[at(i)] != 0);
+}
+
+void EntryForm::clearTest()
+{
+    ClearTestRecord(m_record);
+    setTestKind(0);
+    setText({EntryField::FitPoints, 0}, QStringLiteral("4"));
+    setAnalysisImpossible(false);
+    setText({EntryField::Notes, 0}, DefaultNotes);
+    for (EntryField f :
+         {EntryField::DepthTop, EntryField::DepthBottom, EntryField::InitialLevel, EntryField::StableLevel})
+        setText({f, 0}, QStringLiteral("0.00"));
+    for (int i = 1; i <= WindowRateRows; ++i) {
+        setText(EntryKey::rateTime(i), QString());
+        setText(EntryKey::rateVolume(i), QString());
+    }
+    setText(EntryKey::recTime(0), QStringLiteral("0.0"));
+    setText(EntryKey::recLevel(0), ApplyMask(m_levels[3], Mask::D3));
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        setText(EntryKey::recTime(i), QString());
+        setText(EntryKey::recLevel(i), QString());
+        setIgnored(i, false);
+    }
+    for (int i = 1; i < WindowRateRows; ++i)
+        setStartLabel(i, QStringLiteral("～"));
+}

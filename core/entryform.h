@@ -128,6 +128,17 @@ public:
     // Which rate volume and recovery level boxes hold text: the row counts of the derivation.
     WindowFill fill() const;
 
+    // The form's part of the window's document steps; Modified, the caption, the paths and the focus
+    // stay the caller's. Through the change rules the record then holds what the boxes show.
+    // At start-up: the kind, fit points, notes and method of the record as the start-up left it.
+    void showStartUp();
+    // A test read from a file, as the open command shows it: every box from the record with its mask,
+    // the rows beyond the counts empty, fit points 0 shown as 4, the marks and the start labels.
+    void showRecord();
+    // The new-test command: the record cleared (ClearTestRecord) and the boxes of a new test; the
+    // survey name, the borehole number and the method stay.
+    void clearTest();
+
     TestRecord &record() const { return m_record; }
     DocumentState &document() const { return m_document; }
 
