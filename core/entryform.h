@@ -77,7 +77,8 @@ public:
     EntryForm(TestRecord &record, DocumentState &document, QObject *parent = nullptr);
 
     // A box's text as typed or set: the text is stored (a double quote becomes "”", which the test
-    // file can carry) and the box's change rule runs once. Every box stores its text or the number
+    // file can carry) and the box's change rule runs once, also when the text is the one the box held,
+    // so that the record always holds what the boxes show. Every box stores its text or the number
     // read from it in its record field and marks the test modified; the stable level also shows itself
     // in wl2(0) and sets RecLevel[0]; the notes store the text with CR LF line ends and leave Modified
     // alone (entering the notes box marks the test instead).

@@ -313,8 +313,11 @@ private slots:
         QSignalSpy enabled(&form, &EntryForm::fitPointsEnabledChanged);
         form.setText(QStringLiteral("prewl(1)"), QStringLiteral("2"));
         QCOMPARE(texts.size(), 2); // wl2(0) follows
+        // A file read over the record between two equal texts: the set still stores the box's value.
+        record.StableLevel = 2.004f;
         form.setText(QStringLiteral("prewl(1)"), QStringLiteral("2"));
         QCOMPARE(texts.size(), 2);
+        QCOMPARE(record.StableLevel, 2.0f);
         form.setAnalysisImpossible(true);
         form.setAnalysisImpossible(true);
         QCOMPARE(enabled.size(), 1);
