@@ -22,19 +22,6 @@ bool wholeNumber(const QString &text, int *n)
     return true;
 }
 
-// "t2(17)" -> "t2", 17; a name without an index gives -1.
-QString splitBoxName(const QString &name, int *index)
-{
-    *index = -1;
-    const qsizetype open = name.indexOf(u'(');
-    if (open < 0 || !name.endsWith(u')')) return name;
-    bool ok = false;
-    const int i = name.mid(open + 1, name.size() - open - 2).toInt(&ok);
-    if (!ok) return name;
-    *index = i;
-    return name.left(open);
-}
-
 } // namespace
 
 QString ContFileName(const QString &stem, int n)
@@ -107,51 +94,4 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
     }
     if (count.printed > 0) document.DocumentPath.clear();
     return count;
-}
-
-HeadlessEntryBoxes::HeadlessEntryBoxes(TestRecord &record, DocumentState &document)
-    : m_record(record), m_document(document)
-{
-}
-
-void HeadlessEntryBoxes::setText(const QString &name, const QString &text)
-{
-    m_texts.insert(name, text);
-    int i = -1;
-    const QString base = splitBoxName(name, &i);
-    const float v = static_cast<float>(NumberOfText(text));
-    TestRecord &r = m_record;
-    if (base == u"bvno")
-        r.BoreholeNo = text;
-    else if (base == u"TxtKinji")
-        r.FitPoints = v;
-    else if (base == u"dept" && (i == 0 || i == 1))
-        (i == 0 ? r.DepthTop : r.DepthBottom) = v;
-    else if (base == u"prewl" && i == 0)
-        r.InitialLevel = v;
-    else if (base == u"prewl" && i == 1) {
-        r.StableLevel = v;
-        m_texts.insert(QStringLiteral("wl2(0)"), FormatMask(v, Mask::D3));
-        r.RecLevel[0] = v;
-    } else if (base == u"t1" && i >= 1 && i <= WindowRateRows)
-        r.RateTime[static_cast<size_t>(i)] = v;
-    else if (base == u"q1" && i >= 1 && i <= WindowRateRows)
-        r.RateVolume[static_cast<size_t>(i)] = v;
-    else if (base == u"t2" && i >= 0 && i < WindowRecoveryRows)
-        r.RecTime[static_cast<size_t>(i)] = v;
-    else if (base == u"wl2" && i >= 0 && i < WindowRecoveryRows)
-        r.RecLevel[static_cast<size_t>(i)] = v;
-    else
-        return;
-    m_document.Modified = 1;
-}
-
-WindowFill HeadlessEntryBoxes::fill() const
-{
-    WindowFill f;
-    for (int i = 1; i <= WindowRateRows; ++i)
-        f.rateVolumeFilled[static_cast<size_t>(i)] = !m_texts.value(boxName("q1", i)).isEmpty();
-    for (int i = 1; i < WindowRecoveryRows; ++i)
-        f.recoveryLevelFilled[static_cast<size_t>(i)] = !m_texts.value(boxName("wl2", i)).isEmpty();
-    return f;
 }

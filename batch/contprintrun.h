@@ -5,11 +5,11 @@
 
 #include "analysis.h"
 #include "appsettings.h"
+#include "entryform.h"
 #include "session.h"
 #include "testfile.h"
 #include "testrecord.h"
 
-#include <QHash>
 #include <QString>
 #include <array>
 
@@ -68,19 +68,6 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
                                         TestRecord &record, DocumentState &document,
                                         ContinuousPrintTarget &target);
 
-// The entry boxes without a window: the texts by name and the change rules of those boxes the run
-// fills, applied to a record. Serves the command-line tool and the tests.
-class HeadlessEntryBoxes
-{
-public:
-    HeadlessEntryBoxes(TestRecord &record, DocumentState &document);
-    void setText(const QString &name, const QString &text);
-    QString text(const QString &name) const { return m_texts.value(name); }
-    // Which rate volume and recovery level boxes hold text: the row counts of the derivation.
-    WindowFill fill() const;
-
-private:
-    TestRecord &m_record;
-    DocumentState &m_document;
-    QHash<QString, QString> m_texts;
-};
+// The entry boxes without a window, for the command-line tool and the tests: the main window's entry
+// form with its change rules, filled by name as the run fills the window.
+using HeadlessEntryBoxes = EntryForm;

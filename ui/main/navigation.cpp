@@ -82,21 +82,8 @@ bool EnterProposesNextRateTime(const QString &box)
     return false;
 }
 
-QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
-{
-    const float sum =
-        static_cast<float>(NumberOfText(timeOfRow)) + static_cast<float>(NumberOfText(timeOfFirstRow));
-    const QString number = FormatFileNumber(sum);
-    return sum >= 0 ? QLatin1Char(' ') + number : number;
-}
-
 std::optional<Mask> BoxMask(const QString &box)
 {
-    const auto starts = [&](const char *base) {
-        return box.startsWith(QLatin1String(base) + QLatin1Char('('));
-    };
-    if (starts("dept") || starts("prewl") || starts("t2")) return Mask::D2;
-    if (starts("t1")) return Mask::D1;
-    if (starts("q1") || starts("wl2")) return Mask::D3;
-    return std::nullopt;
+    const auto key = EntryKeyOfControl(box);
+    return key ? EntryMask(*key) : std::nullopt;
 }

@@ -3,6 +3,7 @@
 // applies when it is left. Boxes are named by their control names ("dept(0)", "t2(17)").
 #pragma once
 
+#include "entryform.h" // ProposedRateTime, the masks of the boxes
 #include "numbers.h"
 
 #include <QString>
@@ -23,10 +24,6 @@ QString MoveTarget(const QString &box, MoveKey key);
 
 // True for the rate volume boxes q1(1..7): Enter there first proposes the next rate row's end time.
 bool EnterProposesNextRateTime(const QString &box);
-
-// The end time proposed for rate row i+1 when Enter leaves q1(i): the number of t1(i) plus the number
-// of t1(1), as a plain number with a leading blank unless negative.
-QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow);
 
 // The mask a box applies when it is left; nullopt for boxes without one.
 std::optional<Mask> BoxMask(const QString &box);

@@ -1,0 +1,520 @@
+#include "entryform.h"
+
+#include "testfile.h"
+
+#include <QHash>
+
+namespace {
+
+// The rows a field has: rate rows 1..8, recovery rows 0..29, the two choices of an option pair.
+struct RowRange
+{
+    int first = 0, last = 0;
+};
+
+RowRange rowsOf(EntryField field)
+{
+    switch (field) {
+    case EntryField::RateTime:
+    case EntryField::RateVolume:
+        return {1, WindowRateRows};
+    case EntryField::RecTime:
+    case EntryField::RecLevel:
+    case EntryField::Ignore:
+        return {0, WindowRecoveryRows - 1};
+    case EntryField::TestKind:
+    case EntryField::Method:
+        return {0, 1};
+    default:
+        return {0, 0};
+    }
+}
+
+constexpr EntryField AllFields[] = {
+    EntryField::SurveyName,   EntryField::BoreholeNo,  EntryField::DepthTop,  EntryField::DepthBottom,
+    EntryField::InitialLevel, EntryField::StableLevel, EntryField::RateTime,  EntryField::RateVolume,
+    EntryField::RecTime,      EntryField::RecLevel,    EntryField::FitPoints, EntryField::Notes,
+    EntryField::Ignore,       EntryField::TestKind,    EntryField::Method,    EntryField::AnalysisImpossible,
+};
+
+QString indexed(const char *base, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
+
+const QHash<QString, EntryKey> &keysByName()
+{
+    static const QHash<QString, EntryKey> keys = [] {
+        QHash<QString, EntryKey> k;
+        for (EntryField f : AllFields) {
+            const RowRange rows = rowsOf(f);
+            for (int i = rows.first; i <= rows.last; ++i)
+                k.insert(EntryControlName({f, i}), {f, i});
+        }
+        return k;
+    }();
+    return keys;
+}
+
+// The notes box holds line breaks as "\n"; the record as CR LF.
+QString notesForBox(QString notes)
+{
+    notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    notes.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return notes;
+}
+
+size_t at(int row)
+{
+    return static_cast<size_t>(row);
+}
+
+} // namespace
+
+bool EntryKey::isValid() const
+{
+    const RowRange rows = rowsOf(field);
+    return row >= rows.first && row <= rows.last;
+}
+
+QString EntryControlName(const EntryKey &key)
+{
+    if (!key.isValid()) return QString();
+    switch (key.field) {
+    case EntryField::SurveyName:
+        return QStringLiteral("TxtKenmei");
+    case EntryField::BoreholeNo:
+        return QStringLiteral("bvno");
+    case EntryField::DepthTop:
+        return QStringLiteral("dept(0)");
+    case EntryField::DepthBottom:
+        return QStringLiteral("dept(1)");
+    case EntryField::InitialLevel:
+        return QStringLiteral("prewl(0)");
+    case EntryField::StableLevel:
+        return QStringLiteral("prewl(1)");
+    case EntryField::RateTime:
+        return indexed("t1", key.row);
+    case EntryField::RateVolume:
+        return indexed("q1", key.row);
+    case EntryField::RecTime:
+        return indexed("t2", key.row);
+    case EntryField::RecLevel:
+        return indexed("wl2", key.row);
+    case EntryField::FitPoints:
+        return QStringLiteral("TxtKinji");
+    case EntryField::Notes:
+        return QStringLiteral("TxtKiji");
+    case EntryField::Ignore:
+        return indexed("ChkNoUse", key.row);
+    case EntryField::TestKind:
+        return key.row == 0 ? QStringLiteral("Option1") : QStringLiteral("Option2");
+    case EntryField::Method:
+        return indexed("OptSiki", key.row);
+    case EntryField::AnalysisImpossible:
+        return QStringLiteral("Check1");
+    }
+    return QString();
+}
+
+std::optional<EntryKey> EntryKeyOfControl(const QString &name)
+{
+    const auto it = keysByName().constFind(name);
+    if (it == keysByName().constEnd()) return std::nullopt;
+    return *it;
+}
+
+std::optional<Mask> EntryMask(const EntryKey &key)
+{
+    switch (key.field) {
+    case EntryField::DepthTop:
+    case EntryField::DepthBottom:
+    case EntryField::InitialLevel:
+    case EntryField::StableLevel:
+    case EntryField::RecTime:
+        return Mask::D2;
+    case EntryField::RateTime:
+        return Mask::D1;
+    case EntryField::RateVolume:
+    case EntryField::RecLevel:
+        return Mask::D3;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
+{
+    const float sum =
+        static_cast<float>(NumberOfText(timeOfRow)) + static_cast<float>(NumberOfText(timeOfFirstRow));
+    const QString number = FormatFileNumber(sum);
+    return sum >= 0 ? QLatin1Char(' ') + number : number;
+}
+
+EntryForm::EntryForm(TestRecord &record, DocumentState &document, QObject *parent)
+    : QObject(parent), m_record(record), m_document(document)
+{
+    m_recTime[0] = QStringLiteral("0.00");
+    m_fitPoints = QStringLiteral("4");
+    m_startLabels.fill(QStringLiteral("　～"));
+    m_startLabels[0] = QStringLiteral("0 ～");
+}
+
+QString &EntryForm::slot(const EntryKey &key)
+{
+    switch (key.field) {
+    case EntryField::SurveyName:
+        return m_surveyName;
+    case EntryField::BoreholeNo:
+        return m_boreholeNo;
+    case EntryField::DepthTop:
+        return m_levels[0];
+    case EntryField::DepthBottom:
+        return m_levels[1];
+    case EntryField::InitialLevel:
+        return m_levels[2];
+    case EntryField::StableLevel:
+        return m_levels[3];
+    case EntryField::RateTime:
+        return m_rateTime[at(key.row)];
+    case EntryField::RateVolume:
+        return m_rateVolume[at(key.row)];
+    case EntryField::RecTime:
+        return m_recTime[at(key.row)];
+    case EntryField::RecLevel:
+        return m_recLevel[at(key.row)];
+    case EntryField::FitPoints:
+        return m_fitPoints;
+    default:
+        return m_notes;
+    }
+}
+
+void EntryForm::setText(const EntryKey &key, const QString &text)
+{
+    if (!key.isText() || !key.isValid()) return;
+    QString clean = WithoutDoubleQuotes(text);
+    if (key.field == EntryField::Notes) clean = notesForBox(clean);
+    QString &held = slot(key);
+    const bool changed = held != clean;
+    held = clean;
+    store(key, clean);
+    if (changed) emit textChanged(key, clean);
+}
+
+QString EntryForm::text(const EntryKey &key) const
+{
+    if (!key.isText() || !key.isValid()) return QString();
+    return const_cast<EntryForm *>(this)->slot(key);
+}
+
+bool EntryForm::setText(const QString &controlName, const QString &text)
+{
+    const auto key = EntryKeyOfControl(controlName);
+    if (!key || !key->isText()) return false;
+    setText(*key, text);
+    return true;
+}
+
+QString EntryForm::text(const QString &controlName) const
+{
+    const auto key = EntryKeyOfControl(controlName);
+    return key ? text(*key) : QString();
+}
+
+// The change rule of a box: its text, or the number read from it, goes into its record field.
+void EntryForm::store(const EntryKey &key, const QString &text)
+{
+    TestRecord &r = m_record;
+    const float v = static_cast<float>(NumberOfText(text));
+    const size_t i = at(key.row);
+    switch (key.field) {
+    case EntryField::SurveyName:
+        r.SurveyName = text;
+        break;
+    case EntryField::BoreholeNo:
+        r.BoreholeNo = text;
+        break;
+    case EntryField::DepthTop:
+        r.DepthTop = v;
+        break;
+    case EntryField::DepthBottom:
+        r.DepthBottom = v;
+        break;
+    case EntryField::InitialLevel:
+        r.InitialLevel = v;
+        break;
+    case EntryField::StableLevel:
+        // Reading 0 is the moment the pump stops: its level is the stable level, shown in wl2(0).
+        r.StableLevel = v;
+        show(EntryKey::recLevel(0), FormatMask(v, Mask::D3));
+        r.RecLevel[0] = v;
+        break;
+    case EntryField::RateTime:
+        r.RateTime[i] = v;
+        break;
+    case EntryField::RateVolume:
+        r.RateVolume[i] = v;
+        break;
+    case EntryField::RecTime:
+        r.RecTime[i] = v;
+        break;
+    case EntryField::RecLevel:
+        r.RecLevel[i] = v;
+        break;
+    case EntryField::FitPoints:
+        r.FitPoints = v;
+        break;
+    case EntryField::Notes: {
+        QString notes = text;
+        notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        r.Notes = notes;
+        return; // entering the notes box marks the test, not typing in it
+    }
+    default:
+        return;
+    }
+    setModified();
+}
+
+// A text the form sets beside a rule, without that box's own rule.
+void EntryForm::show(const EntryKey &key, const QString &text)
+{
+    QString &held = slot(key);
+    if (held == text) return;
+    held = text;
+    emit textChanged(key, text);
+}
+
+void EntryForm::leave(const EntryKey &key)
+{
+    if (!key.isText() || !key.isValid()) return;
+    if (const auto mask = EntryMask(key)) {
+        const QString masked = ApplyMask(text(key), *mask);
+        if (masked != text(key)) setText(key, masked);
+    }
+    const int i = key.row;
+    if (key.field == EntryField::RateTime && i < WindowRateRows)
+        setStartLabel(i, ApplyMask(m_rateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
+    if (key.field == EntryField::RateVolume && m_rateVolume[at(i)].isEmpty() && !m_rateTime[at(i)].isEmpty())
+        setText(EntryKey::rateTime(i), QString());
+}
+
+void EntryForm::enter(const EntryKey &key)
+{
+    if (!key.isText() || !key.isValid()) return;
+    if (key.field == EntryField::RecTime || key.field == EntryField::RecLevel) {
+        m_currentRecoveryRow = key.row;
+        setRowButtons(true);
+        return;
+    }
+    setRowButtons(false);
+    if (key.field == EntryField::Notes) setModified();
+}
+
+void EntryForm::proposeNextRateTime(int row)
+{
+    if (row < 1 || row >= WindowRateRows || !m_rateTime[at(row + 1)].isEmpty()) return;
+    setText(EntryKey::rateTime(row + 1), ProposedRateTime(m_rateTime[at(row)], m_rateTime[1]));
+}
+
+void EntryForm::setChecked(const EntryKey &key, bool on)
+{
+    if (key.isText() || !key.isValid()) return;
+    TestRecord &r = m_record;
+    const int i = key.row;
+    switch (key.field) {
+    case EntryField::Ignore: {
+        if (m_ignored[at(i)] == on) return;
+        const bool rowFilled = !m_recTime[at(i)].isEmpty() && !m_recLevel[at(i)].isEmpty();
+        if (rowFilled) {
+            m_ignored[at(i)] = on;
+            r.RecIgnore[at(i)] = on ? 1 : 0;
+            setModified();
+        } else {
+            // A reading without a time and a level cannot be left out: the mark clears again at once.
+            m_ignored[at(i)] = false;
+            r.RecIgnore[at(i)] = 0;
+        }
+        emit checkedChanged(key, m_ignored[at(i)]);
+        return;
+    }
+    case EntryField::TestKind:
+    case EntryField::Method: {
+        int &chosen = key.field == EntryField::TestKind ? m_testKind : m_method;
+        if (!on || chosen == i) return;
+        chosen = i;
+        if (key.field == EntryField::TestKind) {
+            r.TestKind = static_cast<int16_t>(i);
+        } else {
+            r.Method = static_cast<int16_t>(i);
+            r.DefaultMethod = static_cast<int16_t>(i);
+        }
+        setModified();
+        emit checkedChanged({key.field, 1 - i}, false);
+        emit checkedChanged(key, true);
+        return;
+    }
+    case EntryField::AnalysisImpossible:
+        if (m_analysisImpossible == on) return;
+        m_analysisImpossible = on;
+        if (on) {
+            r.FitPoints = AnalysisImpossible;
+        } else if (NumberOfText(m_fitPoints) > 20) {
+            setText({EntryField::FitPoints, 0}, QStringLiteral("4"));
+            r.FitPoints = 4;
+        } else {
+            r.FitPoints = static_cast<float>(NumberOfText(m_fitPoints));
+        }
+        setModified();
+        emit fitPointsEnabledChanged(!on);
+        emit checkedChanged(key, on);
+        return;
+    default:
+        return;
+    }
+}
+
+bool EntryForm::isChecked(const EntryKey &key) const
+{
+    if (key.isText() || !key.isValid()) return false;
+    switch (key.field) {
+    case EntryField::Ignore:
+        return m_ignored[at(key.row)];
+    case EntryField::TestKind:
+        return m_testKind == key.row;
+    case EntryField::Method:
+        return m_method == key.row;
+    default:
+        return m_analysisImpossible;
+    }
+}
+
+void EntryForm::setStartLabel(int i, const QString &text)
+{
+    QString &held = m_startLabels[at(i)];
+    if (held == text) return;
+    held = text;
+    emit startLabelChanged(i, text);
+}
+
+void EntryForm::setRowButtons(bool enabled)
+{
+    if (m_rowButtons == enabled) return;
+    m_rowButtons = enabled;
+    emit rowButtonsEnabledChanged(enabled);
+}
+
+void EntryForm::presetRecoveryTimes()
+{
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        const float t = PresetRecoveryTimes[at(i)];
+        setText(EntryKey::recTime(i), t > 0 ? FormatMask(t, Mask::D2) : QString());
+    }
+    setModified();
+}
+
+void EntryForm::insertRecoveryRow()
+{
+    const int r = m_currentRecoveryRow;
+    for (int i = WindowRecoveryRows - 2; i >= r; --i) {
+        setText(EntryKey::recTime(i + 1), m_recTime[at(i)]);
+        setText(EntryKey::recLevel(i + 1), m_recLevel[at(i)]);
+    }
+    setText(EntryKey::recTime(r), QString());
+    setText(EntryKey::recLevel(r), QString());
+    setModified();
+}
+
+void EntryForm::deleteRecoveryRow()
+{
+    const int r = m_currentRecoveryRow;
+    for (int i = r; i <= WindowRecoveryRows - 2; ++i) {
+        setText(EntryKey::recTime(i), m_recTime[at(i + 1)]);
+        setText(EntryKey::recLevel(i), m_recLevel[at(i + 1)]);
+    }
+    setText(EntryKey::recTime(WindowRecoveryRows - 1), QString());
+    setText(EntryKey::recLevel(WindowRecoveryRows - 1), QString());
+    setModified();
+}
+
+WindowFill EntryForm::fill() const
+{
+    WindowFill f;
+    for (int i = 1; i <= WindowRateRows; ++i)
+        f.rateVolumeFilled[at(i)] = !m_rateVolume[at(i)].isEmpty();
+    for (int i = 1; i < WindowRecoveryRows; ++i)
+        f.recoveryLevelFilled[at(i)] = !m_recLevel[at(i)].isEmpty();
+    return f;
+}
+
+void EntryForm::showStartUp()
+{
+    const TestRecord shown = m_record; // the rules write back as the boxes are set
+    setTestKind(shown.TestKind == 1 ? 1 : 0);
+    setText({EntryField::FitPoints, 0}, FormatMask(shown.FitPoints, Mask::Whole));
+    setText({EntryField::Notes, 0}, shown.Notes);
+    setMethod(shown.Method == 1 ? 1 : 0);
+}
+
+void EntryForm::showRecord()
+{
+    TestRecord &r = m_record;
+    const TestRecord shown = r; // the rules write back as the boxes are set
+    setText({EntryField::SurveyName, 0}, shown.SurveyName);
+    setText({EntryField::BoreholeNo, 0}, shown.BoreholeNo);
+    setText({EntryField::Notes, 0}, shown.Notes);
+    setTestKind(shown.TestKind == 1 ? 1 : 0);
+    setMethod(shown.Method == 1 ? 1 : 0);
+    const float fitPoints = shown.FitPoints == 0 ? 4.0f : shown.FitPoints;
+    r.FitPoints = fitPoints;
+    setText({EntryField::FitPoints, 0}, FormatMask(fitPoints, Mask::Whole));
+    setAnalysisImpossible(fitPoints == AnalysisImpossible);
+    setText({EntryField::DepthTop, 0}, FormatMask(shown.DepthTop, Mask::D2));
+    setText({EntryField::DepthBottom, 0}, FormatMask(shown.DepthBottom, Mask::D2));
+    setText({EntryField::InitialLevel, 0}, FormatMask(shown.InitialLevel, Mask::D2));
+    setText({EntryField::StableLevel, 0}, FormatMask(shown.StableLevel, Mask::D2));
+    for (int i = 1; i <= WindowRateRows; ++i) {
+        const bool filled = i <= shown.RateRowCount;
+        setText(EntryKey::rateTime(i), filled ? FormatMask(shown.RateTime[at(i)], Mask::D1) : QString());
+        setText(EntryKey::rateVolume(i), filled ? FormatMask(shown.RateVolume[at(i)], Mask::D3) : QString());
+    }
+    for (int i = 1; i < WindowRateRows; ++i)
+        setStartLabel(i, r.RateTime[at(i)] == 0
+                             ? QStringLiteral("～")
+                             : FormatMask(r.RateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
+    setText(EntryKey::recTime(0), QStringLiteral("0.00"));
+    setText(EntryKey::recLevel(0), ApplyMask(m_levels[3], Mask::D3));
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        const bool filled = i <= shown.RecRowCount;
+        setText(EntryKey::recTime(i), filled ? FormatMask(shown.RecTime[at(i)], Mask::D2) : QString());
+        setText(EntryKey::recLevel(i), filled ? FormatMask(shown.RecLevel[at(i)], Mask::D3) : QString());
+    }
+    for (int i = 0; i < WindowRecoveryRows; ++i)
+        setIgnored(i, shown.RecIgnore[at(i)] != 0);
+}
+
+void EntryForm::clearTest()
+{
+    ClearTestRecord(m_record);
+    setTestKind(0);
+    setText({EntryField::FitPoints, 0}, QStringLiteral("4"));
+    setAnalysisImpossible(false);
+    setText({EntryField::Notes, 0}, DefaultNotes);
+    for (EntryField f :
+         {EntryField::DepthTop, EntryField::DepthBottom, EntryField::InitialLevel, EntryField::StableLevel})
+        setText({f, 0}, QStringLiteral("0.00"));
+    for (int i = 1; i <= WindowRateRows; ++i) {
+        setText(EntryKey::rateTime(i), QString());
+        setText(EntryKey::rateVolume(i), QString());
+    }
+    setText(EntryKey::recTime(0), QStringLiteral("0.0"));
+    setText(EntryKey::recLevel(0), ApplyMask(m_levels[3], Mask::D3));
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        setText(EntryKey::recTime(i), QString());
+        setText(EntryKey::recLevel(i), QString());
+        setIgnored(i, false);
+    }
+    for (int i = 1; i < WindowRateRows; ++i)
+        setStartLabel(i, QStringLiteral("～"));
+}

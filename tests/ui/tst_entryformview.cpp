@@ -1,0 +1,161 @@
+// The main window shows what the entry form holds: the same test files opened in the window and shown
+// by the form alone leave the same boxes, marks, labels and record, and so does a new test after them.
+#include "dialogs.h"
+#include "entryform.h"
+#include "hytest.h"
+#include "testfile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void compareForm(const Hytest &window, const EntryForm &form)
+{
+    constexpr EntryField fields[] = {
+        EntryField::SurveyName,  EntryField::BoreholeNo,   EntryField::DepthTop,
+        EntryField::DepthBottom, EntryField::InitialLevel, EntryField::StableLevel,
+        EntryField::RateTime,    EntryField::RateVolume,   EntryField::RecTime,
+        EntryField::RecLevel,    EntryField::FitPoints,    EntryField::Ignore,
+        EntryField::TestKind,    EntryField::Method,       EntryField::AnalysisImpossible};
+    for (EntryField f : fields) {
+        for (int row = 0; row < WindowRecoveryRows; ++row) {
+            const EntryKey key{f, row};
+            if (!key.isValid()) continue;
+            const QString name = EntryControlName(key);
+            if (key.isText()) {
+                const auto *box = window.findChild<QLineEdit *>(name);
+                QVERIFY2(box, qPrintable(name));
+                QCOMPARE(box->text(), form.text(key));
+            } else {
+                const auto *mark = window.findChild<QAbstractButton *>(name);
+                QVERIFY2(mark, qPrintable(name));
+                QCOMPARE(mark->isChecked(), form.isChecked(key));
+            }
+        }
+    }
+    QCOMPARE(window.findChild<QPlainTextEdit *>("TxtKiji")->toPlainText(), form.text({EntryField::Notes, 0}));
+    QCOMPARE(window.findChild<QLineEdit *>("TxtKinji")->isEnabled(), form.fitPointsEnabled());
+    for (int i = 0; i < WindowRateRows; ++i)
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("Label9(%1)").arg(i))->text(), form.startLabel(i));
+}
+
+void compareRecords(const TestRecord &a, const TestRecord &b)
+{
+    QCOMPARE(a.SurveyName, b.SurveyName);
+    QCOMPARE(a.BoreholeNo, b.BoreholeNo);
+    QCOMPARE(a.Notes, b.Notes);
+    QCOMPARE(a.DepthTop, b.DepthTop);
+    QCOMPARE(a.DepthBottom, b.DepthBottom);
+    QCOMPARE(a.InitialLevel, b.InitialLevel);
+    QCOMPARE(a.StableLevel, b.StableLevel);
+    QCOMPARE(a.TestKind, b.TestKind);
+    QCOMPARE(a.Method, b.Method);
+    QCOMPARE(a.DefaultMethod, b.DefaultMethod);
+    QCOMPARE(a.FitPoints, b.FitPoints);
+    QVERIFY(a.RateTime == b.RateTime);
+    QVERIFY(a.RateVolume == b.RateVolume);
+    QVERIFY(a.RecTime == b.RecTime);
+    QVERIFY(a.RecLevel == b.RecLevel);
+    QVERIFY(a.RecIgnore == b.RecIgnore);
+}
+
+} // namespace
+
+class TestEntryFormView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openedAndNewTestsMatch()
+    {
+        Session session;
+        ResetTestRecordAtStartUp(session.test, 0);
+        ScriptedDialogs dialogs;
+        Hytest window(session, dialogs);
+        window.startUp();
+
+        TestRecord record;
+        ResetTestRecordAtStartUp(record, 0);
+        DocumentState document;
+        EntryForm form(record, document);
+        form.showStartUp();
+        compareForm(window, form);
+        compareRecords(session.test, record);
+
+        // Beside the examples: a test the window cannot show whole (more rows than it has, marks beyond
+        // them), analysis impossible, then fit points 0.
+        QTemporaryDir dir;
+        TestRecord odd;
+        ResetTestRecordAtStartUp(odd, 1);
+        odd.BoreholeNo = QStringLiteral("B-9");
+        odd.Notes = QStringLiteral("一行目\r\n二行目");
+        odd.TestKind = 1;
+        odd.DepthTop = 3.005f;
+        odd.DepthBottom = 4.0f;
+        odd.StableLevel = 2.0004f;
+        odd.FitPoints = AnalysisImpossible;
+        odd.RateRowCount = 10;
+        for (int i = 1; i <= 10; ++i) {
+            odd.RateTime[static_cast<size_t>(i)] = 2.25f * static_cast<float>(i);
+            odd.RateVolume[static_cast<size_t>(i)] = 1.0005f;
+        }
+        odd.RecRowCount = 35;
+        for (int i = 1; i <= 35; ++i) {
+            odd.RecTime[static_cast<size_t>(i)] = 0.125f * static_cast<float>(i);
+            odd.RecLevel[static_cast<size_t>(i)] = 1.5f - 0.0125f * static_cast<float>(i);
+        }
+        odd.RecIgnore[3] = odd.RecIgnore[31] = 1;
+        const QString oddPath = dir.filePath(QStringLiteral("odd.HYT"));
+        QVERIFY(WriteTestFile(oddPath, odd));
+        // The second test holds values its masks show exactly.
+        odd.FitPoints = 0;
+        odd.Method = 0;
+        odd.DepthTop = 3.25f;
+        odd.StableLevel = 2.5f;
+        for (int i = 1; i <= 10; ++i) {
+            odd.RateTime[static_cast<size_t>(i)] = 2.5f * static_cast<float>(i);
+            odd.RateVolume[static_cast<size_t>(i)] = 1.25f;
+        }
+        for (int i = 1; i <= 35; ++i) {
+            odd.RecTime[static_cast<size_t>(i)] = 0.25f * static_cast<float>(i);
+            odd.RecLevel[static_cast<size_t>(i)] = 1.5f - 0.02f * static_cast<float>(i);
+        }
+        const QString zeroPath = dir.filePath(QStringLiteral("zero.HYT"));
+        QVERIFY(WriteTestFile(zeroPath, odd));
+
+        QStringList files{oddPath, zeroPath};
+        for (const QString &folder :
+             {QStringLiteral(HYTRACE_EXAMPLES_DIR), QStringLiteral(HYTRACE_TEST_DATA_DIR)})
+            for (const QFileInfo &f : QDir(folder).entryInfoList({QStringLiteral("*.HYT")}, QDir::Files))
+                files << f.filePath();
+        QVERIFY(files.size() >= 12);
+        for (qsizetype n = 0; n < files.size(); ++n) {
+            const QString &path = files[n];
+            if (session.document.Modified == 1) dialogs.press(QMessageBox::No);
+            dialogs.choose(path);
+            window.OpenTest();
+            QCOMPARE(session.document.DocumentPath, path);
+            QVERIFY(ReadTestFile(path, record).ok);
+            form.showRecord();
+            compareForm(window, form);
+            compareRecords(session.test, record);
+
+            if (n % 2 == 0) continue; // the next file opens over this one
+            window.ClearTest();
+            form.clearTest();
+            compareForm(window, form);
+            compareRecords(session.test, record);
+        }
+        QCOMPARE(dialogs.unanswered, 0);
+    }
+};
+
+QTEST_MAIN(TestEntryFormView)
+#include "tst_entryformview.moc"
