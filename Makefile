@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps configure build run test install bench fuzz format clean
+.PHONY: deps configure build run test install package bench fuzz format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -32,6 +32,10 @@ test: build
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package of the installed tree, below /usr: $(BUILD)/hytrace_VERSION_ARCH.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Timings and peak memory on generated files (docs/performance.md); builds the benchmark programs.
 bench: configure

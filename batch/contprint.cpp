@@ -6,6 +6,7 @@
 #include "numbers.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
+#include "printersurface.h"
 #include "testdialogs.h"
 #include "testfile.h"
 
@@ -256,8 +257,8 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
         if (auto *box = mainWindow.findChild<QLineEdit *>(name)) box->setText(text);
     };
     hooks.lockA4 = [&printer] {
-        printer.setPaperSize(9);
-        printer.setOrientation(1);
+        PrinterSurface page(printer);
+        LockA4Portrait(page);
     };
     auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
     hooks.printSheet = [&session, &printer, &dialogs, &mainWindow, created] {

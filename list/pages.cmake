@@ -10,7 +10,7 @@ hytrace_warnings(hytrace_list_pagestate)
 add_library(hytrace_list_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/listpages.cpp ${CMAKE_CURRENT_LIST_DIR}/listpages.h
 )
-target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate hytrace_list_core hytrace_sheet)
+target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate hytrace_list_core hytrace_sheet_drawing)
 set_target_properties(hytrace_list_pages PROPERTIES AUTOMOC OFF)
 hytrace_warnings(hytrace_list_pages)
 
@@ -18,5 +18,5 @@ hytrace_warnings(hytrace_list_pages)
 add_library(hytrace_list_preview STATIC
     ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.cpp ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.h
 )
-target_link_libraries(hytrace_list_preview PUBLIC hytrace_list_pages hytrace_list Qt6::Widgets)
+target_link_libraries(hytrace_list_preview PUBLIC hytrace_list_pages hytrace_list hytrace_sheet_printer Qt6::Widgets)
 hytrace_warnings(hytrace_list_preview)

@@ -134,10 +134,7 @@ void ResultList::openPreview()
 
 void ResultList::lockA4()
 {
-    if (m_session.settings.A4Locked == 1) {
-        m_printer.PaperSize(9);
-        m_printer.Orientation(1);
-    }
+    if (m_session.settings.A4Locked == 1) LockA4Portrait(m_printer);
 }
 
 void ResultList::showNewList()

@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth xdotool poppler-utils
   # checking the installed menu entry
   desktop-file-utils
+  # make package: CPack names the linked libraries' packages with dpkg-shlibdeps
+  dpkg-dev file
   # fuzzing
   clang libfuzzer-14-dev
   # make bench: timings and peak memory

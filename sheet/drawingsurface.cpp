@@ -30,6 +30,17 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("@ＭＳ 明朝"), QStringLiteral("IPAMincho"));
 }
 
+void LockA4Portrait(DrawingSurface &surface)
+{
+    surface.PaperSize(PaperSizeA4);
+    surface.Orientation(OrientationPortrait);
+}
+
+bool IsA4Portrait(const DrawingSurface &surface)
+{
+    return surface.PaperSize() == PaperSizeA4 && surface.Orientation() == OrientationPortrait;
+}
+
 DrawingSurface::DrawingSurface() = default;
 DrawingSurface::~DrawingSurface() = default;
 

@@ -27,6 +27,12 @@ class QPdfWriter;
 inline constexpr double TwipsPerInch = 1440.0;
 inline constexpr double MmPerInch = 25.4;
 
+// The paper size code of A4 and the orientation codes, as the printer settings and the settings file
+// keep them.
+inline constexpr int PaperSizeA4 = 9;
+inline constexpr int OrientationPortrait = 1;
+inline constexpr int OrientationLandscape = 2;
+
 // The stand-ins for the Windows faces the pages name: "ＭＳ 明朝" → IPA Mincho, "ＭＳ ゴシック" → IPA
 // Gothic (the "@" vertical face takes the same stand-in). Installed once at start-up by the
 // application and by every tool that draws pages.
@@ -131,10 +137,10 @@ public:
     virtual void EndDoc();
     // Paper size (9 = A4) and orientation (1 portrait, 2 landscape). Surfaces that are not a printer
     // report A4 portrait and refuse other values.
-    virtual int PaperSize() const { return 9; }
-    virtual bool PaperSize(int code) { return code == 9; }
-    virtual int Orientation() const { return 1; }
-    virtual bool Orientation(int orientation) { return orientation == 1; }
+    virtual int PaperSize() const { return PaperSizeA4; }
+    virtual bool PaperSize(int code) { return code == PaperSizeA4; }
+    virtual int Orientation() const { return OrientationPortrait; }
+    virtual bool Orientation(int orientation) { return orientation == OrientationPortrait; }
 
     // Structural checks: while recording, every text, line and circle is logged.
     void setRecording(bool on) { m_recording = on; }
@@ -171,6 +177,11 @@ private:
     bool m_recording = false;
     QList<DrawnItem> m_recorded;
 };
+
+// The A4 lock: A4 portrait on the surface. A printer that refuses A4 or portrait keeps its page, and
+// IsA4Portrait tells.
+void LockA4Portrait(DrawingSurface &surface);
+bool IsA4Portrait(const DrawingSurface &surface);
 
 // An image: the whole sheet of the given paper size at the given resolution, its drawable area the
 // paper less the margins. Used for PNG sheets, for the preview window's picture and by the tests.

@@ -72,8 +72,7 @@ FrmView::FrmView(Session &session, PrinterLayer &printer, Dialogs &dialogs, Main
     // The A4 lock; a printer that refuses A4 or portrait keeps its page, and the notice tells.
     if (m_session.settings.A4Locked == 1) {
         PrinterSurface page(m_printer);
-        page.PaperSize(9);
-        page.Orientation(1);
+        LockA4Portrait(page);
     }
     sizeToPage();
     drawPreview();
@@ -134,7 +133,7 @@ void FrmView::showPreview()
         move(frame.topLeft());
     }
     show();
-    if (m_printer.paperSize() != 9 || m_printer.orientation() != 1)
+    if (!IsA4Portrait(PrinterSurface(m_printer)))
         m_dialogs.message(this, QMessageBox::Information, QStringLiteral("計算表作成"),
                           QStringLiteral("用紙設定をしてください(Ａ４縦)。"), QMessageBox::Ok);
 }
