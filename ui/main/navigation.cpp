@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include "numberbox.h"
 #include "testrecord.h"
 
 #include <QHash>
@@ -85,7 +86,7 @@ bool EnterProposesNextRateTime(const QString &box)
 QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
 {
     const float sum =
-        static_cast<float>(NumberOfText(timeOfRow)) + static_cast<float>(NumberOfText(timeOfFirstRow));
+        static_cast<float>(NumberOfBox(timeOfRow)) + static_cast<float>(NumberOfBox(timeOfFirstRow));
     const QString number = FormatFileNumber(sum);
     return sum >= 0 ? QLatin1Char(' ') + number : number;
 }
