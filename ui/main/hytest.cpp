@@ -596,8 +596,7 @@ void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
 void Hytest::boxFocusOut(QLineEdit *edit)
 {
     const QString name = edit->objectName();
-    if (name != QLatin1String("TxtKenmei") && name != QLatin1String("bvno"))
-        LeaveNumberBox(edit, BoxMask(name));
+    if (IsNumberBox(name)) LeaveNumberBox(edit, BoxMask(name));
     for (int i = 1; i <= WindowRateRows; ++i) {
         if (edit == m_t1[i] && i < WindowRateRows) m_label9[i]->setText(startLabel(edit->text()));
         if (edit == m_q1[i] && edit->text().isEmpty()) m_t1[i]->clear();

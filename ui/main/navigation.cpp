@@ -91,6 +91,11 @@ QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow
     return sum >= 0 ? QLatin1Char(' ') + number : number;
 }
 
+bool IsNumberBox(const QString &box)
+{
+    return box != QLatin1String("TxtKenmei") && box != QLatin1String("bvno");
+}
+
 std::optional<Mask> BoxMask(const QString &box)
 {
     const auto starts = [&](const char *base) {
