@@ -964,6 +964,28 @@ private slots:
         if (chosen != saved) QVERIFY(!QFile::exists(dir.filePath(chosen)));
     }
 
+    // A save dialog that is cancelled saves nothing: the test stays modified and quitting still asks.
+    void cancelledSaveKeepsTheChanges_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save of a new test") << "mnuSave";
+        QTest::newRow("save as") << "mnuSaveAs";
+    }
+    void cancelledSaveKeepsTheChanges()
+    {
+        QFETCH(QString, command);
+        type(QStringLiteral("bvno"), QStringLiteral("B-6"));
+        dialogs->cancel();
+        window->command(command)->trigger();
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
+        QCOMPARE(modified(), int16_t(1));
+        dialogs->press(QMessageBox::Cancel);
+        QVERIFY(!window->close());
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Message);
+        dialogs->press(QMessageBox::No);
+        QVERIFY(window->close());
+    }
+
     // Save as starts from the document in the window; the prompt names that document.
     void saveAsStartsFromTheDocument()
     {

@@ -846,8 +846,8 @@ void Hytest::saveTest()
     DocumentState &doc = m_session.document;
     if (!doc.DocumentPath.isEmpty()) {
         if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return;
-    } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) == SaveOutcome::Failed) {
-        return;
+    } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) != SaveOutcome::Saved) {
+        return; // a cancelled dialog saved nothing: the changes are still to be saved
     }
     doc.Modified = 0;
 }
@@ -857,7 +857,7 @@ void Hytest::saveTestAs()
     DocumentState &doc = m_session.document;
     const SaveOutcome outcome = SaveTestDialog(m_session, m_dialogs, this, windowFill());
     if (!doc.DocumentPath.isEmpty()) setCaptionPath(doc.DocumentPath);
-    if (outcome != SaveOutcome::Failed) doc.Modified = 0;
+    if (outcome == SaveOutcome::Saved) doc.Modified = 0;
 }
 
 bool Hytest::prepareResultList()
