@@ -148,8 +148,11 @@ void HytraceApp::openResultList()
             ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);
         };
         m_listWindow->onPrinterSettings = [this] { printerSettings(m_listWindow); };
-        m_listWindow->onFilesRead = [this] {
-            m_window->afterResultList();
+        // The runs read their files into the record: the main window returns to its own test after each.
+        auto held = std::make_shared<Hytest::HeldTest>();
+        m_listWindow->onFilesReading = [this, held] { *held = m_window->holdTest(); };
+        m_listWindow->onFilesRead = [this, held] {
+            m_window->returnToTest(*held);
             // The run read the rows' stratum files into the table an open editor shows.
             if (m_strataEditor) m_strataEditor->showTable();
         };

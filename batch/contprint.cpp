@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "frmview.h"
 #include "hytest.h"
+#include "numberbox.h"
 #include "numbers.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -38,13 +40,14 @@ class SeriesBox : public QLineEdit
 {
 public:
     using QLineEdit::QLineEdit;
-    std::function<void()> onFocusIn, onFocusOut;
+    std::function<void(Qt::FocusReason)> onFocusIn;
+    std::function<void()> onFocusOut;
 
 protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QLineEdit::focusInEvent(event);
-        if (onFocusIn) onFocusIn();
+        if (onFocusIn) onFocusIn(event->reason());
     }
     void focusOutEvent(QFocusEvent *event) override
     {
@@ -109,8 +112,8 @@ ContPrint::ContPrint(Session &session, Dialogs &dialogs, Hooks hooks, QWidget *p
                                    (c == Folder ? 36 : 12));
             }
             e->installEventFilter(this);
-            e->onFocusIn = [this, c, s] { enterBox(c, s); };
-            if (c >= First) e->onFocusOut = [e] { e->setText(ApplyMask(e->text(), Mask::TwoDigit)); };
+            e->onFocusIn = [this, c, s](Qt::FocusReason reason) { enterBox(c, s, reason); };
+            if (c >= First) e->onFocusOut = [e] { LeaveNumberBox(e, Mask::TwoDigit); };
             m_boxes[c][static_cast<size_t>(s)] = e;
             grid->addWidget(e, s + 1, gridColumn[c]);
         }
@@ -151,8 +154,9 @@ ContSeriesList ContPrint::series() const
 {
     ContSeriesList list;
     for (int s = 0; s < ContSeriesCount; ++s)
-        list[static_cast<size_t>(s)] = {box(Folder, s)->text(), box(Stem, s)->text(), box(First, s)->text(),
-                                        box(Last, s)->text()};
+        list[static_cast<size_t>(s)] = {box(Folder, s)->text(), box(Stem, s)->text(),
+                                        HalfWidthNumberText(box(First, s)->text()),
+                                        HalfWidthNumberText(box(Last, s)->text())};
     return list;
 }
 
@@ -165,6 +169,7 @@ ContinuousPrintCount ContPrint::runPrint()
             m_status->setText(text);
             m_status->repaint(); // the run keeps the thread: paint the status line now
         });
+    if (m_hooks.beforeRun) m_hooks.beforeRun();
     const ContinuousPrintCount count =
         RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
     if (m_hooks.afterRun) m_hooks.afterRun(count);
@@ -209,27 +214,18 @@ bool ContPrint::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ContPrint::enterBox(int c, int s)
+void ContPrint::enterBox(int c, int s, Qt::FocusReason reason)
 {
+    // Every box selects its whole text, so that what is typed replaces it ("05" typed into "99").
     QLineEdit *e = box(c, s);
-    switch (c) {
-    case Folder:
-        m_browseSeries = s;
-        e->selectAll();
-        break;
-    case Stem:
-        e->selectAll();
-        break;
-    case First:
-        e->end(false);
-        break;
-    case Last:
-        if (e->text().size() > 2)
-            e->setSelection(2, static_cast<int>(e->text().size()) - 2);
-        else
-            e->end(false);
-        break;
+    e->selectAll();
+    if (reason == Qt::MouseFocusReason) {
+        // The click that gave the focus places the caret after this; select once it has.
+        QTimer::singleShot(0, e, [e] {
+            if (e->hasFocus()) e->selectAll();
+        });
     }
+    if (c == Folder) m_browseSeries = s;
     m_browse->setEnabled(c == Folder);
 }
 
@@ -265,9 +261,11 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
         PrintDataSheet(session, printer, dialogs, LinkToMainWindow(&mainWindow).windowFill(),
                        PrintLineWidths(session.settings), created);
     };
-    hooks.afterRun = [&mainWindow](const ContinuousPrintCount &count) {
-        if (count.printed > 0) mainWindow.afterContinuousPrint();
-    };
+    // The run shows each file in the main window's boxes and reads it into the record; afterwards the
+    // window returns to its own test, and its document (path, prompt, Modified) is the one it was.
+    auto held = std::make_shared<Hytest::HeldTest>();
+    hooks.beforeRun = [&mainWindow, held] { *held = mainWindow.holdTest(); };
+    hooks.afterRun = [&mainWindow, held](const ContinuousPrintCount &) { mainWindow.returnToTest(*held); };
     created->setHooks(std::move(hooks));
     created->show();
     created->activateWindow();

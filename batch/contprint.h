@@ -27,7 +27,8 @@ public:
         // Prints the sheet of the test the entry boxes show with the pens of the graph options, as
         // one print document.
         std::function<void()> printSheet;
-        // After every run.
+        // Before and after every run.
+        std::function<void()> beforeRun;
         std::function<void(const ContinuousPrintCount &count)> afterRun;
     };
 
@@ -50,7 +51,7 @@ private:
     enum Column { Folder, Stem, First, Last, ColumnCount };
     QLineEdit *box(int column, int series) const { return m_boxes[column][static_cast<size_t>(series)]; }
     bool locate(QObject *watched, int *column, int *series) const;
-    void enterBox(int column, int series);
+    void enterBox(int column, int series, Qt::FocusReason reason);
 
     Session &m_session;
     Dialogs &m_dialogs;
@@ -68,8 +69,9 @@ class Hytest;
 class PrinterLayer;
 
 // The main window's continuous-print command: the save prompt first (a Cancel ends the command), then
-// the window, modeless, drawing on the main window's boxes and printing on the printer in use. An open
-// window is only brought to the front.
+// the window, modeless, drawing on the main window's boxes and printing on the printer in use. Every
+// run ends with the main window back at the test it held before the run. An open window is only brought
+// to the front.
 ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow);
 // Makes "連続印刷(&C)" of the main window (menu and toolbar) run the command above.
 void ConnectContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow);

@@ -146,7 +146,7 @@ std::optional<Mask> EntryMask(const EntryKey &key)
 QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
 {
     const float sum =
-        static_cast<float>(NumberOfText(timeOfRow)) + static_cast<float>(NumberOfText(timeOfFirstRow));
+        static_cast<float>(NumberOfBox(timeOfRow)) + static_cast<float>(NumberOfBox(timeOfFirstRow));
     const QString number = FormatFileNumber(sum);
     return sum >= 0 ? QLatin1Char(' ') + number : number;
 }
@@ -226,7 +226,7 @@ QString EntryForm::text(const QString &controlName) const
 void EntryForm::store(const EntryKey &key, const QString &text)
 {
     TestRecord &r = m_record;
-    const float v = static_cast<float>(NumberOfText(text));
+    const float v = static_cast<float>(NumberOfBox(text));
     const size_t i = at(key.row);
     switch (key.field) {
     case EntryField::SurveyName:
@@ -290,7 +290,7 @@ void EntryForm::leave(const EntryKey &key)
 {
     if (!key.isText() || !key.isValid()) return;
     if (const auto mask = EntryMask(key)) {
-        const QString masked = ApplyMask(text(key), *mask);
+        const QString masked = LeftNumberBoxText(text(key), *mask);
         if (masked != text(key)) setText(key, masked);
     }
     const int i = key.row;
@@ -360,11 +360,11 @@ void EntryForm::setChecked(const EntryKey &key, bool on)
         m_analysisImpossible = on;
         if (on) {
             r.FitPoints = AnalysisImpossible;
-        } else if (NumberOfText(m_fitPoints) > 20) {
+        } else if (NumberOfBox(m_fitPoints) > 20) {
             setText({EntryField::FitPoints, 0}, QStringLiteral("4"));
             r.FitPoints = 4;
         } else {
-            r.FitPoints = static_cast<float>(NumberOfText(m_fitPoints));
+            r.FitPoints = static_cast<float>(NumberOfBox(m_fitPoints));
         }
         setModified();
         emit fitPointsEnabledChanged(!on);

@@ -8,7 +8,10 @@
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 // Scans the longest leading decimal number of text with blanks removed. Returns the number's
 // characters (ASCII) or an empty string when the text does not begin with one.
@@ -72,8 +75,7 @@ std::string leadingNumber(QStringView text, qsizetype *consumed = nullptr)
             bestEnd = i;
         }
     }
-    if (consumed)
-        *consumed = bestEnd;
+    if (consumed) *consumed = bestEnd;
     return best;
 }
 
@@ -88,12 +90,10 @@ bool isOverflow(const std::string &s)
     if (epos != std::string::npos) {
         size_t k = epos + 1;
         const bool negative = k < s.size() && s[k] == '-';
-        if (k < s.size() && (s[k] == '-' || s[k] == '+'))
-            ++k;
+        if (k < s.size() && (s[k] == '-' || s[k] == '+')) ++k;
         for (; k < s.size(); ++k)
             exp = std::min(exp * 10 + (s[k] - '0'), 1000000000L);
-        if (negative)
-            exp = -exp;
+        if (negative) exp = -exp;
     }
     const auto dot = mant.find('.');
     const std::string intPart = mant.substr(0, dot);
@@ -104,8 +104,7 @@ bool isOverflow(const std::string &s)
     } else {
         const std::string frac = dot == std::string::npos ? std::string() : mant.substr(dot + 1);
         const auto firstFrac = frac.find_first_of("123456789");
-        if (firstFrac == std::string::npos)
-            return false;
+        if (firstFrac == std::string::npos) return false;
         mag = -static_cast<long>(firstFrac) - 1;
     }
     return mag + exp > 0;
@@ -114,17 +113,14 @@ bool isOverflow(const std::string &s)
 // The value of a scanned number; nullopt when it is too large for a double.
 std::optional<double> valueOf(const std::string &s)
 {
-    if (s.empty())
-        return 0.0;
+    if (s.empty()) return 0.0;
     const char *b = s.data();
-    if (*b == '+')
-        ++b;
+    if (*b == '+') ++b;
     double v = 0.0;
     auto r = std::from_chars(b, s.data() + s.size(), v);
     if (r.ec == std::errc::result_out_of_range)
         return isOverflow(s) ? std::nullopt : std::optional<double>(0.0);
-    if (r.ec != std::errc() || !std::isfinite(v))
-        return std::nullopt;
+    if (r.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -141,8 +137,7 @@ Decimal splitScientific(const std::string &s)
     Decimal d;
     const auto epos = s.find('e');
     for (char c : s.substr(0, epos))
-        if (c != '.')
-            d.digits += c;
+        if (c != '.') d.digits += c;
     d.exp10 = std::stoi(s.substr(epos + 1));
     return d;
 }
@@ -189,16 +184,13 @@ std::string roundedDigits(const Decimal &d, int decimals)
 
 template <typename T> QString formatDecimalsImpl(T value, int decimals, int minInt)
 {
-    if (!std::isfinite(value))
-        return QString();
+    if (!std::isfinite(value)) return QString();
     std::string n = value == 0 ? std::string("0") : roundedDigits(shortestDecimal(value), decimals);
     const bool zero = n == "0";
     const size_t need = static_cast<size_t>(decimals + minInt);
-    if (n.size() < need)
-        n.insert(0, need - n.size(), '0');
+    if (n.size() < need) n.insert(0, need - n.size(), '0');
     std::string out;
-    if (value < 0 && !zero)
-        out += '-';
+    if (value < 0 && !zero) out += '-';
     out += n.substr(0, n.size() - static_cast<size_t>(decimals));
     if (decimals > 0) {
         out += '.';
@@ -211,35 +203,46 @@ void maskShape(Mask mask, int *decimals, int *minInt)
 {
     *minInt = 1;
     switch (mask) {
-    case Mask::Whole: *decimals = 0; break;
+    case Mask::Whole:
+        *decimals = 0;
+        break;
     case Mask::TwoDigit:
         *decimals = 0;
         *minInt = 2;
         break;
-    case Mask::D1: *decimals = 1; break;
-    case Mask::D2: *decimals = 2; break;
-    case Mask::D3: *decimals = 3; break;
+    case Mask::D1:
+        *decimals = 1;
+        break;
+    case Mask::D2:
+        *decimals = 2;
+        break;
+    case Mask::D3:
+        *decimals = 3;
+        break;
     }
 }
 
 } // namespace
 
-double NumberOfText(QStringView text) { return valueOf(leadingNumber(text)).value_or(0.0); }
+double NumberOfText(QStringView text)
+{
+    return valueOf(leadingNumber(text)).value_or(0.0);
+}
 
-bool BeginsWithNumber(QStringView text) { return !leadingNumber(text).empty(); }
+bool BeginsWithNumber(QStringView text)
+{
+    return !leadingNumber(text).empty();
+}
 
 std::optional<double> ParseNumber(QStringView text)
 {
     QStringView t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
+    if (t.isEmpty()) return std::nullopt;
     for (QChar c : t)
-        if (isBlank(c))
-            return std::nullopt; // blanks inside an item are not part of a number
+        if (isBlank(c)) return std::nullopt; // blanks inside an item are not part of a number
     qsizetype used = 0;
     const std::string s = leadingNumber(t, &used);
-    if (s.empty() || used != t.size())
-        return std::nullopt;
+    if (s.empty() || used != t.size()) return std::nullopt;
     return valueOf(s);
 }
 
@@ -260,20 +263,27 @@ QString FormatMask(float value, Mask mask)
 QString ApplyMask(const QString &text, Mask mask)
 {
     const std::string s = leadingNumber(text);
-    if (s.empty())
-        return text;
+    if (s.empty()) return text;
     const auto v = valueOf(s);
-    if (!v)
-        return text;
+    if (!v) return text;
     return FormatMask(*v, mask);
+}
+
+QString HalfWidthNumberText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= u'０' && u <= u'９') || u == u'．' || u == u'－' || u == u'＋')
+            c = QChar(u - (u'０' - u'0')); // the full-width forms lie 0xFEE0 above ASCII
+    }
+    return out;
 }
 
 QString FormatFileNumber(float value)
 {
-    if (!std::isfinite(value))
-        return QString();
-    if (value == 0.0f)
-        return QStringLiteral("0");
+    if (!std::isfinite(value)) return QString();
+    if (value == 0.0f) return QStringLiteral("0");
     Decimal d = shortestDecimal(value);
     if (d.digits.size() > 7) {
         // Seven significant digits, as a single-precision value is written.
@@ -309,4 +319,18 @@ QString FormatFileNumber(float value)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value)
+{
+    return std::nearbyint(value);
+}
+
+double NumberOfBox(const QString &text)
+{
+    return NumberOfText(HalfWidthNumberText(text));
+}
+
+QString LeftNumberBoxText(const QString &text, std::optional<Mask> mask)
+{
+    const QString ascii = HalfWidthNumberText(text);
+    return mask ? ApplyMask(ascii, *mask) : ascii;
+}

@@ -38,6 +38,15 @@ QString FormatMask(float value, Mask mask);
 // begin with a number, or one whose number is not finite, is returned unchanged.
 QString ApplyMask(const QString &text, Mask mask);
 
+// A number box's text as a Japanese input method types it, read as the person meant it: the full-width
+// digits "０" to "９", "．", "－" and "＋" become their ASCII counterparts; every other character stays.
+QString HalfWidthNumberText(const QString &text);
+// The number of a number box's text: its full-width number characters read as ASCII.
+double NumberOfBox(const QString &text);
+// The text a number box shows once it is left: the full-width number characters in ASCII, then the
+// mask, when the box has one (a text that is not a number keeps its other characters).
+QString LeftNumberBoxText(const QString &text, std::optional<Mask> mask);
+
 // The plain number form of the comma files: "." as decimal point, "-" when negative, no blanks, whole
 // values without a point, at most seven significant digits, no trailing zeros, and exponent form such as
 // 1E-05 for magnitudes below 0.0001 or from 10 000 000 on. Empty for a value that is not finite.

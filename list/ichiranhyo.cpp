@@ -246,7 +246,7 @@ void IchiranHyo::warnNotWritten(const QString &path, const QString &error)
 
 QString IchiranHyo::chooseFile(bool save, const QStringList &filters, const QString &proposed)
 {
-    const std::optional<QString> path = save ? dialogs_.saveFileName(this, QString(), proposed, filters)
+    const std::optional<QString> path = save ? ChooseSavePath(dialogs_, this, QString(), proposed, filters)
                                              : dialogs_.openFileName(this, QString(), proposed, filters);
     return path.value_or(QString());
 }
@@ -277,6 +277,7 @@ void IchiranHyo::evaluate(int index)
         leftOut();
         writeTextList();
     };
+    if (onFilesReading) onFilesReading();
     EvaluateResultList(index, run);
     if (onFilesRead) onFilesRead();
 }
@@ -297,6 +298,7 @@ void IchiranHyo::makeComment()
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
     int leftOut = 0;
+    if (onFilesReading) onFilesReading();
     const QString text = MakeCommentText(run, &leftOut);
     if (onFilesRead) onFilesRead();
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));

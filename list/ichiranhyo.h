@@ -31,9 +31,9 @@ public:
     std::function<void()> onPrintedList;     // after an evaluation with "一覧表印刷(&P)"
     std::function<void()> onStrataEditor;    // "地層区分(&F)": show the stratum editor, modeless
     std::function<void()> onPrinterSettings; // "プリンタ(&S)": the printer-settings command
-    // After every run that read test files into the record (the lists and the comment text), so the
-    // main window can take its own test back into the record.
-    std::function<void()> onFilesRead;
+    // Before and after every run that reads test files into the record (the lists and the comment
+    // text), so the main window can hold its own test and return to it.
+    std::function<void()> onFilesReading, onFilesRead;
 
     // The opening steps: reads the selection file, fills the boxes, shows the window with the focus in
     // row 0's folder box. A window already open is only brought forward, its boxes as they are.

@@ -1,6 +1,7 @@
 #include "frmclm.h"
 
 #include "dialogs.h"
+#include "numberbox.h"
 #include "numbers.h"
 #include "testfile.h"
 
@@ -25,15 +26,21 @@ namespace {
 
 const QString Caption = QStringLiteral("地層区分");
 
-QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+QString indexed(const char *name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
 
-QString depthText(float depth) { return depth == 0.0f ? QString() : FormatMask(depth, Mask::D2); }
+QString depthText(float depth)
+{
+    return depth == 0.0f ? QString() : FormatMask(depth, Mask::D2);
+}
 
 // The number of a depth box as the table holds it; a value beyond the single-precision range is kept
 // as infinite, which the file writer refuses.
 float depthOfText(const QString &text)
 {
-    const double v = NumberOfText(text);
+    const double v = NumberOfBox(text);
     if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
         return v < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     return static_cast<float>(v);
@@ -73,8 +80,7 @@ void FrmClm::showTable()
 FrmClm::~FrmClm()
 {
     // A window deleted with its owner, without being closed, still keeps the names used.
-    if (!closed_)
-        writeItemList();
+    if (!closed_) writeItemList();
 }
 
 void FrmClm::buildControls()
@@ -119,7 +125,8 @@ void FrmClm::buildControls()
         kubun->setInsertPolicy(QComboBox::NoInsert);
         kubun->setCompleter(nullptr);
         kubun->setMaxVisibleItems(StratumRows);
-        kubun->setMinimumWidth(kubun->fontMetrics().horizontalAdvance(QStringLiteral("砂質土～礫混り土")) + 40);
+        kubun->setMinimumWidth(kubun->fontMetrics().horizontalAdvance(QStringLiteral("砂質土～礫混り土")) +
+                               40);
         lbl->setBuddy(dep);
         rowLabel_[s] = lbl;
         depth_[s] = dep;
@@ -158,11 +165,9 @@ void FrmClm::buildControls()
         b->setObjectName(indexed("OptFNOsel", p));
         frameLayout->addWidget(b);
         pageButton_[static_cast<size_t>(p)] = b;
-        if (p == 0)
-            b->setChecked(true);
+        if (p == 0) b->setChecked(true);
         connect(b, &QRadioButton::toggled, this, [this, p](bool on) {
-            if (on)
-                setPage(p);
+            if (on) setPage(p);
         });
     }
     side->addWidget(frame6);
@@ -194,7 +199,8 @@ void FrmClm::buildControls()
     connect(save_[0], &QPushButton::clicked, this, [this] { saveFile(false); });
     connect(save_[1], &QPushButton::clicked, this, [this] { saveFile(true); });
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
-    connect(fileName_, &QLineEdit::textChanged, this, [this](const QString &t) { state_.StratumFilePath = t; });
+    connect(fileName_, &QLineEdit::textChanged, this,
+            [this](const QString &t) { state_.StratumFilePath = t; });
     fileName_->installEventFilter(this);
 
     // Tab walks the file name, the rows (depth, then name), the page buttons and the command buttons.
@@ -204,11 +210,11 @@ void FrmClm::buildControls()
         setTabOrder(depth_[static_cast<size_t>(i)], name_[static_cast<size_t>(i)]);
         prev = name_[static_cast<size_t>(i)];
     }
-    for (QWidget *w : {static_cast<QWidget *>(pageButton_[0]), static_cast<QWidget *>(pageButton_[1]),
-                       static_cast<QWidget *>(insertDelete_[0]), static_cast<QWidget *>(insertDelete_[1]),
-                       static_cast<QWidget *>(clear_), static_cast<QWidget *>(open_),
-                       static_cast<QWidget *>(save_[0]), static_cast<QWidget *>(save_[1]),
-                       static_cast<QWidget *>(close_)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(pageButton_[0]), static_cast<QWidget *>(pageButton_[1]),
+          static_cast<QWidget *>(insertDelete_[0]), static_cast<QWidget *>(insertDelete_[1]),
+          static_cast<QWidget *>(clear_), static_cast<QWidget *>(open_), static_cast<QWidget *>(save_[0]),
+          static_cast<QWidget *>(save_[1]), static_cast<QWidget *>(close_)}) {
         setTabOrder(prev, w);
         prev = w;
     }
@@ -234,8 +240,7 @@ void FrmClm::rebuildList(int row)
     const QSignalBlocker block(box);
     box->clear();
     for (size_t i = 0; i < StratumRows; ++i)
-        if (!items_[i].isEmpty())
-            box->addItem(items_[i]);
+        if (!items_[i].isEmpty()) box->addItem(items_[i]);
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
@@ -253,15 +258,13 @@ void FrmClm::refreshRows()
 
 void FrmClm::depthChanged(int row, const QString &text)
 {
-    if (filling_)
-        return;
+    if (filling_) return;
     state_.table.StratumDepth[static_cast<size_t>(slotOf(row))] = depthOfText(text);
 }
 
 void FrmClm::nameChanged(int row, const QString &text)
 {
-    if (filling_)
-        return;
+    if (filling_) return;
     if (text.contains(u'"')) {
         // The stratum file cannot carry a double quote: it becomes "”" as it is typed.
         QLineEdit *edit = name_[static_cast<size_t>(row)]->lineEdit();
@@ -277,8 +280,7 @@ void FrmClm::leaveName(int row)
 {
     QComboBox *box = name_[static_cast<size_t>(row)];
     const QString text = box->currentText();
-    if (!MoveStratumItemToFront(items_, backup_, text))
-        return;
+    if (!MoveStratumItemToFront(items_, backup_, text)) return;
     for (int i = 0; i < 10; ++i)
         rebuildList(i);
     box->setEditText(text);
@@ -346,8 +348,7 @@ void FrmClm::openFile()
                                : QString();
     const auto chosen =
         dialogs_.openFileName(this, QStringLiteral("地層区分ファイルを開く"), folder, OpenFilters());
-    if (!chosen || chosen->isEmpty())
-        return;
+    if (!chosen || chosen->isEmpty()) return;
     const QString path = *chosen;
     state_.StratumFilePath = path;
     ReadStratumFile(state_);
@@ -364,19 +365,18 @@ void FrmClm::saveFile(bool overwrite)
     QString path = current;
     if (!overwrite || !exists) {
         const auto chosen =
-            dialogs_.saveFileName(this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
-        if (!chosen || chosen->isEmpty())
-            return;
+            ChooseSavePath(dialogs_, this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
+        if (!chosen || chosen->isEmpty()) return;
         path = StratumSavePath(*chosen);
         state_.StratumFilePath = path;
     }
     QString error;
     const bool written = WriteStratumFile(state_, &error);
-    if (path != fileName_->text())
-        fileName_->setText(path);
+    if (path != fileName_->text()) fileName_->setText(path);
     if (!written)
         dialogs_.message(this, QMessageBox::Warning, Caption,
-                         QStringLiteral("地層区分ファイルを保存できませんでした。\n%1").arg(error), QMessageBox::Ok);
+                         QStringLiteral("地層区分ファイルを保存できませんでした。\n%1").arg(error),
+                         QMessageBox::Ok);
 }
 
 // Enter and the arrow keys of the boxes; true when the key was taken.
@@ -419,40 +419,31 @@ bool FrmClm::keyPressed(QWidget *box, int key)
 bool FrmClm::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w)
-        return QWidget::eventFilter(watched, event);
+    if (!w) return QWidget::eventFilter(watched, event);
     // A name box is the combo box or its line edit.
     int nameRow = -1, depthRow = -1;
     for (int i = 0; i < 10; ++i) {
         const auto r = static_cast<size_t>(i);
-        if (w == name_[r] || w == name_[r]->lineEdit())
-            nameRow = i;
-        if (w == depth_[r])
-            depthRow = i;
+        if (w == name_[r] || w == name_[r]->lineEdit()) nameRow = i;
+        if (w == depth_[r]) depthRow = i;
     }
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (keyPressed(w, static_cast<QKeyEvent *>(event)->key()))
-            return true;
+        if (keyPressed(w, static_cast<QKeyEvent *>(event)->key())) return true;
         break;
     case QEvent::FocusIn:
         if (w == fileName_ || depthRow >= 0) {
             static_cast<QLineEdit *>(w)->selectAll();
-            if (depthRow >= 0)
-                focusRow_ = depthRow;
+            if (depthRow >= 0) focusRow_ = depthRow;
         } else if (nameRow >= 0 && w == name_[static_cast<size_t>(nameRow)]) {
             name_[static_cast<size_t>(nameRow)]->lineEdit()->selectAll();
             focusRow_ = nameRow;
         }
         break;
     case QEvent::FocusOut:
-        if (!isLeaving(static_cast<QFocusEvent *>(event)))
-            break;
+        if (!isLeaving(static_cast<QFocusEvent *>(event))) break;
         if (depthRow >= 0) {
-            auto *box = depth_[static_cast<size_t>(depthRow)];
-            const QString shown = ApplyMask(box->text(), Mask::D2);
-            if (shown != box->text())
-                box->setText(shown);
+            LeaveNumberBox(depth_[static_cast<size_t>(depthRow)], Mask::D2);
         } else if (nameRow >= 0 && w == name_[static_cast<size_t>(nameRow)]) {
             leaveName(nameRow);
         }

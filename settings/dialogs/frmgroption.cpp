@@ -1,6 +1,7 @@
 #include "frmgroption.h"
 
 #include "entrykeys.h"
+#include "numberbox.h"
 #include "numbers.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ const QStringList &GraphColorNames()
 int16_t WidthOfText(const QString &text)
 {
     // The same rounding as the box's "0" mask, so the stored width is the one the box shows.
-    const double rounded = NumberOfText(FormatMask(NumberOfText(text), Mask::Whole));
+    const double rounded = NumberOfText(FormatMask(NumberOfBox(text), Mask::Whole));
     if (!std::isfinite(rounded)) return 0;
     const double held = std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
                                    double(std::numeric_limits<int16_t>::max()));
@@ -79,11 +80,8 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
         widthBox_[i] = box;
         connect(box, &QLineEdit::textChanged, this,
                 [this, i](const QString &text) { lineWidth_[i] = WidthOfText(text); });
-        connect(box, &QLineEdit::editingFinished, this, [box] {
-            // Leaving the box shows its number rounded; a text that is no number stays as typed.
-            const QString shown = ApplyMask(box->text(), Mask::Whole);
-            if (shown != box->text()) box->setText(shown);
-        });
+        // Leaving the box shows its number rounded; a text that is no number stays as typed.
+        connect(box, &QLineEdit::editingFinished, this, [box] { LeaveNumberBox(box, Mask::Whole); });
     }
     for (int i = 1; i <= 3; ++i) {
         auto *list = new QComboBox;

@@ -1,6 +1,7 @@
 #include "frmpdialog.h"
 
 #include "entrykeys.h"
+#include "numberbox.h"
 #include "numbers.h"
 #include "printerlayer.h"
 
@@ -91,8 +92,9 @@ namespace {
 // The copies the box's number stands for when it lies between 1 and 999, rounded as the "0" mask does.
 std::optional<int> copiesInRange(const QString &text)
 {
-    if (!BeginsWithNumber(text)) return std::nullopt;
-    const double number = NumberOfText(text);
+    const QString ascii = HalfWidthNumberText(text);
+    if (!BeginsWithNumber(ascii)) return std::nullopt;
+    const double number = NumberOfText(ascii);
     if (number < 1 || number > 999) return std::nullopt;
     return int(NumberOfText(FormatMask(number, Mask::Whole)));
 }
@@ -248,7 +250,10 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
         if (!followingBox_) copiesBox_->setText(QString::number(-value));
     });
     connect(copiesBox_, &QLineEdit::editingFinished, this, [this] {
-        if (!copiesInRange(copiesBox_->text())) copiesBox_->setText(QStringLiteral("1"));
+        if (!copiesInRange(copiesBox_->text()))
+            copiesBox_->setText(QStringLiteral("1"));
+        else
+            LeaveNumberBox(copiesBox_, std::nullopt);
     });
 
     // A choice in a paper list names a code; "その他(不明)" keeps the code held.

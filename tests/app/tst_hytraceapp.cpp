@@ -8,7 +8,9 @@
 #include "ichiranhyo.h"
 #include "printerlayer.h"
 #include "settingsfile.h"
+#include "testfile.h"
 #include "textfile.h"
+#include "widgettesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,6 +178,61 @@ private slots:
         QCOMPARE(editor->findChild<QComboBox *>(QStringLiteral("Kubun(1)"))->currentText(), QString());
         QCOMPARE(app->strata().table.StratumName[1], QStringLiteral("名だけ"));
         editor->close();
+        list->close();
+    }
+
+    // The list runs read their files into the one record: the main window's test, typed after the list
+    // command cleared it, and its document state stay as they were.
+    void listRunsLeaveTheMainWindowsTest()
+    {
+        auto app = start();
+        Hytest &main = app->mainWindow();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        TestRecord listed;
+        ResetTestRecordAtStartUp(listed, 0);
+        listed.BoreholeNo = QStringLiteral("L-1");
+        listed.DepthTop = 7.0f;
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("S-00.HYT")), listed));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("S-01.HYT")), listed));
+        main.command(QStringLiteral("mnuDList"))->trigger();
+        IchiranHyo *list = app->listWindow();
+        QVERIFY(list);
+        const auto typeInMain = [&main](const char *name, const QString &text) {
+            auto *box = main.findChild<QLineEdit *>(QLatin1String(name));
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        typeInMain("bvno", QStringLiteral("B-3"));
+        typeInMain("t2(1)", QStringLiteral("1"));
+        typeInMain("wl2(1)", QStringLiteral("2.5"));
+        main.findChild<QCheckBox *>(QStringLiteral("ChkNoUse(1)"))->click();
+        const auto state = [&] {
+            return QStringList{main.windowTitle()} + TestSupport::WidgetStates(main.centralWidget());
+        };
+        const QStringList before = state();
+        const QString record = TestFileText(app->session().test);
+        const DocumentState doc = app->session().document;
+        QCOMPARE(doc.Modified, int16_t(1));
+
+        list->findChild<QLineEdit *>(QStringLiteral("Text1(0)"))->setText(dir.path());
+        list->findChild<QLineEdit *>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("S-"));
+        dialogs->cancel(); // the text list's save dialog
+        list->findChild<QPushButton *>(QStringLiteral("CmdCnPr(1)"))->click();
+        QCOMPARE(app->list().LineCount, 2);
+        dialogs->cancel(); // the comment's save dialog
+        list->findChild<QPushButton *>(QStringLiteral("CmdComTxt"))->click();
+        QCOMPARE(dialogs->unanswered, 0);
+
+        QCOMPARE(state(), before);
+        QCOMPARE(TestFileText(app->session().test), record);
+        QCOMPARE(app->session().test.RecIgnore[1], int16_t(1));
+        QCOMPARE(app->session().document.CurrentFilePath, doc.CurrentFilePath);
+        QCOMPARE(app->session().document.DocumentPath, doc.DocumentPath);
+        QCOMPARE(app->session().document.Modified, doc.Modified);
         list->close();
     }
 

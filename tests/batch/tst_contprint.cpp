@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "testfile.h"
 #include "testsupport.h"
+#include "widgettesting.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,31 +105,37 @@ private slots:
         QLineEdit *stem = edit(window, "Text2(0)");
         QTest::keyClicks(stem, "BH1-");
         QTest::keyClick(stem, Qt::Key_Return);
+        // The number boxes select their whole text too: what is typed replaces it.
         QLineEdit *first = edit(window, "Text3(0)");
-        QCOMPARE(first->selectedText(), QString());
-        QCOMPARE(first->cursorPosition(), 2);
-        QTest::keyClick(first, Qt::Key_Backspace);
-        QTest::keyClick(first, Qt::Key_Backspace);
+        QCOMPARE(first->selectedText(), QString("00"));
         QTest::keyClicks(first, "7");
         QTest::keyClick(first, Qt::Key_Return);
         QCOMPARE(first->text(), QString("07")); // reformatted when left
         QLineEdit *last = edit(window, "Text4(0)");
-        QCOMPARE(last->selectedText(), QString());
-        QCOMPARE(last->cursorPosition(), 2);
-        QTest::keyClicks(last, "x");
+        QCOMPARE(last->selectedText(), QString("99"));
+        QTest::keyClicks(last, "05");
         QTest::keyClick(last, Qt::Key_Return);
-        QCOMPARE(last->text(), QString("99")); // the mask takes the number the text begins with
-        // Back to the series' boxes: the folder and stem boxes select their whole text, the last-number box
-        // from its third character.
+        QCOMPARE(last->text(), QString("05"));
+        // Back to the series' boxes, by key and by mouse: each selects its whole text.
         folder->setFocus(Qt::TabFocusReason);
         QCOMPARE(folder->selectedText(), QString("/data"));
         stem->setFocus(Qt::TabFocusReason);
         QCOMPARE(stem->selectedText(), QString("BH1-"));
         last->setText("123");
-        last->setFocus(Qt::TabFocusReason);
-        QCOMPARE(last->selectedText(), QString("3"));
+        QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(4, last->height() / 2));
+        QTRY_COMPARE(last->selectedText(), QString("123"));
+        QTest::keyClicks(last, "12");
         edit(window, "Text1(1)")->setFocus(Qt::TabFocusReason);
-        QCOMPARE(last->text(), QString("123"));
+        QCOMPARE(last->text(), QString("12"));
+        // Full-width digits from the input method are read as the number typed.
+        edit(window, "Text3(1)")->setFocus(Qt::TabFocusReason);
+        TestSupport::TypeText(QApplication::focusWidget(), "３");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        TestSupport::TypeText(QApplication::focusWidget(), "１５");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit(window, "Text1(2)"));
+        QCOMPARE(edit(window, "Text3(1)")->text(), QString("03"));
+        QCOMPARE(edit(window, "Text4(1)")->text(), QString("15"));
         QLineEdit *other = edit(window, "Text3(1)");
         other->setText("abc");
         other->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,5 @@
-// The continuous print from the main window: its command, the boxes the run fills, the document
-// state afterwards, and the sheets reaching the CUPS test queue.
+// The continuous print from the main window: its command, the main window's test and document
+// untouched by a run, and the sheets reaching the CUPS test queue.
 #include "batchfixtures.h"
 #include "contprint.h"
 #include "dialogs.h"
@@ -7,11 +7,13 @@
 #include "hytest.h"
 #include "printerlayer.h"
 #include "queuejobs.h"
+#include "widgettesting.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,10 +39,18 @@ class TestContPrintMain : public QObject
             main = std::make_unique<Hytest>(session, dialogs);
             main->startUp();
             ConnectContinuousPrint(session, dialogs, printer, *main);
+            main->show();
+            if (!QTest::qWaitForWindowActive(main.get())) qWarning("main window not active");
         }
         QLineEdit *box(const QString &name) const { return main->findChild<QLineEdit *>(name); }
         ContPrint *contPrint() const { return main->findChild<ContPrint *>(); }
     };
+
+    // The caption and the form of the main window as a person sees them.
+    static QStringList windowState(Hytest &main)
+    {
+        return QStringList{main.windowTitle()} + TestSupport::WidgetStates(main.centralWidget());
+    }
 
     ContPrint *openAndFill(Program &p, const QString &last)
     {
@@ -77,41 +87,71 @@ private slots:
         QCOMPARE(p.main->findChildren<ContPrint *>().size(), 1);
     }
 
-    void runShowsTheLastPrintedTest()
+    // A run shows every file in the main window's boxes and reads it into the record; when it ends the
+    // window is back at the test it held, down to the notes, marks, labels, caption and document.
+    void runLeavesTheWindowAsItWas()
     {
         Program p;
         QTemporaryDir out;
         p.printer.setOutputPdf(out.filePath("sheet.pdf"));
-        p.session.document.DocumentPath = "/before/OPEN.HYT";
+        TestRecord doc = BatchFixtures::recoveryTest("DOC-1");
+        doc.SurveyName = "元の調査";
+        doc.Notes = "元の記事\r\n二行目";
+        doc.TestKind = 1;
+        doc.Method = 1;
+        doc.FitPoints = 3;
+        doc.RecIgnore[2] = 1;
+        TestSupport::SetRateRows(doc, {{5, 7.5f}, {12, 7.0f}, {20, 6.5f}});
+        const QString path = out.filePath("OPEN.HYT");
+        QVERIFY(WriteTestFile(path, doc));
+        p.dialogs.choose(path);
+        p.main->OpenTest();
+        // Edits by hand, not saved: a box typed in and left, a mark clicked, a word added to the notes.
+        p.box("dept(1)")->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(p.box("dept(1)"), "6.255");
+        QTest::keyClick(p.box("dept(1)"), Qt::Key_Return);
+        QTest::mouseClick(p.main->findChild<QCheckBox *>("ChkNoUse(4)"), Qt::LeftButton);
+        auto *notes = p.main->findChild<QPlainTextEdit *>("TxtKiji");
+        notes->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(notes, "X");
+        p.box("bvno")->setFocus(Qt::TabFocusReason);
+        const QStringList before = windowState(*p.main);
+        const QString recordBefore = TestFileText(p.session.test);
+        const DocumentState docBefore = p.session.document;
+        QCOMPARE(docBefore.Modified, int16_t(1));
+        QVERIFY(before.contains("dept(1)=6.26"));
+        QVERIFY(before.contains("ChkNoUse(4) on"));
+
+        p.dialogs.press(QMessageBox::No); // the command's save prompt
         ContPrint *w = openAndFill(p, "05");
         QVERIFY(w);
         QTest::mouseClick(w->findChild<QPushButton *>("CmdCnPr"), Qt::LeftButton);
-
-        QVERIFY(QFileInfo::exists(out.filePath("sheet.pdf")));
-        QCOMPARE(p.box("bvno")->text(), QString("No.4"));
-        QCOMPARE(p.box("dept(0)")->text(), QString("3.00"));
-        QCOMPARE(p.box("prewl(1)")->text(), QString("1.35"));
-        QCOMPARE(p.box("t1(2)")->text(), QString("10.0"));
-        QCOMPARE(p.box("q1(2)")->text(), QString("7.00"));
-        QCOMPARE(p.box("q1(3)")->text(), QString());
-        QCOMPARE(p.box("t2(0)")->text(), QString("0.0"));
-        QCOMPARE(p.box("wl2(0)")->text(), QString("1.350"));
-        QCOMPARE(p.box("t2(6)")->text(), QString("8.0"));
-        QCOMPARE(p.box("wl2(6)")->text(), QString("1.700"));
-        QCOMPARE(p.box("wl2(7)")->text(), QString());
-        QCOMPARE(p.session.test.RecRowCount, 6);
-        QCOMPARE(p.session.document.Modified, int16_t(1));
-        QCOMPARE(p.session.document.CurrentFilePath, dir.path() + "/S-05.HYT");
-        QVERIFY(p.session.document.DocumentPath.isEmpty());
+        const TestSupport::ProgramRun pdf = TestSupport::PdfText(out.filePath("sheet.pdf"));
+        QVERIFY(pdf.out.contains("No.4")); // the last sheet is the series' file
         QCOMPARE(w->findChild<QLabel *>("Label6")->text(), QString(" 印刷待機中"));
 
-        // A save now asks for a name, proposing the last path tried, instead of writing over the
-        // document open before.
-        p.dialogs.cancel();
+        QCOMPARE(windowState(*p.main), before);
+        QCOMPARE(TestFileText(p.session.test), recordBefore);
+        QCOMPARE(p.session.test.RecIgnore[4], int16_t(1));
+        QCOMPARE(p.session.document.Modified, docBefore.Modified);
+        QCOMPARE(p.session.document.DocumentPath, path);
+        QCOMPARE(p.session.document.CurrentFilePath, path);
+        QCOMPARE(p.session.document.PromptPath, path);
+
+        // The save goes to the document, with the test the window shows.
         p.main->command("mnuSave")->trigger();
-        QCOMPARE(p.dialogs.asked.size(), size_t(1));
-        QCOMPARE(p.dialogs.asked[0].kind, ScriptedDialogs::Asked::Save);
-        QCOMPARE(p.dialogs.asked[0].text, dir.path() + "/S-05.HYT");
+        QCOMPARE(p.dialogs.asked.size(), size_t(2)); // the open dialog and the command's prompt only
+        TestRecord back;
+        QVERIFY(ReadTestFile(path, back).ok);
+        QCOMPARE(back.BoreholeNo, QString("DOC-1"));
+        QCOMPARE(back.SurveyName, QString("元の調査"));
+        QCOMPARE(back.Notes, QString("元の記事\r\n二行目X"));
+        QCOMPARE(back.DepthBottom, 6.26f);
+        QCOMPARE(back.RateRowCount, 3);
+        QCOMPARE(back.RecIgnore[4], int16_t(1));
+        QCOMPARE(back.TestKind, int16_t(1));
+        QCOMPARE(back.FitPoints, 3.0f);
     }
 
     void sheetsReachTheTestQueue()

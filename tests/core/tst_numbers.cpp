@@ -20,6 +20,8 @@ private slots:
     void maskOfSingle();
     void applyMask_data();
     void applyMask();
+    void halfWidthNumberText_data();
+    void halfWidthNumberText();
     void fileNumber_data();
     void fileNumber();
     void roundHalfEven();
@@ -202,6 +204,31 @@ void TestNumbers::applyMask()
     QFETCH(int, mask);
     QFETCH(QString, result);
     QCOMPARE(ApplyMask(text, Mask(mask)), result);
+}
+
+void TestNumbers::halfWidthNumberText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("digits and point") << "１２．５"
+                                      << "12.5";
+    QTest::newRow("every digit") << "０１２３４５６７８９"
+                                 << "0123456789";
+    QTest::newRow("signs") << "－３＋"
+                           << "-3+";
+    QTest::newRow("mixed widths") << "1２.５0"
+                                  << "12.50";
+    QTest::newRow("others kept") << "ｍ　Ｅ、１"
+                                 << "ｍ　Ｅ、1";
+    QTest::newRow("ASCII kept") << "-1.5e3 x"
+                                << "-1.5e3 x";
+}
+
+void TestNumbers::halfWidthNumberText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    QCOMPARE(HalfWidthNumberText(typed), read);
 }
 
 void TestNumbers::fileNumber_data()

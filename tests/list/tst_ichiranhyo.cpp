@@ -323,8 +323,9 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
 
     const QString windowList = data.filePath(QStringLiteral("window-list.txt"));
     const QString windowComment = data.filePath(QStringLiteral("window-comment.txt"));
-    dialogs->choose(windowList);
-    dialogs->choose(windowComment);
+    // Names chosen without an extension are saved with the filter's ".txt".
+    dialogs->choose(windowList.chopped(4));
+    dialogs->choose(windowComment.chopped(4));
     click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
     click(child<QPushButton>(QStringLiteral("CmdComTxt")));
     QCOMPARE(proposedNames(*dialogs), QStringList({QString(), QStringLiteral("Comment.txt")}));

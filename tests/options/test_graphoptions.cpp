@@ -3,6 +3,7 @@
 #include "settingsfile.h"
 #include "testsupport.h"
 #include "textfile.h"
+#include "widgettesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,7 @@ class TestGraphOptions : public QObject
     {
         focusByAccessKey(dialog, box->objectName());
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
+        TestSupport::TypeText(box, text);
     }
 
 private slots:
@@ -100,6 +101,8 @@ private slots:
                                       << "abc" << 0;
         QTest::newRow("negative") << 1 << "-2"
                                   << "-2" << -2;
+        QTest::newRow("full-width") << 3 << "－２．６"
+                                    << "-3" << -3;
         QTest::newRow("beyond 16 bits is held") << 2 << "99999"
                                                 << "99999" << 32767;
     }

@@ -4,6 +4,7 @@
 #include "printerchoice.h"
 #include "printerlayer.h"
 #include "testsupport.h"
+#include "widgettesting.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -180,6 +181,8 @@ private slots:
                              << "999" << 999;
         QTest::newRow("rounded") << "12.5"
                                  << "12.5" << 13;
+        QTest::newRow("full-width") << "＋１２"
+                                    << "+12" << 12;
     }
     void copiesOutsideTheRangeBecomeOne()
     {
@@ -198,7 +201,7 @@ private slots:
         QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
         QVERIFY(copies->hasFocus());
         QTRY_COMPARE(copies->selectedText(), QStringLiteral("7"));
-        QTest::keyClicks(copies, typed);
+        TestSupport::TypeText(copies, typed);
         QTest::keyClick(copies, Qt::Key_Tab);
         QCOMPARE(copies->text(), shown);
         if (shown != QStringLiteral("1")) QCOMPARE(-scroll->value(), bar);

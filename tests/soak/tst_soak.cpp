@@ -357,7 +357,8 @@ void TestSoak::verifyStratumFile(const QString &path, const ShownStrata &shown)
     ReadStratumFile(back);
     for (int i = 0; i < 10; ++i) {
         const auto slot = size_t(i + 10 * shown.page);
-        const float typed = static_cast<float>(NumberOfText(shown.depth[size_t(i)]));
+        // A number box reads full-width digits as ASCII ones.
+        const float typed = static_cast<float>(NumberOfText(HalfWidthNumberText(shown.depth[size_t(i)])));
         const QString onWindow = FormatMask(NumberOfText(FormatFileNumber(typed)), Mask::D2);
         const QString fromFile = FormatMask(back.table.StratumDepth[slot], Mask::D2);
         QVERIFY2(onWindow == fromFile,
@@ -400,9 +401,12 @@ void TestSoak::verifySaved(const QString &path, const Shown &shown, const TestRe
                                            text("TxtKinji") == QLatin1String("4"))))
         back.FitPoints = 4;
     // The file carries single-precision numbers with seven significant digits: the window's number
-    // as the file can carry it.
+    // as the file can carry it (a number box reads full-width digits as ASCII ones).
+    const auto boxNumber = [&](const QString &name) {
+        return NumberOfText(HalfWidthNumberText(shown.texts.value(name)));
+    };
     const auto number = [&](const QString &name, Mask mask) {
-        const float value = static_cast<float>(NumberOfText(shown.texts.value(name)));
+        const float value = static_cast<float>(boxNumber(name));
         return FormatMask(NumberOfText(FormatFileNumber(value)), mask);
     };
     const auto same = [&](float value, const QString &name, Mask mask) {
@@ -421,7 +425,7 @@ void TestSoak::verifySaved(const QString &path, const Shown &shown, const TestRe
     QCOMPARE(back.Method, int16_t(shown.checked.value(QStringLiteral("OptSiki(1)")) ? 1 : 0));
     if (shown.checked.value(QStringLiteral("Check1")))
         QCOMPARE(back.FitPoints, AnalysisImpossible);
-    else if (!(back.FitPoints == 4 && NumberOfText(text("TxtKinji")) <= 1))
+    else if (!(back.FitPoints == 4 && boxNumber(QStringLiteral("TxtKinji")) <= 1))
         // (An analysis takes fit points of 1 or less as the usual 4 and keeps 4 in the record.)
         same(back.FitPoints, QStringLiteral("TxtKinji"), Mask::Whole);
     QString notes = shown.notes;

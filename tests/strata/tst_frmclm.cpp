@@ -3,6 +3,7 @@
 #include "frmclm.h"
 #include "stratatestutil.h"
 #include "testsupport.h"
+#include "widgettesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,16 +63,14 @@ class TestFrmClm : public QObject
     {
         std::vector<ScriptedDialogs::Asked> out;
         for (const auto &a : dialogs_.asked)
-            if (a.kind != ScriptedDialogs::Asked::Message)
-                out.push_back(a);
+            if (a.kind != ScriptedDialogs::Asked::Message) out.push_back(a);
         return out;
     }
     QStringList messages() const
     {
         QStringList out;
         for (const auto &a : dialogs_.asked)
-            if (a.kind == ScriptedDialogs::Asked::Message)
-                out << a.text;
+            if (a.kind == ScriptedDialogs::Asked::Message) out << a.text;
         return out;
     }
 
@@ -83,7 +82,7 @@ class TestFrmClm : public QObject
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
     }
 
-    template<class T> T *child(const QString &name) { return TestSupport::Control<T>(w_.get(), name); }
+    template <class T> T *child(const QString &name) { return TestSupport::Control<T>(w_.get(), name); }
     QLineEdit *depth(int i) { return child<QLineEdit>(QStringLiteral("SouDep(%1)").arg(i)); }
     QComboBox *kubun(int i) { return child<QComboBox>(QStringLiteral("Kubun(%1)").arg(i)); }
     QPushButton *button(const QString &name) { return child<QPushButton>(name); }
@@ -91,16 +90,7 @@ class TestFrmClm : public QObject
     static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     void clickName(int i) { click(kubun(i)->lineEdit()); }
     // Key presses carrying the characters, as an input method delivers Japanese text.
-    static void type(const QString &text)
-    {
-        for (QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                                    Qt::NoModifier);
-        }
-    }
+    static void type(const QString &text) { TestSupport::TypeText(QApplication::focusWidget(), text); }
     static void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
     static void selectAllAndType(const QString &text)
     {
@@ -179,7 +169,8 @@ private slots:
         QTest::newRow("second name swaps") << d << u"砂質土"_qs << swapped;
         QTest::newRow("first name") << d << u"粘性土"_qs << d;
         QTest::newRow("twenty names, new one") << numbered(u"n"_qs, 20) << u"新層"_qs << twentyAdded;
-        QTest::newRow("twenty names, empty box") << numbered(u"n"_qs, 20) << QString() << numbered(u"n"_qs, 20);
+        QTest::newRow("twenty names, empty box")
+            << numbered(u"n"_qs, 20) << QString() << numbered(u"n"_qs, 20);
         QTest::newRow("three names") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs} << u"新層"_qs
                                      << QStringList{u"新層"_qs, u"a"_qs, u"b"_qs, u"c"_qs};
     }
@@ -229,6 +220,7 @@ private slots:
         QTest::addColumn<float>("stored");
         QTest::newRow("12.346") << u"12.346"_qs << u"12.35"_qs << 12.35f;
         QTest::newRow("5") << u"5"_qs << u"5.00"_qs << 5.0f;
+        QTest::newRow("full-width") << u"１２．３４６"_qs << u"12.35"_qs << 12.35f;
         QTest::newRow("text") << u"abc"_qs << u"abc"_qs << 0.0f;
         QTest::newRow("empty") << QString() << QString() << 0.0f;
     }
@@ -379,7 +371,8 @@ private slots:
         QCOMPARE(asked.size(), size_t(1));
         QCOMPARE(asked[0].kind, ScriptedDialogs::Asked::Save);
         QCOMPARE(asked[0].text, u"/nowhere/old.CLM"_qs);
-        QCOMPARE(asked[0].filters, (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"すべてのファイル (*.*)"_qs}));
+        QCOMPARE(asked[0].filters,
+                 (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"すべてのファイル (*.*)"_qs}));
         const QString path = dir_.filePath(written);
         QCOMPARE(state_.StratumFilePath, path);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), path);

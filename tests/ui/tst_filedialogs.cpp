@@ -44,6 +44,29 @@ private slots:
         }
     }
 
+    void extensionOfTheFilter_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("saved");
+        const QString tests = QStringLiteral("揚水試験ファイル (*.HYT)");
+        QTest::newRow("added") << "/d/BH1-01" << tests << "/d/BH1-01.HYT";
+        QTest::newRow("dot in a folder") << "/d.x/BH1" << tests << "/d.x/BH1.HYT";
+        QTest::newRow("leading dot kept") << "/d/.HYT" << tests << "/d/.HYT";
+        QTest::newRow("any extension kept") << "/d/a.b" << tests << "/d/a.b";
+        QTest::newRow("text files") << "/d/list" << QStringLiteral("テキストファイル (*.txt)")
+                                    << "/d/list.txt";
+        QTest::newRow("every file: as chosen")
+            << "/d/README" << QStringLiteral("すべてのファイル (*.*)") << "/d/README";
+    }
+    void extensionOfTheFilter()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, filter);
+        QFETCH(QString, saved);
+        QCOMPARE(WithFilterExtension(path, filter), saved);
+    }
+
     void allFilesListsNamesWithoutADot_data()
     {
         QTest::addColumn<bool>("save");

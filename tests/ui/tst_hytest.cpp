@@ -5,10 +5,12 @@
 #include "navigation.h"
 #include "testfile.h"
 #include "testsupport.h"
+#include "widgettesting.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +95,10 @@ private:
         QCOMPARE(session->document.DocumentPath, path);
     }
     int16_t modified() const { return session->document.Modified; }
+    QStringList windowState() const
+    {
+        return QStringList{window->windowTitle()} + TestSupport::WidgetStates(window->centralWidget());
+    }
     const ScriptedDialogs::Asked &lastAsked() const { return dialogs->asked.back(); }
 
 private slots:
@@ -614,7 +620,7 @@ private slots:
         QCOMPARE(prompt.caption, QStringLiteral("簡易揚水試験"));
         QCOMPARE(prompt.icon, QMessageBox::Warning);
         QCOMPARE(prompt.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        QCOMPARE(prompt.text, QStringLiteral("ファイル ") + (opened ? doc : QString()) +
+        QCOMPARE(prompt.text, QStringLiteral("ファイル ") + (opened ? doc : QStringLiteral("新規データ")) +
                                   QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
         if (answer == QMessageBox::Yes && !opened) QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
         const int16_t expected = answer == QMessageBox::Yes  ? (opened || dialogSaves ? 6 : 2)
@@ -765,7 +771,7 @@ private slots:
         QCOMPARE(FileBytes(first), FileBytes(DataDir + QStringLiteral("/open.HYT")));
     }
 
-    void newKeepsSurveyAndShowsTheOldPromptPath()
+    void newKeepsSurveyAndPromptsForTheNewTest()
     {
         const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("old.HYT"));
         open(path);
@@ -782,12 +788,13 @@ private slots:
         QVERIFY(!control<QCheckBox>(QStringLiteral("ChkNoUse(3)"))->isChecked());
         QCOMPARE(focused(), QStringLiteral("dept(0)"));
         QCOMPARE(session->document.CurrentFilePath, QString());
-        // The next prompt still names the file opened before; save proposes no name.
+        // The next prompt is about the new test, not the file opened before; save proposes no name.
         type(QStringLiteral("dept(0)"), QStringLiteral("1"));
         dialogs->press(QMessageBox::Yes);
         dialogs->cancel();
         window->newTest();
-        QVERIFY(dialogs->asked[dialogs->asked.size() - 2].text.contains(QStringLiteral("ファイル ") + path));
+        QCOMPARE(dialogs->asked[dialogs->asked.size() - 2].text,
+                 QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"));
         QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
         QCOMPARE(lastAsked().text, QString());
     }
@@ -803,24 +810,43 @@ private slots:
         QCOMPARE(session->test.FitPoints, 4.0f);
     }
 
-    void afterContinuousPrintSaveAsksForAName()
+    // A run that read other files into the record and the boxes: returning to the held test puts back
+    // every box, mark, label, the notes, the caption, the record and the document state.
+    void returnsToTheHeldTest()
     {
-        const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("earlier.HYT"));
+        const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("held.HYT"));
         open(path);
-        // A run leaves the last printed test in the record and some boxes.
-        session->test.BoreholeNo = QStringLiteral("LAST");
-        session->test.Method = 1;
-        session->document.CurrentFilePath = dir.filePath(QStringLiteral("last05.HYT"));
+        control<QCheckBox>(QStringLiteral("Check1"))->click(); // TxtKinji and Label10 disabled
+        type(QStringLiteral("t1(4)"), QStringLiteral("22"));
+        leave();
+        const QStringList before = windowState();
+        const QString recordBefore = TestFileText(session->test);
+        const DocumentState docBefore = session->document;
+        const Hytest::HeldTest held = window->holdTest();
+
+        for (QLineEdit *e : window->centralWidget()->findChildren<QLineEdit *>())
+            e->setText(QStringLiteral("7"));
+        for (QAbstractButton *b : window->centralWidget()->findChildren<QAbstractButton *>())
+            if (b->isCheckable()) b->setChecked(!b->isChecked());
+        for (QLabel *l : window->centralWidget()->findChildren<QLabel *>())
+            if (l->objectName().startsWith(QStringLiteral("Label9"))) l->setText(QStringLiteral("99 ～"));
+        notes()->setPlainText(QStringLiteral("別の記事"));
+        window->ClearTest();
+        session->document.CurrentFilePath = dir.filePath(QStringLiteral("other05.HYT"));
         session->document.Modified = 1;
-        window->afterContinuousPrint();
-        QCOMPARE(session->test.BoreholeNo, QStringLiteral("B-1"));
-        QCOMPARE(session->test.Method, int16_t(0));
-        QCOMPARE(session->test.RecIgnore[3], int16_t(1));
-        dialogs->cancel();
-        window->saveTest();
-        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
-        QCOMPARE(lastAsked().text, dir.filePath(QStringLiteral("last05.HYT")));
-        QCOMPARE(FileBytes(path), FileBytes(DataDir + QStringLiteral("/open.HYT")));
+        QVERIFY(windowState() != before);
+
+        window->returnToTest(held);
+        QCOMPARE(windowState(), before);
+        QCOMPARE(TestFileText(session->test), recordBefore);
+        QCOMPARE(session->document.DocumentPath, docBefore.DocumentPath);
+        QCOMPARE(session->document.CurrentFilePath, docBefore.CurrentFilePath);
+        QCOMPARE(session->document.PromptPath, docBefore.PromptPath);
+        QCOMPARE(session->document.Modified, docBefore.Modified);
+        // The change rules work on as before.
+        leave();
+        type(QStringLiteral("dept(0)"), QStringLiteral("4"));
+        QCOMPARE(session->test.DepthTop, 4.0f);
     }
 
     void listAndBatchCommandsAskFirst()
@@ -843,20 +869,152 @@ private slots:
         QCOMPARE(modified(), int16_t(0));
     }
 
-    void afterResultListRecordMatchesTheClearedWindow()
+    // A Japanese input method types full-width digits: every number box reads them as the number meant,
+    // and leaving the box writes them in ASCII before its mask.
+    void fullWidthNumbersAreRead_data()
     {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("value");
+        QTest::newRow("depth") << "dept(0)"
+                               << "１２．５"
+                               << "12.50" << 12.5;
+        QTest::newRow("negative level") << "prewl(0)"
+                                        << "－０．３４５"
+                                        << "-0.35" << -0.345;
+        QTest::newRow("rate time") << "t1(2)"
+                                   << "１２．５"
+                                   << "12.5" << 12.5;
+        QTest::newRow("rate volume") << "q1(1)"
+                                     << "＋３"
+                                     << "3.000" << 3.0;
+        QTest::newRow("reading time") << "t2(5)"
+                                      << "１０"
+                                      << "10.00" << 10.0;
+        QTest::newRow("reading level") << "wl2(29)"
+                                       << "２．３４５６"
+                                       << "2.346" << 2.3456;
+        QTest::newRow("fit points, no mask") << "TxtKinji"
+                                             << "６"
+                                             << "6" << 6.0;
+        QTest::newRow("mixed widths") << "dept(1)"
+                                      << "1２.5"
+                                      << "12.50" << 12.5;
+    }
+    void fullWidthNumbersAreRead()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, value);
+        focus(box);
+        commit(typed);
+        const auto held = [&] {
+            const TestRecord &r = session->test;
+            if (box == u"dept(0)") return r.DepthTop;
+            if (box == u"dept(1)") return r.DepthBottom;
+            if (box == u"prewl(0)") return r.InitialLevel;
+            if (box == u"t1(2)") return r.RateTime[2];
+            if (box == u"q1(1)") return r.RateVolume[1];
+            if (box == u"t2(5)") return r.RecTime[5];
+            if (box == u"wl2(29)") return r.RecLevel[29];
+            return r.FitPoints;
+        };
+        QCOMPARE(held(), static_cast<float>(value)); // read as typed, before the box is left
+        leave();
+        QCOMPARE(this->box(box)->text(), shown);
+        QCOMPARE(held(), static_cast<float>(NumberOfText(shown)));
+        if (box == u"t1(2)")
+            QCOMPARE(control<QLabel>(QStringLiteral("Label9(2)"))->text(), QStringLiteral("13 ～"));
+    }
+
+    // A name chosen without an extension is saved with the test files' one, as the open dialog and the
+    // series look for it; a name with one keeps it.
+    void saveAddsTheExtension_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "NAME"
+                                      << "NAME.HYT";
+        QTest::newRow("dot in the folder") << "v1.2/NAME"
+                                           << "v1.2/NAME.HYT";
+        QTest::newRow("lower case kept") << "name.hyt"
+                                         << "name.hyt";
+        QTest::newRow("other kept") << "NAME.dat"
+                                    << "NAME.dat";
+    }
+    void saveAddsTheExtension()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("v1.2")));
+        type(QStringLiteral("bvno"), QStringLiteral("B-5"));
+        dialogs->choose(dir.filePath(chosen));
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+        QMenu *file = window->menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
+        QTRY_VERIFY(file && file->isVisible());
+        QTest::keyClick(file, Qt::Key_A); // 名前を付けて保存(&A)
+        QTRY_COMPARE(session->document.DocumentPath, dir.filePath(saved));
+        QCOMPARE(lastAsked().filters, TestFileFilters());
+        TestRecord back;
+        QVERIFY(ReadTestFile(dir.filePath(saved), back).ok);
+        QCOMPARE(back.BoreholeNo, QStringLiteral("B-5"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("簡易揚水試験 - ") + dir.filePath(saved));
+        if (chosen != saved) QVERIFY(!QFile::exists(dir.filePath(chosen)));
+    }
+
+    // A save dialog that is cancelled saves nothing: the test stays modified and quitting still asks.
+    void cancelledSaveKeepsTheChanges_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save of a new test") << "mnuSave";
+        QTest::newRow("save as") << "mnuSaveAs";
+    }
+    void cancelledSaveKeepsTheChanges()
+    {
+        QFETCH(QString, command);
+        type(QStringLiteral("bvno"), QStringLiteral("B-6"));
+        dialogs->cancel();
+        window->command(command)->trigger();
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
+        QCOMPARE(modified(), int16_t(1));
+        dialogs->press(QMessageBox::Cancel);
+        QVERIFY(!window->close());
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Message);
         dialogs->press(QMessageBox::No);
-        type(QStringLiteral("bvno"), QStringLiteral("B-3"));
-        window->newTest(); // the list command clears the window first
-        open(copyOfData(QStringLiteral("open.HYT"), QStringLiteral("listed.HYT")));
-        window->ClearTest();
-        QVERIFY(ReadTestFile(DataDir + QStringLiteral("/open.HYT"), session->test).ok);
-        session->test.RateText = QStringLiteral("1.23");
-        window->afterResultList();
-        QCOMPARE(session->test.DepthTop, 0.0f);
-        QCOMPARE(session->test.RecRowCount, 0);
-        QCOMPARE(session->test.RateText, QString());
-        QCOMPARE(session->test.Notes, QStringLiteral("特記事項"));
+        QVERIFY(window->close());
+    }
+
+    // Save as starts from the document in the window; the prompt names that document.
+    void saveAsStartsFromTheDocument()
+    {
+        const QString first = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("first.HYT"));
+        const QString second = dir.filePath(QStringLiteral("second.HYT"));
+        open(first);
+        dialogs->choose(second);
+        window->saveTestAs();
+        type(QStringLiteral("bvno"), QStringLiteral("B-8"));
+        dialogs->cancel();
+        window->saveTestAs();
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
+        QCOMPARE(lastAsked().text, second); // not the file opened before
+        type(QStringLiteral("bvno"), QStringLiteral("B-8a"));
+        dialogs->press(QMessageBox::Cancel);
+        window->newTest();
+        QCOMPARE(lastAsked().text, QStringLiteral("ファイル ") + second +
+                                       QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
+        // A new test saved under a name: the prompt then names it.
+        dialogs->press(QMessageBox::No);
+        window->newTest();
+        const QString third = dir.filePath(QStringLiteral("third.HYT"));
+        dialogs->choose(third);
+        window->saveTestAs();
+        QCOMPARE(lastAsked().text, QString()); // a new test has no file to start from
+        type(QStringLiteral("bvno"), QStringLiteral("B-9"));
+        dialogs->press(QMessageBox::Cancel);
+        window->OpenTest();
+        QVERIFY(lastAsked().text.startsWith(QStringLiteral("ファイル ") + third + QStringLiteral(" の内容")));
     }
 };
 

@@ -85,6 +85,24 @@ void SetUpFileDialog(QFileDialog &dialog, bool save, const QString &proposed, co
     }
 }
 
+QString WithFilterExtension(const QString &path, const QString &filter)
+{
+    static const QRegularExpression extension(QStringLiteral("\\(\\s*\\*(\\.[^*?\\s().]+)[\\s)]"));
+    const QRegularExpressionMatch m = extension.match(filter);
+    if (!m.hasMatch()) return path;
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name.contains(QLatin1Char('.'))) return path;
+    return path + m.captured(1);
+}
+
+std::optional<QString> ChooseSavePath(Dialogs &dialogs, QWidget *parent, const QString &caption,
+                                      const QString &proposed, const QStringList &filters)
+{
+    std::optional<QString> path = dialogs.saveFileName(parent, caption, proposed, filters);
+    if (path && !path->isEmpty() && !filters.isEmpty()) *path = WithFilterExtension(*path, filters.first());
+    return path;
+}
+
 namespace {
 
 std::optional<QString> runFileDialog(bool save, QWidget *parent, const QString &caption,

@@ -32,6 +32,16 @@ public:
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
 };
 
+// The save dialog of dialogs, with the extension of its first filter entry added to a chosen name that
+// has none: "NAME" chosen under "揚水試験ファイル (*.HYT)" is saved as "NAME.HYT", as the open dialogs
+// and the series look for it. Every save dialog of the program is asked through this.
+std::optional<QString> ChooseSavePath(Dialogs &dialogs, QWidget *parent, const QString &caption,
+                                      const QString &proposed, const QStringList &filters);
+
+// The path with the extension of the filter entry ("(*.HYT)" gives ".HYT") when its file name has no
+// extension; unchanged when it has one or the entry stands for every file ("(*.*)").
+QString WithFilterExtension(const QString &path, const QString &filter);
+
 // The real dialogs of the platform (Qt's own file dialog, which matches filter patterns regardless of
 // case, so "*.HYT" also shows ".hyt" files).
 class SystemDialogs final : public Dialogs

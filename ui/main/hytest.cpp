@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "inputmethod.h"
 #include "navigation.h"
+#include "numberbox.h"
 #include "numbers.h"
 #include "testfile.h"
 #include "toolbaricons.h"
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -39,7 +41,7 @@ QLabel *label(const QString &text, QWidget *buddy = nullptr)
 
 float numberOf(const QLineEdit *edit)
 {
-    return static_cast<float>(NumberOfText(edit->text()));
+    return static_cast<float>(NumberOfBox(edit->text()));
 }
 
 // A change of focus within the window; focus lost to the menu bar, a popup or another window (and
@@ -594,10 +596,7 @@ void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
 void Hytest::boxFocusOut(QLineEdit *edit)
 {
     const QString name = edit->objectName();
-    if (const auto mask = BoxMask(name)) {
-        const QString masked = ApplyMask(edit->text(), *mask);
-        if (masked != edit->text()) edit->setText(masked);
-    }
+    if (IsNumberBox(name)) LeaveNumberBox(edit, BoxMask(name));
     for (int i = 1; i <= WindowRateRows; ++i) {
         if (edit == m_t1[i] && i < WindowRateRows) m_label9[i]->setText(startLabel(edit->text()));
         if (edit == m_q1[i] && edit->text().isEmpty()) m_t1[i]->clear();
@@ -693,7 +692,7 @@ void Hytest::deriveFromWindow()
 
 void Hytest::setCaptionNew()
 {
-    setWindowTitle(MainCaption + QStringLiteral(" - 新規データ"));
+    setWindowTitle(MainCaption + QStringLiteral(" - ") + NewTestName);
 }
 
 void Hytest::setCaptionPath(const QString &path)
@@ -725,8 +724,10 @@ bool Hytest::SavePrompt()
         doc.PromptAnswer = 1;
         return true;
     }
-    const QString text = QStringLiteral("ファイル ") + doc.PromptPath +
-                         QStringLiteral(" の内容が変更されています。") +
+    // The prompt names the document it is about; a test that has no file yet is the new data of the
+    // caption.
+    const QString name = doc.PromptPath.isEmpty() ? NewTestName : doc.PromptPath;
+    const QString text = QStringLiteral("ファイル ") + name + QStringLiteral(" の内容が変更されています。") +
                          QStringLiteral("\n\n変更を保存しますか。");
     const auto answer =
         m_dialogs.message(this, QMessageBox::Warning, MainCaption, text,
@@ -757,6 +758,7 @@ void Hytest::ClearTest()
     setCaptionNew();
     doc.DocumentPath.clear();
     doc.CurrentFilePath.clear();
+    doc.PromptPath.clear(); // the prompt is about the new test now, not the file shown before
     m_option1->setChecked(true);
     box(QStringLiteral("TxtKinji"))->setText(QStringLiteral("4"));
     m_check1->setChecked(false);
@@ -844,8 +846,8 @@ void Hytest::saveTest()
     DocumentState &doc = m_session.document;
     if (!doc.DocumentPath.isEmpty()) {
         if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return;
-    } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) == SaveOutcome::Failed) {
-        return;
+    } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) != SaveOutcome::Saved) {
+        return; // a cancelled dialog saved nothing: the changes are still to be saved
     }
     doc.Modified = 0;
 }
@@ -855,7 +857,7 @@ void Hytest::saveTestAs()
     DocumentState &doc = m_session.document;
     const SaveOutcome outcome = SaveTestDialog(m_session, m_dialogs, this, windowFill());
     if (!doc.DocumentPath.isEmpty()) setCaptionPath(doc.DocumentPath);
-    if (outcome != SaveOutcome::Failed) doc.Modified = 0;
+    if (outcome == SaveOutcome::Saved) doc.Modified = 0;
 }
 
 bool Hytest::prepareResultList()
@@ -870,49 +872,53 @@ bool Hytest::prepareContinuousPrint()
     return SavePrompt();
 }
 
-void Hytest::takeRecordFromWindow()
+Hytest::HeldTest Hytest::holdTest() const
 {
-    TestRecord &r = m_session.test;
-    r.SurveyName = box(QStringLiteral("TxtKenmei"))->text();
-    r.BoreholeNo = box(QStringLiteral("bvno"))->text();
-    r.DepthTop = numberOf(box(QStringLiteral("dept(0)")));
-    r.DepthBottom = numberOf(box(QStringLiteral("dept(1)")));
-    r.InitialLevel = numberOf(box(QStringLiteral("prewl(0)")));
-    r.StableLevel = numberOf(box(QStringLiteral("prewl(1)")));
-    r.TestKind = m_option2->isChecked() ? 1 : 0;
-    r.Method = m_optSiki[1]->isChecked() ? 1 : 0;
-    r.DefaultMethod = r.Method;
-    r.FitPoints = m_check1->isChecked() ? AnalysisImpossible : numberOf(box(QStringLiteral("TxtKinji")));
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        r.RateTime[i] = numberOf(m_t1[i]);
-        r.RateVolume[i] = numberOf(m_q1[i]);
-    }
-    r.RateTime[0] = 0;
-    r.RateVolume[0] = 0;
-    for (int i = 0; i < WindowRecoveryRows; ++i) {
-        r.RecTime[i] = numberOf(m_t2[i]);
-        r.RecLevel[i] = numberOf(m_wl2[i]);
-        r.RecIgnore[i] = m_noUse[i]->isChecked() ? 1 : 0;
-    }
-    for (int i = WindowRecoveryRows; i <= MaxReading; ++i)
-        r.RecIgnore[i] = 0;
-    notesChanged();
-    deriveFromWindow();
+    HeldTest held;
+    held.record = m_session.test;
+    held.analysis = m_session.analysis;
+    held.document = m_session.document;
+    held.caption = windowTitle();
+    held.notes = m_notes->toPlainText();
+    QWidget *form = centralWidget();
+    for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+        held.boxes.emplace_back(edit, edit->text());
+    for (QLabel *l : form->findChildren<QLabel *>())
+        held.labels.emplace_back(l, l->text());
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
+        if (b->isCheckable()) held.marks.emplace_back(b, b->isChecked());
+    for (QWidget *w : form->findChildren<QWidget *>())
+        held.enabled.emplace_back(w, w->isEnabled());
+    return held;
 }
 
-void Hytest::afterResultList()
+void Hytest::returnToTest(const HeldTest &held)
 {
-    takeRecordFromWindow();
-    m_session.test.RateText.clear();
-    m_session.test.KMantissaText.clear();
-    m_session.test.KExponentText.clear();
-}
-
-void Hytest::afterContinuousPrint()
-{
-    m_session.document.DocumentPath.clear();
-    setCaptionNew();
-    takeRecordFromWindow();
+    {
+        // The held record is put back whole below; the change rules must not run meanwhile.
+        std::vector<QSignalBlocker> quiet;
+        quiet.reserve(held.boxes.size() + held.marks.size());
+        for (const auto &[edit, text] : held.boxes)
+            if (edit) quiet.emplace_back(edit.data());
+        for (const auto &[b, on] : held.marks)
+            if (b) quiet.emplace_back(b.data());
+        m_notesReplacing = true;
+        // Only what the run changed is set again, so the other boxes keep their caret and selection.
+        for (const auto &[edit, text] : held.boxes)
+            if (edit && edit->text() != text) edit->setText(text);
+        for (const auto &[l, text] : held.labels)
+            if (l && l->text() != text) l->setText(text);
+        for (const auto &[b, on] : held.marks)
+            if (b && b->isChecked() != on) b->setChecked(on);
+        for (const auto &[w, on] : held.enabled)
+            if (w && w->isEnabled() != on) w->setEnabled(on);
+        if (m_notes->toPlainText() != held.notes) m_notes->setPlainText(held.notes);
+        m_notesReplacing = false;
+    }
+    m_session.test = held.record;
+    m_session.analysis = held.analysis;
+    m_session.document = held.document;
+    setWindowTitle(held.caption);
 }
 
 void Hytest::closeEvent(QCloseEvent *event)

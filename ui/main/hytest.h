@@ -11,9 +11,13 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
+#include <utility>
+#include <vector>
 
 class Dialogs;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -58,16 +62,27 @@ public:
     // The step before the continuous print window opens: the save prompt. False when the command ends.
     bool prepareContinuousPrint();
 
-    // Writes every field the window shows into the record from the boxes as they stand (texts, kind,
-    // method, fit points, ignore marks, notes) and recounts the rows.
-    void takeRecordFromWindow();
-    // After a result list run: the record holds the last listed file while the window shows a cleared
-    // test; the record is brought back to the window's test and the last file's result texts dropped.
-    void afterResultList();
-    // After a continuous print run: the window shows the last printed test. It no longer belongs to the
-    // document that was open before, so DocumentPath is emptied (save asks for a name, proposing the
-    // last file printed), the caption says so, and the record is brought back to what the window shows.
-    void afterContinuousPrint();
+    // The test the window holds, whole: every box, check mark, option button and label with its text and
+    // state, the notes, the caption, the record, the derived values and the document state (paths,
+    // Modified). A continuous print or a result list reads its files into the record and shows them in
+    // boxes; the window returns to what it held before the run, so the run changes nothing the user
+    // was working on.
+    struct HeldTest
+    {
+        TestRecord record;
+        AnalysisResult analysis;
+        DocumentState document;
+        QString caption;
+        QString notes;
+        std::vector<std::pair<QPointer<QLineEdit>, QString>> boxes;
+        std::vector<std::pair<QPointer<QLabel>, QString>> labels;
+        std::vector<std::pair<QPointer<QAbstractButton>, bool>> marks; // check boxes and option buttons
+        std::vector<std::pair<QPointer<QWidget>, bool>> enabled;
+    };
+    HeldTest holdTest() const;
+    // Puts the window, the record and the document state back as held, without running the boxes'
+    // change rules (the record is put back whole).
+    void returnToTest(const HeldTest &held);
 
     // The menu action with this control name ("mnuDSheet", ...); the toolbar buttons trigger them.
     QAction *command(const QString &name) const;

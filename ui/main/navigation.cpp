@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include "numberbox.h"
 #include "testrecord.h"
 
 #include <QHash>
@@ -80,6 +81,11 @@ bool EnterProposesNextRateTime(const QString &box)
     for (int i = 1; i < WindowRateRows; ++i)
         if (box == ControlName("q1", i)) return true;
     return false;
+}
+
+bool IsNumberBox(const QString &box)
+{
+    return box != QLatin1String("TxtKenmei") && box != QLatin1String("bvno");
 }
 
 std::optional<Mask> BoxMask(const QString &box)

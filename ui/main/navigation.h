@@ -27,3 +27,6 @@ bool EnterProposesNextRateTime(const QString &box);
 
 // The mask a box applies when it is left; nullopt for boxes without one.
 std::optional<Mask> BoxMask(const QString &box);
+
+// True for the boxes that hold a number: every entry box but the survey name and the borehole number.
+bool IsNumberBox(const QString &box);

@@ -26,9 +26,12 @@ void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
 SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill)
 {
     DocumentState &doc = session.document;
-    const auto path = dialogs.saveFileName(parent, QString(), doc.CurrentFilePath, TestFileFilters());
+    // The dialog starts from the test's own file; a test that has none yet from the file read last.
+    const QString proposed = doc.DocumentPath.isEmpty() ? doc.CurrentFilePath : doc.DocumentPath;
+    const auto path = ChooseSavePath(dialogs, parent, QString(), proposed, TestFileFilters());
     if (!path) return SaveOutcome::Cancelled;
     doc.DocumentPath = *path;
+    doc.PromptPath = *path;
     return SaveAtDocumentPath(session, dialogs, parent, fill) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 

@@ -24,7 +24,8 @@ enum class SaveOutcome {
 // leaves the record and the paths as they were.
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent);
 
-// Save dialog proposing CurrentFilePath; a chosen name becomes DocumentPath and the test is written
+// Save dialog proposing DocumentPath (CurrentFilePath for a test that has no file yet); a chosen name,
+// with ".HYT" added when it has no extension, becomes DocumentPath and PromptPath and the test is written
 // there (SaveAtDocumentPath).
 SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill);
 
@@ -34,3 +35,5 @@ SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, 
 bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill);
 
 inline const QString MainCaption = QStringLiteral("簡易揚水試験");
+// The name of a test that has no file yet, in the caption and the save prompt.
+inline const QString NewTestName = QStringLiteral("新規データ");

@@ -1,0 +1,9 @@
+#include "numberbox.h"
+
+#include <QLineEdit>
+
+void LeaveNumberBox(QLineEdit *box, std::optional<Mask> mask)
+{
+    const QString shown = LeftNumberBoxText(box->text(), mask);
+    if (shown != box->text()) box->setText(shown);
+}
