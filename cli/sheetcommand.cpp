@@ -1,7 +1,6 @@
 #include "sheetcommand.h"
 
 #include "cliarguments.h"
-#include "datasheet.h"
 #include "drawingsurface.h"
 #include "pagesession.h"
 #include "session.h"
@@ -39,9 +38,7 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
             read.error.isEmpty() ? QStringLiteral("試験ファイルを読めません: ") + options.input : read.error;
         return false;
     }
-    DeriveFromRecord(session.test, session.analysis);
 
-    const LineWidths widths = PrintLineWidths(session.settings);
     const bool png = options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
     // The sheet is drawn in memory and put in place whole, so that a sheet that cannot be drawn or
     // written leaves an earlier file of the name as it was.
@@ -50,9 +47,12 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
         surface = std::make_unique<ImageSurface>(QSizeF(A4WidthMm, A4HeightMm), 150.0);
     else
         surface = std::make_unique<PdfSurface>(options.output);
-    const DataSheetOutcome outcome = DrawDataSheet(
-        {*surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, widths});
-    surface->EndDoc();
+    // The file goes through the entry boxes as a printed file does, so the values are those the
+    // program prints: rounded as the boxes show them, rows beyond the window's left out.
+    HeadlessSheetTarget target(session, *surface);
+    ShowRecordInEntryBoxes(session.test, target);
+    target.printSheet();
+    const DataSheetOutcome &outcome = target.lastOutcome();
     if (!outcome.ok) {
         if (!png) static_cast<PdfSurface &>(*surface).discard();
         *error = outcome.message();

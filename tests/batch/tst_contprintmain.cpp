@@ -92,11 +92,11 @@ private slots:
         QCOMPARE(p.box("dept(0)")->text(), QString("3.00"));
         QCOMPARE(p.box("prewl(1)")->text(), QString("1.35"));
         QCOMPARE(p.box("t1(2)")->text(), QString("10.0"));
-        QCOMPARE(p.box("q1(2)")->text(), QString("7.00"));
+        QCOMPARE(p.box("q1(2)")->text(), QString("7.000"));
         QCOMPARE(p.box("q1(3)")->text(), QString());
-        QCOMPARE(p.box("t2(0)")->text(), QString("0.0"));
+        QCOMPARE(p.box("t2(0)")->text(), QString("0.00"));
         QCOMPARE(p.box("wl2(0)")->text(), QString("1.350"));
-        QCOMPARE(p.box("t2(6)")->text(), QString("8.0"));
+        QCOMPARE(p.box("t2(6)")->text(), QString("8.00"));
         QCOMPARE(p.box("wl2(6)")->text(), QString("1.700"));
         QCOMPARE(p.box("wl2(7)")->text(), QString());
         QCOMPARE(p.session.test.RecRowCount, 6);
