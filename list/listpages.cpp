@@ -1,6 +1,7 @@
 #include "listpages.h"
 
 #include "drawingsurface.h"
+#include "textfit.h"
 
 namespace {
 
@@ -68,12 +69,7 @@ public:
         const QString bare = t.mid(blanks);
         const double points = ColumnFontSize([&](double pt) { return width(bare, pt); }, widthMm);
         if (width(bare, points) <= widthMm) return {bare, points};
-        const QString ellipsis = QStringLiteral("…");
-        for (qsizetype n = bare.size() - 1; n > 0; --n) {
-            const QString shorter = bare.left(n) + ellipsis;
-            if (width(shorter, points) <= widthMm) return {shorter, points};
-        }
-        return {ellipsis, points};
+        return {CutToWidth(bare, widthMm, [&](const QString &cut) { return width(cut, points); }), points};
     }
     // Centred between the column's lines, 1 mm clear of each.
     void centredIn(double left, double right, double y, const QString &t)

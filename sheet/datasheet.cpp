@@ -4,6 +4,7 @@
 #include "graphscale.h"
 #include "numbers.h"
 #include "sheetmath.h"
+#include "textfit.h"
 
 #include <algorithm>
 #include <array>
@@ -114,12 +115,7 @@ public:
     // The text cut at its end, with "…", to the width at the current size.
     QString cut(const QString &text, double widthMm) const
     {
-        const QString ellipsis = QStringLiteral("…");
-        for (qsizetype n = text.size() - 1; n > 0; --n) {
-            const QString shorter = text.left(n) + ellipsis;
-            if (fits(shorter, widthMm)) return shorter;
-        }
-        return ellipsis;
+        return CutToWidth(text, widthMm * k, [this](const QString &t) { return s.TextWidth(t); });
     }
 
     // The first of the forms that fits the width at the given size; else the last (shortest) form at

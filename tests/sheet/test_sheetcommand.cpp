@@ -117,6 +117,53 @@ private slots:
             QVERIFY2(err.contains(message), qPrintable(err));
     }
 
+    // A file whose values go beyond the entry boxes' masks: sheet draws the page print draws for it,
+    // with the values rounded as the boxes show them, not the sheet of the raw values.
+    void sheetIsThePrintedPage()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.DepthTop = 10.004f;
+        t.DepthBottom = 11.456f;
+        t.InitialLevel = 3.4567f;
+        t.StableLevel = 6.7049f;
+        t.FitPoints = 0; // an old file without a count: four
+        for (size_t i = 1; i <= 5; ++i) {
+            t.RateTime[i] = 2.04f * static_cast<float>(i);
+            t.RateVolume[i] += 0.00049f * static_cast<float>(i);
+        }
+        for (size_t i = 1; i <= 25; ++i) {
+            t.RecTime[i] += 0.0049f;
+            t.RecLevel[i] += 0.00049f;
+        }
+        const QString file = dir.filePath(QStringLiteral("P-01.HYT"));
+        QVERIFY(WriteTestFile(file, t));
+
+        const QString sheetPdf = dir.filePath(QStringLiteral("one.pdf"));
+        const QString printPdf = dir.filePath(QStringLiteral("series.pdf"));
+        const ProgramRun one = sheet({file, QStringLiteral("-o"), sheetPdf});
+        QVERIFY(one.finished);
+        QCOMPARE(one.exitCode, 0);
+        const ProgramRun series = TestSupport::RunProgram(
+            QStringLiteral(HYTRACE_CLI),
+            {QStringLiteral("print"), QStringLiteral("--series"), dir.path(), QStringLiteral("P-"),
+             QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("-o"), printPdf});
+        QVERIFY(series.finished);
+        QCOMPARE(series.exitCode, 0);
+
+        const ProgramRun sheetText = TestSupport::PdfText(sheetPdf, true);
+        if (!sheetText.started) QSKIP("pdftotext is not installed");
+        const ProgramRun printText = TestSupport::PdfText(printPdf, true);
+        QVERIFY(sheetText.finished && printText.finished);
+        QVERIFY(!sheetText.out.isEmpty());
+        QCOMPARE(sheetText.out, printText.out);
+
+        // The depths rounded as their boxes show them (10.00 and 11.46) give L; the raw ones would give
+        // 145.2 cm.
+        const QString shown = QString::fromUtf8(sheetText.out);
+        QVERIFY(shown.contains(QStringLiteral("π × 146.0 × ")));
+        QVERIFY(!shown.contains(QStringLiteral("145.2")));
+    }
+
     void usageErrors()
     {
         const ProgramRun cli = sheet({test, QStringLiteral("-o"), QStringLiteral("x.svg")});
