@@ -76,12 +76,6 @@ public:
         s.CurrentY(k * top);
         s.Print(text, end);
     }
-    // Right-aligned at x, keeping the current top.
-    void rightSameTop(const QString &text, double x, DrawingSurface::PrintEnd end = DrawingSurface::KeepLine)
-    {
-        s.CurrentX(k * x - s.TextWidth(text));
-        s.Print(text, end);
-    }
     void centredTop(const QString &text, double x, double top)
     {
         s.CurrentX(k * x - s.TextWidth(text) / 2);
@@ -137,6 +131,7 @@ public:
     // A value in a cell: its masked form, else its plain number form (3.4E+38), as fit() places them.
     QString cell(float value, Mask mask, double widthMm, double points)
     {
+        if (!std::isfinite(value)) return QStringLiteral("－"); // beyond a single-precision number
         return fit({FormatMask(value, mask), FormatFileNumber(value)}, widthMm, points);
     }
 
@@ -222,15 +217,17 @@ private:
         const QString gl = QStringLiteral("GL- ");
         p.left(gl, 6, -224.5, DrawingSurface::KeepLine);
         const double depthRoom = 23 - 6 - p.s.TextWidth(gl) / p.k;
-        p.rightSameTop(p.cell(t.DepthTop, Mask::D2, depthRoom, 10.5), 23);
+        rightOnLine(p.cell(t.DepthTop, Mask::D2, depthRoom, 10.5), 23, -224.5);
         const float length = std::fabs(t.DepthBottom - t.DepthTop) * 100.0f;
-        const QString lengthText = FormatMask(length, Mask::D1);
+        const QString lengthText =
+            std::isfinite(length) ? FormatMask(length, Mask::D1) : QStringLiteral("－");
         const QString open = QStringLiteral("ｍ～ ");
         auto close = [](const QString &l) { return QStringLiteral("ｍ (L=") + l + QStringLiteral("cm)"); };
         const QString masked = open + two(t.DepthBottom) + close(lengthText);
         const QString shown =
-            p.fit({masked, open + FormatFileNumber(t.DepthBottom) + close(FormatFileNumber(length))}, 72 - 23,
-                  10.5);
+            p.fit({masked, open + FormatFileNumber(t.DepthBottom) +
+                               close(std::isfinite(length) ? FormatFileNumber(length) : lengthText)},
+                  72 - 23, 10.5);
         if (shown == masked) {
             p.then(open);
             p.then(two(t.DepthBottom));
@@ -249,9 +246,18 @@ private:
         p.size(10.5);
         const QString gl = QStringLiteral("GL-");
         p.left(gl, 6, y, DrawingSurface::KeepLine);
-        p.rightSameTop(p.cell(value, Mask::D2, 23 - 6 - p.s.TextWidth(gl) / p.k, 10.5), 23);
-        p.size(10.5);
+        rightOnLine(p.cell(value, Mask::D2, 23 - 6 - p.s.TextWidth(gl) / p.k, 10.5), 23, y);
         p.then(QStringLiteral("ｍ"), DrawingSurface::NewLine);
+    }
+
+    // A heading value right-aligned at x on y, at the size set for it; the pieces that follow go on at
+    // 10.5 pt on the line's top.
+    void rightOnLine(const QString &text, double x, double y)
+    {
+        const double top = p.s.CurrentY();
+        p.right(text, x, y, DrawingSurface::KeepLine);
+        p.size(10.5);
+        p.s.CurrentY(top);
     }
 
     // The first size from 10.5 pt down in steps of 0.1 pt (single precision, at least 4 pt) at which the
@@ -643,7 +649,11 @@ private:
         const QColor points = PaletteColor(ctx.settings.GraphColor[2]);
         for (int i = 1; i <= t.RecRowCount; ++i) {
             const auto ii = static_cast<size_t>(i);
-            p.circle(g.xOf(a.RecAbscissa[ii]), g.yOf(a.RecResidual[ii]), 1, points);
+            const double x = g.xOf(a.RecAbscissa[ii]), y = g.yOf(a.RecResidual[ii]);
+            // A point outside the graph is drawn where it falls, but only on the paper: one far off it
+            // (a value of 3.4E+38) could not be seen and would not even make a valid page.
+            if (x < -40 || x > 170 || y < -260 || y > 40) continue;
+            p.circle(x, y, 1, points);
         }
         if (!g.hasLine) return;
 

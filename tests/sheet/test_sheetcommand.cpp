@@ -164,6 +164,27 @@ private slots:
         QVERIFY(!shown.contains(QStringLiteral("145.2")));
     }
 
+    // A reading of 3.4E+38: the level stands in its column in the plain number form, and its point,
+    // far off the paper, leaves the PDF valid.
+    void hugeValueMakesAValidPage()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.RecLevel[4] = 3.4e38f;
+        t.RecIgnore[4] = 1;
+        const QString file = dir.filePath(QStringLiteral("huge.HYT"));
+        QVERIFY(WriteTestFile(file, t));
+        const QString out = dir.filePath(QStringLiteral("huge.pdf"));
+        const ProgramRun cli = sheet({file, QStringLiteral("-o"), out});
+        QVERIFY(cli.finished);
+        QCOMPARE(cli.exitCode, 0);
+        const ProgramRun text = TestSupport::PdfText(out);
+        if (!text.started) QSKIP("pdftotext is not installed");
+        QVERIFY(text.finished);
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY2(text.err.isEmpty(), text.err.constData());
+        QVERIFY(QString::fromUtf8(text.out).contains(QStringLiteral("3.4E+38")));
+    }
+
     void usageErrors()
     {
         const ProgramRun cli = sheet({test, QStringLiteral("-o"), QStringLiteral("x.svg")});
