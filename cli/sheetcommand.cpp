@@ -17,6 +17,7 @@ void usage(FILE *to)
         "使い方: hytrace-cli sheet [--default-method 0|1] [--settings HYTSET.INI] FILE.HYT -o "
         "OUT.pdf|OUT.png\n"
         "  試験ファイルのデータシート (A4 縦) を PDF または PNG (150 dpi) に書き出します。\n"
+        "  ファイルを開いて印刷したときと同じく、値は入力欄の桁に丸めて使います。\n"
         "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
         "  --settings        線の太さとグラフの色を読む設定ファイル (既定値は 1, 2, 3, 3 と 9, 12, 12)\n"
         "終了コード: 0 書き出した, 1 読めない・描けない, 2 使い方の誤り\n",
