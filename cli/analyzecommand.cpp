@@ -13,7 +13,8 @@ namespace {
 
 QJsonValue number(double v)
 {
-    if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);
+    if (!std::isfinite(v))
+        return QJsonValue(QJsonValue::Null);
     // Nine significant digits: enough to tell every single-precision value apart.
     return QJsonValue(QString::number(v, 'g', 9).toDouble());
 }
@@ -45,7 +46,8 @@ QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options)
     }
     DeriveFromRecord(record, result);
     bool fitted = false;
-    if (!record.analysisImpossible()) fitted = FitRecovery(record, result);
+    if (!record.analysisImpossible())
+        fitted = FitRecovery(record, result);
     const double nan = std::nan("");
     o[QStringLiteral("variant")] = VariantName(read.variant);
     o[QStringLiteral("survey")] = record.SurveyName;
@@ -79,7 +81,8 @@ int RunAnalyze(const QStringList &args)
     if (!files) return exitCode;
     for (const QString &f : *files) {
         const QJsonObject o = AnalyzeFile(f, options);
-        if (!o.value(QStringLiteral("read")).toBool()) exitCode = 1;
+        if (!o.value(QStringLiteral("read")).toBool())
+            exitCode = 1;
         const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
         std::fputc('\n', stdout);

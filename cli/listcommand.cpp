@@ -139,9 +139,9 @@ int RunList(const QStringList &args)
 #ifdef HYTRACE_CLI_PAGES
         QString error;
         int pages = 0;
-        const bool ok =
-            WriteListPagesPdf(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
-        if (ok) std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
+        const bool ok = WriteListPagesPdf(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
+        if (ok)
+            std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
         return written(o->output, ok, error);
 #else
         std::fputs("この版では PDF の一覧表を出力できません。\n", stderr);

@@ -45,9 +45,11 @@ void usage(FILE *to)
 // The commands that draw pages need fonts, and fonts a GUI application; no window is ever shown.
 bool drawsPages(int argc, char **argv)
 {
-    if (argc < 2) return false;
+    if (argc < 2)
+        return false;
     for (const char *c : {"sheet", "list", "print"})
-        if (std::strcmp(argv[1], c) == 0) return true;
+        if (std::strcmp(argv[1], c) == 0)
+            return true;
     return false;
 }
 
@@ -55,7 +57,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
 #if defined(HYTRACE_WITH_SHEET) || defined(HYTRACE_CLI_PAGES)
     if (drawsPages(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
     }
 #else
@@ -78,17 +81,23 @@ int main(int argc, char **argv)
         usage(stdout);
         return 0;
     }
-    if (command == u"analyze") return RunAnalyze(args);
-    if (command == u"convert") return RunConvert(args);
+    if (command == u"analyze")
+        return RunAnalyze(args);
+    if (command == u"convert")
+        return RunConvert(args);
 #ifdef HYTRACE_CLI_LIST
-    if (command == u"list") return RunList(args);
-    if (command == u"comment") return RunComment(args);
+    if (command == u"list")
+        return RunList(args);
+    if (command == u"comment")
+        return RunComment(args);
 #endif
 #ifdef HYTRACE_CLI_PAGES
-    if (command == u"print") return RunPrint(args);
+    if (command == u"print")
+        return RunPrint(args);
 #endif
 #ifdef HYTRACE_WITH_SHEET
-    if (command == u"sheet") return RunSheet(args);
+    if (command == u"sheet")
+        return RunSheet(args);
 #endif
     usage(stderr);
     return 2;

@@ -274,6 +274,11 @@ private slots:
             QVERIFY(width > StratumColumnWidthMm - 4);
         } else {
             QCOMPARE(s->text, stratum);
+            if (points < 10) { // half a point larger would not fit
+                printer->FontName(ListFace);
+                printer->FontSize(points + 0.5);
+                QVERIFY(printer->TextWidth(stratum) > StratumColumnWidthMm);
+            }
         }
         // The exponent at 6 points right after the mantissa, on the same top; the pair centred in the
         // column from 68 to 90 mm as if the exponent were a "+".
