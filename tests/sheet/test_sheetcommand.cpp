@@ -121,20 +121,7 @@ private slots:
     // with the values rounded as the boxes show them, not the sheet of the raw values.
     void sheetIsThePrintedPage()
     {
-        TestRecord t = SamplePumpingTest();
-        t.DepthTop = 10.004f;
-        t.DepthBottom = 11.456f;
-        t.InitialLevel = 3.4567f;
-        t.StableLevel = 6.7049f;
-        t.FitPoints = 0; // an old file without a count: four
-        for (size_t i = 1; i <= 5; ++i) {
-            t.RateTime[i] = 2.04f * static_cast<float>(i);
-            t.RateVolume[i] += 0.00049f * static_cast<float>(i);
-        }
-        for (size_t i = 1; i <= 25; ++i) {
-            t.RecTime[i] += 0.0049f;
-            t.RecLevel[i] += 0.00049f;
-        }
+        const TestRecord t = BeyondTheMasksTest();
         const QString file = dir.filePath(QStringLiteral("P-01.HYT"));
         QVERIFY(WriteTestFile(file, t));
 
