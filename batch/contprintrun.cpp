@@ -39,7 +39,9 @@ void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &targ
     // The boxes' change rules write back into the record as they go; the texts come from a copy.
     const TestRecord r = shown;
     target.setEntryBox(QStringLiteral("bvno"), r.BoreholeNo);
-    target.setEntryBox(QStringLiteral("TxtKinji"), FormatMask(r.FitPoints, Mask::Whole));
+    // A file without a fit-point count is shown with the usual four.
+    target.setEntryBox(QStringLiteral("TxtKinji"),
+                       FormatMask(r.FitPoints == 0 ? 4.0f : r.FitPoints, Mask::Whole));
     target.setEntryBox(QStringLiteral("dept(0)"), FormatMask(r.DepthTop, Mask::D2));
     target.setEntryBox(QStringLiteral("dept(1)"), FormatMask(r.DepthBottom, Mask::D2));
     target.setEntryBox(QStringLiteral("prewl(0)"), FormatMask(r.InitialLevel, Mask::D2));
@@ -48,13 +50,13 @@ void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &targ
     for (int i = 1; i <= WindowRateRows; ++i) {
         const bool shownRow = i <= r.RateRowCount;
         target.setEntryBox(boxName("t1", i), shownRow ? FormatMask(r.RateTime[i], Mask::D1) : QString());
-        target.setEntryBox(boxName("q1", i), shownRow ? FormatMask(r.RateVolume[i], Mask::D2) : QString());
+        target.setEntryBox(boxName("q1", i), shownRow ? FormatMask(r.RateVolume[i], Mask::D3) : QString());
     }
-    target.setEntryBox(QStringLiteral("t2(0)"), QStringLiteral("0.0"));
+    target.setEntryBox(QStringLiteral("t2(0)"), QStringLiteral("0.00"));
     target.setEntryBox(QStringLiteral("wl2(0)"), ApplyMask(stable, Mask::D3));
     for (int i = 1; i < WindowRecoveryRows; ++i) {
         const bool shownRow = i <= r.RecRowCount;
-        target.setEntryBox(boxName("t2", i), shownRow ? FormatMask(r.RecTime[i], Mask::D1) : QString());
+        target.setEntryBox(boxName("t2", i), shownRow ? FormatMask(r.RecTime[i], Mask::D2) : QString());
         target.setEntryBox(boxName("wl2", i), shownRow ? FormatMask(r.RecLevel[i], Mask::D3) : QString());
     }
 }

@@ -58,7 +58,9 @@ QString ContFileName(const QString &stem, int n);
 // series then prints nothing). first > last is a valid, empty range.
 bool ContRange(const ContSeries &series, int *first, int *last);
 
-// Shows the record in the entry boxes in the order and forms of the run.
+// Shows the record in the entry boxes in the order of the run, each value in its box's own mask as
+// opening the file shows it, so a printed file gives the sheet the file gives when opened and printed;
+// a file without a fit-point count is shown with the usual four.
 void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target);
 
 // The whole run. Every path tried becomes document.CurrentFilePath. When at least one sheet was

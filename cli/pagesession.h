@@ -1,9 +1,13 @@
 // The records a command that draws pages starts from.
 #pragma once
 
+#include "contprintrun.h"
+#include "datasheet.h"
+
 #include <QString>
 #include <cstdint>
 
+class DrawingSurface;
 struct Session;
 
 // Sets the session up as the program has it after start-up: the page faces' stand-ins installed, the
@@ -11,3 +15,26 @@ struct Session;
 // settingsPath is empty) read with zero pen widths replaced. False with the message in error when the
 // named settings file is not there.
 bool StartPageSession(Session &session, int16_t defaultMethod, const QString &settingsPath, QString *error);
+
+// The main window's entry boxes without a window, filled as the continuous print fills them, and the
+// sheet drawn from them as the printer gets it: the values derived from the boxes' fill, the sheet at
+// scale 1 with the graph options' pens, one page a sheet. So a file's sheet is the page the program
+// prints for it.
+class HeadlessSheetTarget : public ContinuousPrintTarget
+{
+public:
+    HeadlessSheetTarget(Session &session, DrawingSurface &surface);
+    void setEntryBox(const QString &name, const QString &text) override;
+    void setFolderBox(int, const QString &) override {}
+    void showStatus(const QString &) override {}
+    void lockA4() override {} // the pages are A4 portrait
+    // Draws the sheet of the test the boxes show and ends the page.
+    void printSheet() override;
+    const DataSheetOutcome &lastOutcome() const { return m_outcome; }
+
+private:
+    Session &m_session;
+    DrawingSurface &m_surface;
+    HeadlessEntryBoxes m_boxes;
+    DataSheetOutcome m_outcome;
+};

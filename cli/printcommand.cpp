@@ -23,37 +23,21 @@ void usage(FILE *to)
         to);
 }
 
-// Draws each sheet on the PDF as the printer gets it: the entry boxes without a window, the
-// derivation from their fill, the sheet at scale 1 with the graph options' pens, one page a sheet.
-class PdfTarget : public ContinuousPrintTarget
+// Each sheet on the PDF as the printer gets it; a sheet that could not be drawn whole is named.
+class PdfTarget : public HeadlessSheetTarget
 {
 public:
-    PdfTarget(Session &session, PdfSurface &pdf)
-        : m_session(session), m_pdf(pdf), m_boxes(session.test, session.document)
-    {
-    }
-    void setEntryBox(const QString &name, const QString &text) override { m_boxes.setText(name, text); }
-    void setFolderBox(int, const QString &) override {}
-    void showStatus(const QString &) override {}
-    void lockA4() override {} // the PDF's pages are A4 portrait
+    PdfTarget(Session &session, PdfSurface &pdf) : HeadlessSheetTarget(session, pdf), m_session(session) {}
     void printSheet() override
     {
-        const AppSettings &s = m_session.settings;
-        m_pdf.ScaleMode(1);
-        DeriveFromWindow(m_session.test, m_session.analysis, m_boxes.fill());
-        const DataSheetOutcome outcome =
-            DrawDataSheet({m_pdf, m_session.test, m_session.analysis, s, m_session.OwnerLine, 1.0f,
-                           PrintLineWidths(s)});
-        if (!outcome.ok)
+        HeadlessSheetTarget::printSheet();
+        if (!lastOutcome().ok)
             std::fprintf(stderr, "%s: %s\n", qPrintable(m_session.document.CurrentFilePath),
-                         qPrintable(outcome.message()));
-        m_pdf.EndDoc();
+                         qPrintable(lastOutcome().message()));
     }
 
 private:
     Session &m_session;
-    PdfSurface &m_pdf;
-    HeadlessEntryBoxes m_boxes;
 };
 
 } // namespace

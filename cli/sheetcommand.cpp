@@ -1,7 +1,6 @@
 #include "sheetcommand.h"
 
 #include "cliarguments.h"
-#include "datasheet.h"
 #include "drawingsurface.h"
 #include "pagesession.h"
 #include "session.h"
@@ -18,6 +17,7 @@ void usage(FILE *to)
         "使い方: hytrace-cli sheet [--default-method 0|1] [--settings HYTSET.INI] FILE.HYT -o "
         "OUT.pdf|OUT.png\n"
         "  試験ファイルのデータシート (A4 縦) を PDF または PNG (150 dpi) に書き出します。\n"
+        "  ファイルを開いて印刷したときと同じく、値は入力欄の桁に丸めて使います。\n"
         "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
         "  --settings        線の太さとグラフの色を読む設定ファイル (既定値は 1, 2, 3, 3 と 9, 12, 12)\n"
         "終了コード: 0 書き出した, 1 読めない・描けない, 2 使い方の誤り\n",
@@ -39,9 +39,7 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
             read.error.isEmpty() ? QStringLiteral("試験ファイルを読めません: ") + options.input : read.error;
         return false;
     }
-    DeriveFromRecord(session.test, session.analysis);
 
-    const LineWidths widths = PrintLineWidths(session.settings);
     const bool png = options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
     // The sheet is drawn in memory and put in place whole, so that a sheet that cannot be drawn or
     // written leaves an earlier file of the name as it was.
@@ -50,9 +48,12 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
         surface = std::make_unique<ImageSurface>(QSizeF(A4WidthMm, A4HeightMm), 150.0);
     else
         surface = std::make_unique<PdfSurface>(options.output);
-    const DataSheetOutcome outcome = DrawDataSheet(
-        {*surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, widths});
-    surface->EndDoc();
+    // The file goes through the entry boxes as a printed file does, so the values are those the
+    // program prints: rounded as the boxes show them, rows beyond the window's left out.
+    HeadlessSheetTarget target(session, *surface);
+    ShowRecordInEntryBoxes(session.test, target);
+    target.printSheet();
+    const DataSheetOutcome &outcome = target.lastOutcome();
     if (!outcome.ok) {
         if (!png) static_cast<PdfSurface &>(*surface).discard();
         *error = outcome.message();

@@ -1,6 +1,7 @@
 #include "listpages.h"
 
 #include "drawingsurface.h"
+#include "textfit.h"
 
 namespace {
 
@@ -52,6 +53,37 @@ public:
     }
     void rightAligned(double right, double y, const QString &t) { text(right - width(t), y, t); }
 
+    // A row's text kept inside its column, widthMm wide: at 10 points when it fits; else without its
+    // leading blanks at the largest half-point size down to 6 at which it fits; else cut with "…" at 6.
+    struct Fitted
+    {
+        QString text;
+        double points = 10;
+    };
+    Fitted fitted(const QString &t, double widthMm)
+    {
+        if (width(t) <= widthMm) return {t, 10};
+        qsizetype blanks = 0;
+        while (blanks < t.size() && t[blanks].isSpace())
+            ++blanks;
+        const QString bare = t.mid(blanks);
+        const double points = ColumnFontSize([&](double pt) { return width(bare, pt); }, widthMm);
+        if (width(bare, points) <= widthMm) return {bare, points};
+        return {CutToWidth(bare, widthMm, [&](const QString &cut) { return width(cut, points); }), points};
+    }
+    // Centred between the column's lines, 1 mm clear of each.
+    void centredIn(double left, double right, double y, const QString &t)
+    {
+        const Fitted f = fitted(t, right - left - 2);
+        text((left + right - width(f.text, f.points)) / 2, y, f.text, f.points);
+    }
+    // Ending at right, 1 mm clear of the column's left line.
+    void rightIn(double left, double right, double y, const QString &t)
+    {
+        const Fitted f = fitted(t, right - left - 1);
+        text(right - width(f.text, f.points), y, f.text, f.points);
+    }
+
     ListPageMeasure &m;
     QList<ListPageItem> items;
 };
@@ -100,20 +132,20 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
         const ListLine &line =
             l >= 0 && l < list.LineCount && l < MaxListLines ? list.Lines[static_cast<size_t>(l)] : empty;
         const double y = ListHeaderHeight + ListRowHeight * (i - 1) + offset;
-        page.centred(0, 20, y, line[ColBorehole]);
-        page.rightAligned(46, y, line[ColDepthTop] + line[ColDepthBottom]);
-        page.rightAligned(65, y, line[ColRate]);
+        page.centredIn(0, 20, y, line[ColBorehole]);
+        page.rightIn(20, 46, y, line[ColDepthTop] + line[ColDepthBottom]);
+        page.rightIn(48, 65, y, line[ColRate]);
         // k: the mantissa with "x10", then the exponent raised at 6 points; the "+" stands in for the
         // exponent when centring the whole in its column.
         const double kx = (68 + 90 - page.width(line[ColKMantissa] + QStringLiteral("+"))) / 2;
         page.text(kx, y, line[ColKMantissa]);
         page.text(kx + page.width(line[ColKMantissa]), y, line[ColKExponent], 6);
-        page.rightAligned(103, y, line[ColStableLevel]);
-        page.rightAligned(119, y, line[ColRecoveryLevel]);
+        page.rightIn(90, 103, y, line[ColStableLevel]);
+        page.rightIn(106, 119, y, line[ColRecoveryLevel]);
         const QString &stratum = line[ColStratum];
         if (!stratum.isEmpty()) {
-            const double size = StratumFontSize([&](double points) { return page.width(stratum, points); });
-            page.text(124, y, stratum, size);
+            const Page::Fitted f = page.fitted(stratum, StratumColumnWidthMm);
+            page.text(124, y, f.text, f.points);
         }
     }
 

@@ -49,11 +49,16 @@ QList<int> ListPrintFirstLines(int lineCount)
     return firsts;
 }
 
-double StratumFontSize(const std::function<double(double points)> &widthAt)
+double ColumnFontSize(const std::function<double(double points)> &widthAt, double widthMm)
 {
     for (int halfPoints = 20; halfPoints >= 12; --halfPoints) {
         const double points = halfPoints / 2.0;
-        if (widthAt(points) <= StratumColumnWidthMm) return points;
+        if (widthAt(points) <= widthMm) return points;
     }
     return 6;
+}
+
+double StratumFontSize(const std::function<double(double points)> &widthAt)
+{
+    return ColumnFontSize(widthAt, StratumColumnWidthMm);
 }

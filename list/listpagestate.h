@@ -31,7 +31,10 @@ bool NextListPage(ListPageState &state, int lineCount);
 // and 0 alone for an empty list.
 QList<int> ListPrintFirstLines(int lineCount);
 
-inline constexpr double StratumColumnWidthMm = 47;
-// The size for a stratum text: the first of 10, 9.5, 9 ... 6 points at which widthAt(size) is at most
-// 47 mm, and 6 points when it is wider even then.
+// The stratum text starts at 124 mm and keeps 1 mm clear of the frame at 170.
+inline constexpr double StratumColumnWidthMm = 45;
+// The size for a text of a column widthMm wide: the first of 10, 9.5, 9 ... 6 points at which
+// widthAt(size) is at most widthMm, and 6 points when it is wider even then.
+double ColumnFontSize(const std::function<double(double points)> &widthAt, double widthMm);
+// The size for a stratum text: ColumnFontSize for the stratum column.
 double StratumFontSize(const std::function<double(double points)> &widthAt);

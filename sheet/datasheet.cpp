@@ -4,7 +4,9 @@
 #include "graphscale.h"
 #include "numbers.h"
 #include "sheetmath.h"
+#include "textfit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -74,12 +76,6 @@ public:
         s.CurrentY(k * top);
         s.Print(text, end);
     }
-    // Right-aligned at x, keeping the current top.
-    void rightSameTop(const QString &text, double x, DrawingSurface::PrintEnd end = DrawingSurface::KeepLine)
-    {
-        s.CurrentX(k * x - s.TextWidth(text));
-        s.Print(text, end);
-    }
     void centredTop(const QString &text, double x, double top)
     {
         s.CurrentX(k * x - s.TextWidth(text) / 2);
@@ -107,6 +103,37 @@ public:
         s.LineBox(k * x1, k * y1, k * x2, k * y2, c);
     }
     void circle(double x, double y, double r, const QColor &c) { s.Circle(k * x, k * y, k * r, c); }
+
+    bool fits(const QString &text, double widthMm) const { return s.TextWidth(text) <= widthMm * k; }
+
+    // The text cut at its end, with "…", to the width at the current size.
+    QString cut(const QString &text, double widthMm) const
+    {
+        return CutToWidth(text, widthMm * k, [this](const QString &t) { return s.TextWidth(t); });
+    }
+
+    // The first of the forms that fits the width at the given size; else the last (shortest) form at
+    // the largest half-point size down to 4 pt at which it fits; else that form cut at 4 pt. Sets the
+    // size the text is to be printed at.
+    QString fit(const QStringList &forms, double widthMm, double points)
+    {
+        size(points);
+        for (const QString &form : forms)
+            if (fits(form, widthMm)) return form;
+        const QString &last = forms.constLast();
+        for (double pt = points - 0.5; pt >= 4; pt -= 0.5) {
+            size(pt);
+            if (fits(last, widthMm)) return last;
+        }
+        return cut(last, widthMm);
+    }
+
+    // A value in a cell: its masked form, else its plain number form (3.4E+38), as fit() places them.
+    QString cell(float value, Mask mask, double widthMm, double points)
+    {
+        if (!std::isfinite(value)) return QStringLiteral("－"); // beyond a single-precision number
+        return fit({FormatMask(value, mask), FormatFileNumber(value)}, widthMm, points);
+    }
 
     DrawingSurface &s;
     const double k;
@@ -153,6 +180,7 @@ public:
             p.font(Gothic, 8);
             p.rightTop(QStringLiteral("注）*を付した値は解析に使用しない"), 149, -103.5);
         }
+        leftOffNote();
         p.font(Mincho, 8);
         p.rightTop(ctx.ownerLine, 150, 16);
         p.size(10.5);
@@ -178,37 +206,69 @@ private:
         p.centred(QStringLiteral("初 期 水 位"), -8.5, -219.5);
         p.centred(QStringLiteral("平 衡 水 位"), -8.5, -214.5);
 
+        // The names start 3 mm right of the label column and keep 1 mm clear of the frame (153) and of
+        // the notes box's line (73).
         p.s.FontName(Gothic);
-        fitSize(t.SurveyName, 148);
-        p.left(t.SurveyName, 6, -234.5);
-        fitSize(t.BoreholeNo, 68);
-        p.left(t.BoreholeNo, 6, -229.5);
+        p.left(fitted(t.SurveyName, 153 - 1 - 6), 6, -234.5);
+        p.left(fitted(t.BoreholeNo, 73 - 1 - 6), 6, -229.5);
 
+        // The depths and levels end at 23; the rest of the interval line keeps clear of the line at 73.
         p.size(10.5);
-        p.left(QStringLiteral("GL- "), 6, -224.5, DrawingSurface::KeepLine);
-        p.rightSameTop(two(t.DepthTop), 23);
-        p.then(QStringLiteral("ｍ～ "));
-        p.then(two(t.DepthBottom));
+        const QString gl = QStringLiteral("GL- ");
+        p.left(gl, 6, -224.5, DrawingSurface::KeepLine);
+        const double depthRoom = 23 - 6 - p.s.TextWidth(gl) / p.k;
+        rightOnLine(p.cell(t.DepthTop, Mask::D2, depthRoom, 10.5), 23, -224.5);
         const float length = std::fabs(t.DepthBottom - t.DepthTop) * 100.0f;
-        p.then(QStringLiteral("ｍ (L=") + FormatMask(length, Mask::D1) + QStringLiteral("cm)"),
-               DrawingSurface::NewLine);
+        const QString lengthText =
+            std::isfinite(length) ? FormatMask(length, Mask::D1) : QStringLiteral("－");
+        const QString open = QStringLiteral("ｍ～ ");
+        auto close = [](const QString &l) { return QStringLiteral("ｍ (L=") + l + QStringLiteral("cm)"); };
+        const QString masked = open + two(t.DepthBottom) + close(lengthText);
+        const QString shown =
+            p.fit({masked, open + FormatFileNumber(t.DepthBottom) +
+                               close(std::isfinite(length) ? FormatFileNumber(length) : lengthText)},
+                  72 - 23, 10.5);
+        if (shown == masked) {
+            p.then(open);
+            p.then(two(t.DepthBottom));
+            p.then(close(lengthText), DrawingSurface::NewLine);
+        } else {
+            p.then(shown, DrawingSurface::NewLine);
+        }
 
-        p.left(QStringLiteral("GL-"), 6, -219.5, DrawingSurface::KeepLine);
-        p.rightSameTop(two(t.InitialLevel), 23);
-        p.then(QStringLiteral("ｍ"), DrawingSurface::NewLine);
-        p.left(QStringLiteral("GL-"), 6, -214.5, DrawingSurface::KeepLine);
-        p.rightSameTop(two(t.StableLevel), 23);
+        level(t.InitialLevel, -219.5);
+        level(t.StableLevel, -214.5);
+        p.size(10.5);
+    }
+
+    void level(float value, double y)
+    {
+        p.size(10.5);
+        const QString gl = QStringLiteral("GL-");
+        p.left(gl, 6, y, DrawingSurface::KeepLine);
+        rightOnLine(p.cell(value, Mask::D2, 23 - 6 - p.s.TextWidth(gl) / p.k, 10.5), 23, y);
         p.then(QStringLiteral("ｍ"), DrawingSurface::NewLine);
     }
 
+    // A heading value right-aligned at x on y, at the size set for it; the pieces that follow go on at
+    // 10.5 pt on the line's top.
+    void rightOnLine(const QString &text, double x, double y)
+    {
+        const double top = p.s.CurrentY();
+        p.right(text, x, y, DrawingSurface::KeepLine);
+        p.size(10.5);
+        p.s.CurrentY(top);
+    }
+
     // The first size from 10.5 pt down in steps of 0.1 pt (single precision, at least 4 pt) at which the
-    // text fits the width; the last size tried when none does.
-    void fitSize(const QString &text, double widthMm)
+    // text fits the width; a text too wide even at the last size tried is cut there.
+    QString fitted(const QString &text, double widthMm)
     {
         for (float size = 10.5f; size >= 4.0f; size -= 0.1f) {
             p.size(size);
-            if (p.s.TextWidth(text) <= widthMm * p.k) return;
+            if (p.fits(text, widthMm)) return text;
         }
+        return p.cut(text, widthMm);
     }
 
     void captions()
@@ -236,20 +296,31 @@ private:
         }
     }
 
+    // Rate rows above the average block: ten intervals and the total; the total is the sum over every
+    // interval, shown or not.
+    static constexpr int RateRowsShown = 10;
+    // Two blocks of fifteen readings.
+    static constexpr int ReadingsShown = 30;
+
     void rateTable()
     {
         p.font(Gothic, 10.5);
-        for (int r = 1; r <= t.RateRowCount + 1; ++r) {
+        const int shown = std::min(t.RateRowCount, RateRowsShown);
+        for (int r = 1; r <= shown + 1; ++r) {
             const double y = rowCentre(r);
-            if (r <= t.RateRowCount) {
-                p.right(FormatMask(t.RateTime[static_cast<size_t>(r - 1)], Mask::Whole), -12, y);
+            if (r <= shown) {
+                const auto rr = static_cast<size_t>(r);
+                p.right(p.cell(t.RateTime[rr - 1], Mask::Whole, 7.5, 10.5), -12, y);
+                p.size(10.5);
                 p.centred(QStringLiteral("～"), -8.5, y);
-                p.right(FormatMask(t.RateTime[static_cast<size_t>(r)], Mask::Whole), -1, y);
-                p.right(three(t.RateVolume[static_cast<size_t>(r)]), 21, y);
+                p.right(p.cell(t.RateTime[rr], Mask::Whole, 6, 10.5), -1, y);
+                p.right(p.cell(t.RateVolume[rr], Mask::D3, 17.5, 10.5), 21, y);
             } else {
+                p.size(10.5);
                 p.centred(QStringLiteral("合　計"), -8.5, y);
-                p.right(three(a.TotalVolume), 21, y);
+                p.right(p.cell(a.TotalVolume, Mask::D3, 17.5, 10.5), 21, y);
             }
+            p.size(10.5);
         }
     }
 
@@ -263,35 +334,61 @@ private:
         const QString word = VolumeWord(t.TestKind);
         p.left(QStringLiteral("平均") + word, -17, -144.5);
         const float mean = meanRate();
-        p.right(three(mean), 7, -139.5, DrawingSurface::KeepLine);
+        p.right(p.cell(mean, Mask::D3, 26.5, 10.5), 7, -139.5, DrawingSurface::KeepLine);
+        p.size(10.5);
         p.then(QStringLiteral("(l/min)"), DrawingSurface::NewLine);
         p.left(QStringLiteral("１ｍ換算") + word, -17, -134.5);
-        const float perMetre = single(quotient(mean, std::fabs(t.DepthBottom - t.DepthTop)));
-        p.right(three(perMetre), 7, -129.5, DrawingSurface::KeepLine);
+        // An interval of no length has no rate per metre; the sheet goes on to say why it cannot be
+        // analysed.
+        const float length = std::fabs(t.DepthBottom - t.DepthTop);
+        const QString perMetre =
+            length == 0 ? QStringLiteral("－") : p.cell(single(quotient(mean, length)), Mask::D3, 26.5, 10.5);
+        p.right(perMetre, 7, -129.5, DrawingSurface::KeepLine);
+        p.size(10.5);
         p.then(QStringLiteral("(l/min/m)"), DrawingSurface::NewLine);
     }
 
+    // Each value ends 2.5 mm left of its column's right line and keeps 0.5 mm clear of the left one.
     void recoveryTable()
     {
         const float pumpEnd = t.RateTime[static_cast<size_t>(t.RateRowCount)];
-        for (int i = 1; i <= t.RecRowCount; ++i) {
+        const int shown = std::min(t.RecRowCount, ReadingsShown);
+        for (int i = 1; i <= shown; ++i) {
             const auto ii = static_cast<size_t>(i);
             const int r = ((i - 1) % 15) + 1;
             const int b = (i - 1) / 15;
             const double x0 = 25 + 64 * b;
             const double y = rowCentre(r);
-            p.right(two(pumpEnd + t.RecTime[ii]), x0 + 13.5, y);
-            p.right(two(t.RecTime[ii]), x0 + 29.5, y);
-            p.right(three(t.RecLevel[ii]), x0 + 45.5, y);
-            const QString residual = three(std::fabs(t.RecLevel[ii] - t.InitialLevel));
+            p.right(p.cell(pumpEnd + t.RecTime[ii], Mask::D2, 13, 10.5), x0 + 13.5, y);
+            p.right(p.cell(t.RecTime[ii], Mask::D2, 13, 10.5), x0 + 29.5, y);
+            p.right(p.cell(t.RecLevel[ii], Mask::D3, 13, 10.5), x0 + 45.5, y);
+            const QString residual = p.cell(std::fabs(t.RecLevel[ii] - t.InitialLevel), Mask::D3, 13, 10.5);
             if (t.RecIgnore[ii] == 1) {
                 p.right(residual, x0 + 61.5, y, DrawingSurface::KeepLine);
+                p.size(10.5);
                 p.then(QStringLiteral("*"), DrawingSurface::NewLine);
                 anyIgnored = true;
             } else {
                 p.right(residual, x0 + 61.5, y);
             }
+            p.size(10.5);
         }
+        rateRowsLeftOff = std::max(0, t.RateRowCount - RateRowsShown);
+        readingsLeftOff = std::max(0, t.RecRowCount - ReadingsShown);
+    }
+
+    // Under the graph, inside the frame: how many rows the tables had no room for.
+    void leftOffNote()
+    {
+        if (rateRowsLeftOff == 0 && readingsLeftOff == 0) return;
+        QStringList parts;
+        if (rateRowsLeftOff > 0)
+            parts << VolumeWord(t.TestKind) + QStringLiteral("の %1 行").arg(rateRowsLeftOff);
+        if (readingsLeftOff > 0) parts << QStringLiteral("回復測定の %1 行").arg(readingsLeftOff);
+        p.font(Gothic, 8);
+        p.leftTop(QStringLiteral("注）") + parts.join(QStringLiteral("と")) +
+                      QStringLiteral("は表に入らないため省略（解析には使用）"),
+                  -18, 10.5);
     }
 
     void averageRateLine()
@@ -299,26 +396,40 @@ private:
         p.font(Gothic, 10.5);
         mean = meanRate();
         p.left(QStringLiteral("平均") + VolumeWord(t.TestKind), 0, -121);
-        p.left(QStringLiteral("Ｑ =  ") + QStringLiteral(" ") + three(mean) + QStringLiteral(" (l/min) "), 34,
-               -121);
+        // Up to the rate in cm3/s at 82.
+        auto line = [](const QString &q) {
+            return QStringLiteral("Ｑ =   ") + q + QStringLiteral(" (l/min) ");
+        };
+        p.left(p.fit({line(three(mean)), line(FormatFileNumber(mean))}, 82 - 34 - 1, 10.5), 34, -121);
+        p.size(10.5);
+    }
+
+    // Why the test cannot be analysed: an interval whose end is not below its start, else the rate.
+    QString reason() const
+    {
+        if (!(t.DepthBottom > t.DepthTop)) return QStringLiteral("試験区間が不正のため解析不能");
+        const bool large = mean >= 2;
+        if (t.TestKind == 0)
+            return large ? QStringLiteral("揚水量が多量のため解析不能")
+                         : QStringLiteral("揚水量が極少のため解析不能");
+        return large ? QStringLiteral("注入量が多量のため解析不能")
+                     : QStringLiteral("注入量が極少のため解析不能");
     }
 
     void conductivityBlock()
     {
         if (!t.analysisImpossible()) FitRecovery(t, a);
         if (t.analysisImpossible()) {
-            const bool large = mean >= 2;
-            QString reason;
-            if (t.TestKind == 0)
-                reason = large ? QStringLiteral("揚水量が多量のため解析不能")
-                               : QStringLiteral("揚水量が極少のため解析不能");
-            else
-                reason = large ? QStringLiteral("注入量が多量のため解析不能")
-                               : QStringLiteral("注入量が極少のため解析不能");
-            p.left(reason, 30, -112);
+            p.left(reason(), 30, -112);
             return;
         }
-        p.left(QStringLiteral("=   ") + two(a.RateCm3s) + QStringLiteral(" (cm"), 82, -121,
+        // The rate in cm3/s with its unit, up to the frame.
+        p.size(7);
+        const double cube = p.s.TextWidth(QStringLiteral("3")) / p.k;
+        p.size(10.5);
+        const double room = 152 - 82 - cube - p.s.TextWidth(QStringLiteral("/sec)")) / p.k;
+        auto rate = [](const QString &q) { return QStringLiteral("=   ") + q + QStringLiteral(" (cm"); };
+        p.left(p.fit({rate(two(a.RateCm3s)), rate(FormatFileNumber(a.RateCm3s))}, room, 10.5), 82, -121,
                DrawingSurface::KeepLine);
         p.size(7);
         p.then(QStringLiteral("3"));
@@ -332,10 +443,22 @@ private:
         p.then(QStringLiteral("="), DrawingSurface::NewLine);
 
         fraction(QStringLiteral("2.3 × Q"), QStringLiteral("4×π×L×Δs'"), 60);
-        fraction(QStringLiteral("2.3 × ") + two(a.RateCm3s),
-                 QStringLiteral("4･π × ") + FormatMask(a.IntervalLengthCm, Mask::D1) + QStringLiteral(" × ") +
-                     FormatMask(std::fabs(a.DeltaS), Mask::D1),
-                 112);
+        // The second fraction between the "=" at 82 and the frame: 56 mm about its centre.
+        const float deltaS = std::fabs(a.DeltaS);
+        auto denominator = [](const QString &l, const QString &ds) {
+            return QStringLiteral("4･π × ") + l + QStringLiteral(" × ") + ds;
+        };
+        const QString top = p.fit({QStringLiteral("2.3 × ") + two(a.RateCm3s),
+                                   QStringLiteral("2.3 × ") + FormatFileNumber(a.RateCm3s)},
+                                  56, 10.5);
+        const double topSize = p.s.FontSize();
+        const QString bottom =
+            p.fit({denominator(FormatMask(a.IntervalLengthCm, Mask::D1), FormatMask(deltaS, Mask::D1)),
+                   denominator(FormatFileNumber(a.IntervalLengthCm), FormatFileNumber(deltaS))},
+                  56, 10.5);
+        const double bottomSize = p.s.FontSize();
+        fraction(top, bottom, 112, topSize, bottomSize);
+        p.size(10.5);
         p.pen(pen[2]);
         p.line(45, -113, 75, -113);
         p.line(89, -113, 135, -113);
@@ -348,12 +471,16 @@ private:
         p.then(QStringLiteral("   (cm/sec)"), DrawingSurface::NewLine);
     }
 
-    void fraction(const QString &numerator, const QString &denominator, double x)
+    // Sizes are surface font sizes, 0 for the size in use.
+    void fraction(const QString &numerator, const QString &denominator, double x, double numeratorSize = 0,
+                  double denominatorSize = 0)
     {
         DrawingSurface &s = p.s;
+        if (numeratorSize > 0) s.FontSize(numeratorSize);
         s.CurrentX(p.k * x - s.TextWidth(numerator) / 2);
         s.CurrentY(p.k * -113 - 1.1 * s.TextHeight(numerator));
         s.Print(numerator);
+        if (denominatorSize > 0) s.FontSize(denominatorSize);
         s.CurrentX(p.k * x - s.TextWidth(denominator) / 2);
         s.CurrentY(p.k * -113 + 0.1 * s.TextHeight(denominator));
         s.Print(denominator);
@@ -395,15 +522,7 @@ private:
 
         // Horizontal tick labels.
         p.font(Gothic, 9);
-        for (int e = low; e <= high - 1; ++e) {
-            for (const int n : {1, 5}) {
-                const float value = single(n * std::pow(10.0, e));
-                const Mask mask = value >= 1 ? Mask::Whole : value >= 0.1f ? Mask::D1 : Mask::D2;
-                const double x = g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
-                p.centredTop(FormatMask(value, mask), x, 2);
-            }
-        }
-        p.centredTop(FormatMask(single(std::pow(10.0, high)), Mask::Whole), 150, 2);
+        tickLabels(low, high);
 
         // Horizontal axis title.
         p.font(Mincho, 10.5);
@@ -413,6 +532,58 @@ private:
         p.font(Gothic, 9);
         for (float f = 0; f <= 1.1f; f += 0.2f)
             p.rightTop(FormatMask(f * g.ResidualScaleMax, Mask::D1), -2, -100.0 * f - 2);
+    }
+
+    // The labels 1 and 5 of every power of ten and the power at the right edge, centred on their grid
+    // lines. On a graph of so many powers that they would touch, the fives go first, then every second,
+    // third ... power keeps its label, counted from the right edge, whose label always stands.
+    void tickLabels(int low, int high)
+    {
+        struct Tick
+        {
+            QString text;
+            double x, left, right;
+            bool decade;
+            int power;
+        };
+        QList<Tick> ticks;
+        auto add = [&](int e, int n) {
+            const float value = single(n * std::pow(10.0, e));
+            QString text;
+            if (value >= 1e7f || value < 0.01f)
+                text = FormatFileNumber(value);
+            else
+                text = FormatMask(value, value >= 1 ? Mask::Whole : value >= 0.1f ? Mask::D1 : Mask::D2);
+            const double half = p.s.TextWidth(text) / p.k / 2;
+            double x = e == high ? 150.0 : g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
+            x = std::min(x, 152.5 - half); // a long label at the right edge stays inside the frame
+            ticks.append({text, x, x - half, x + half, n == 1, e});
+        };
+        for (int e = low; e <= high - 1; ++e) {
+            add(e, 1);
+            add(e, 5);
+        }
+        add(high, 1);
+
+        auto apart = [](const QList<Tick> &shown) {
+            for (qsizetype i = 1; i < shown.size(); ++i)
+                if (shown[i].left < shown[i - 1].right + 1) return false;
+            return true;
+        };
+        QList<Tick> shown = ticks;
+        if (!apart(shown)) {
+            QList<Tick> decades;
+            for (const Tick &tick : ticks)
+                if (tick.decade) decades << tick;
+            for (int every = 1; every <= high - low; ++every) {
+                shown.clear();
+                for (const Tick &tick : decades)
+                    if ((high - tick.power) % every == 0) shown << tick;
+                if (apart(shown)) break;
+            }
+        }
+        for (const Tick &tick : shown)
+            p.centredTop(tick.text, tick.x, 2);
     }
 
     void frameLines()
@@ -478,7 +649,11 @@ private:
         const QColor points = PaletteColor(ctx.settings.GraphColor[2]);
         for (int i = 1; i <= t.RecRowCount; ++i) {
             const auto ii = static_cast<size_t>(i);
-            p.circle(g.xOf(a.RecAbscissa[ii]), g.yOf(a.RecResidual[ii]), 1, points);
+            const double x = g.xOf(a.RecAbscissa[ii]), y = g.yOf(a.RecResidual[ii]);
+            // A point outside the graph is drawn where it falls, but only on the paper: one far off it
+            // (a value of 3.4E+38) could not be seen and would not even make a valid page.
+            if (x < -40 || x > 170 || y < -260 || y > 40) continue;
+            p.circle(x, y, 1, points);
         }
         if (!g.hasLine) return;
 
@@ -500,11 +675,18 @@ private:
         p.line(xStart, yStart, xEnd, yStart);
         p.line(xEnd, yStart, xEnd, -100 * levelEnd / smax);
 
-        // The label, in the notes box's font.
-        const double labelX = std::min(xEnd + 1, 132.0);
-        const double labelTop = -(100 * (2.0 * g.MarkerLevelStart + levelEnd) / 3 + 2) / smax;
-        p.leftTop(QStringLiteral("Δs'= ") + FormatMask(std::fabs(a.DeltaS), Mask::D1) + QStringLiteral("cm"),
-                  labelX, labelTop);
+        // The label, in the notes box's font, right of the upright leg; left of it where it would cross
+        // the graph's right edge; always inside the graph.
+        const QString label =
+            QStringLiteral("Δs'= ") + FormatMask(std::fabs(a.DeltaS), Mask::D1) + QStringLiteral("cm");
+        const double width = p.s.TextWidth(label) / p.k;
+        const double height = p.s.TextHeight(label) / p.k;
+        double labelX = std::min(xEnd + 1, 132.0);
+        if (labelX + width > 149) labelX = xEnd - 1 - width;
+        labelX = std::clamp(labelX, 1.0, std::max(1.0, 149 - width));
+        double labelTop = -(100 * (2.0 * g.MarkerLevelStart + levelEnd) / 3 + 2) / smax;
+        labelTop = std::clamp(labelTop, -99.0, std::max(-99.0, -1 - height));
+        p.leftTop(label, labelX, labelTop);
     }
 
     const DataSheetContext &ctx;
@@ -515,6 +697,8 @@ private:
     GraphScale g;
     float mean = 0;
     bool anyIgnored = false;
+    int rateRowsLeftOff = 0;
+    int readingsLeftOff = 0;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "sheetmath.h"
 
+#include <algorithm>
 #include <cmath>
 
 using SheetMath::quotient;
@@ -74,9 +75,37 @@ void lineAndMarker(GraphScale &g, const AnalysisResult &a)
         }
         g.MarkerEnd = g.MarkerStart - 1;
     }
+    // A marker that would reach past an edge of the graph (a graph of one power of ten, a line that
+    // leaves the graph early) moves along the line until its level leg lies between the edges.
+    const float first = std::min(g.MarkerStart, g.MarkerEnd);
+    float shift = 0;
+    if (first < 0)
+        shift = -first;
+    else if (first + 1 > g.DecadeSpan)
+        shift = g.DecadeSpan - 1 - first;
+    g.MarkerStart += shift;
+    g.MarkerEnd += shift;
+
     g.MarkerLevelStart =
         single((intercept + deltaS * (static_cast<double>(g.MarkerStart) + g.DecadeLow)) / 100);
     g.MarkerLevelEnd = single((intercept + deltaS * (static_cast<double>(g.MarkerEnd) + g.DecadeLow)) / 100);
+    // The upright leg rises from the level leg by |ds'| to the line. Where one power of ten of the
+    // line does not lie above the bottom edge, the marker keeps its shape and stands on that edge.
+    if (g.MarkerLevelStart < 0) {
+        g.MarkerLevelEnd -= g.MarkerLevelStart;
+        g.MarkerLevelStart = 0;
+    }
+}
+
+// A level leg above the top edge (a line above the graph whose scale was not widened) comes down so
+// that the upright leg ends at the top edge, or the level leg stands on the bottom edge.
+void keepLevelLegInside(GraphScale &g)
+{
+    const float smax = g.ResidualScaleMax;
+    if (g.MarkerLevelStart <= smax) return;
+    const float height = g.MarkerLevelEnd - g.MarkerLevelStart;
+    g.MarkerLevelEnd = smax;
+    g.MarkerLevelStart = std::max(0.0f, smax - height);
 }
 
 } // namespace
@@ -137,5 +166,6 @@ GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analy
             break;
         }
     }
+    keepLevelLegInside(g);
     return g;
 }

@@ -21,7 +21,7 @@ TestRecord sampleTest(const QString &borehole, float fitPoints)
     r.FitPoints = fitPoints;
     r.RateRowCount = 2;
     r.RateTime[1] = 5;
-    r.RateVolume[1] = 12.345f;
+    r.RateVolume[1] = 12.3456f;
     r.RateTime[2] = 10;
     r.RateVolume[2] = 11;
     r.RecRowCount = 3;
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(target.statuses.count("BH1-02.HYT の印刷中"), 1);
         QVERIFY(!target.statuses.contains("BH1-07.HYT の印刷中"));
 
-        // The boxes show the last printed test in the run's order and forms, and the record holds
+        // The boxes show the last printed test in the run's order and the boxes' masks, and the record holds
         // the values read back from them.
         QCOMPARE(target.order.first(), QString("bvno"));
         QCOMPARE(target.order.mid(0, 6),
@@ -170,14 +170,14 @@ private slots:
         QCOMPARE(target.order.size() % 82, 0); // 6 + 16 + 2 + 58 boxes a sheet
         const QList<QPair<QString, QString>> shown = {
             {"bvno", "B-100"},    {"TxtKinji", "4"},    {"dept(0)", "3.00"}, {"dept(1)", "5.00"},
-            {"prewl(0)", "1.25"}, {"prewl(1)", "4.50"}, {"t1(1)", "5.0"},    {"q1(1)", "12.35"},
-            {"t1(2)", "10.0"},    {"q1(2)", "11.00"},   {"t1(3)", ""},       {"q1(8)", ""},
-            {"t2(0)", "0.0"},     {"wl2(0)", "4.500"},  {"t2(1)", "0.5"},    {"wl2(1)", "3.900"},
-            {"t2(3)", "2.0"},     {"wl2(3)", "2.500"},  {"t2(4)", ""},       {"wl2(29)", ""}};
+            {"prewl(0)", "1.25"}, {"prewl(1)", "4.50"}, {"t1(1)", "5.0"},    {"q1(1)", "12.346"},
+            {"t1(2)", "10.0"},    {"q1(2)", "11.000"},   {"t1(3)", ""},       {"q1(8)", ""},
+            {"t2(0)", "0.00"},     {"wl2(0)", "4.500"},  {"t2(1)", "0.50"},    {"wl2(1)", "3.900"},
+            {"t2(3)", "2.00"},     {"wl2(3)", "2.500"},  {"t2(4)", ""},       {"wl2(29)", ""}};
         for (const auto &[name, text] : shown)
             QCOMPARE(target.boxes.text(name), text);
         QCOMPARE(record.DepthTop, 3.0f);
-        QCOMPARE(record.RateVolume[1], 12.35f);
+        QCOMPARE(record.RateVolume[1], 12.346f);
         const WindowFill fill = target.boxes.fill();
         QVERIFY(fill.rateVolumeFilled[2] && !fill.rateVolumeFilled[3]);
         QVERIFY(fill.recoveryLevelFilled[3] && !fill.recoveryLevelFilled[4]);

@@ -204,31 +204,74 @@ private slots:
         QCOMPARE(at("砂質土").points, 10.0);
     }
 
+    // Stratum texts shrink to 45 mm (124 to 1 mm before the frame); one too wide even at 6 points is cut
+    // there with "…".
     void stratumShrinksToFit_data()
     {
         QTest::addColumn<int>("chars");
         QTest::addColumn<double>("points");
-        // 13 full-width characters at 10 points are 45.9 mm; 14 are 49.4 mm.
-        QTest::newRow("13 fit at 10") << 13 << 10.0;
-        QTest::newRow("14 at 9.5") << 14 << 9.5;
-        QTest::newRow("20 at 6.5") << 20 << 6.5;
-        QTest::newRow("22 at 6") << 22 << 6.0;
-        QTest::newRow("40 at 6, too wide") << 40 << 6.0;
+        QTest::addColumn<int>("shown");
+        // 12 full-width characters at 10 points are 42.3 mm, 13 are 45.9 mm.
+        QTest::newRow("12 fit at 10") << 12 << 10.0 << 12;
+        QTest::newRow("13 at 9.5") << 13 << 9.5 << 13;
+        QTest::newRow("19 at 6.5") << 19 << 6.5 << 19;
+        QTest::newRow("21 at 6") << 21 << 6.0 << 21;
+        QTest::newRow("40 at 6, cut") << 40 << 6.0 << 20;
     }
     void stratumShrinksToFit()
     {
         QFETCH(int, chars);
         QFETCH(double, points);
+        QFETCH(int, shown);
         ListState list = listOf(1);
         list.Lines[0][ColStratum] = QString(chars, QChar(0x7802));
         ListPageState s;
         StartListPages(s, 1);
         FixedPitch m;
         const QList<ListPageItem> items = LayoutListPage(s, list, 0, QString(), m);
-        const ListPageItem *t = textItem(items, list.Lines[0][ColStratum]);
+        const ListPageItem *t = nullptr;
+        for (const ListPageItem &i : items)
+            if (i.kind == ListPageItem::Text && i.x == 124.0) t = &i;
         QVERIFY(t);
         QCOMPARE(t->points, points);
-        QCOMPARE(t->x, 124.0);
+        const QString text = shown == chars ? QString(chars, QChar(0x7802))
+                                            : QString(shown, QChar(0x7802)) + QStringLiteral("…");
+        QCOMPARE(t->text, text);
+        QVERIFY(m.textWidth(ListFace, t->points, t->text) <= StratumColumnWidthMm);
+    }
+
+    // Every row text stays between its column's lines: a long borehole number shrinks and is cut, a
+    // value too long for its column shrinks and drops its leading blanks.
+    void rowTextsStayInTheirColumns()
+    {
+        ListState list = listOf(1);
+        ListLine &line = list.Lines[0];
+        line[ColBorehole] = QStringLiteral("No.") + QString(60, QChar(u'9'));
+        line[ColDepthTop] = QStringLiteral("  340000000000000000000.00～");
+        line[ColRate] = QStringLiteral("  3400000000000.000 ");
+        line[ColStableLevel] = QStringLiteral("  123456789.00");
+        line[ColRecoveryLevel] = QStringLiteral("  2.50");
+        ListPageState s;
+        StartListPages(s, 1);
+        FixedPitch m;
+        const QList<ListPageItem> items = LayoutListPage(s, list, 0, QString(), m);
+        const double columns[] = {0, 20, 48, 68, 90, 106, 122, 170};
+        int inRow = 0;
+        for (const ListPageItem &i : items) {
+            if (i.kind != ListPageItem::Text || i.y < ListHeaderHeight || i.face != ListFace) continue;
+            ++inRow;
+            const double right = i.x + m.textWidth(i.face, i.points, i.text);
+            // The column the text starts in holds it whole (depth spans the two depth columns).
+            int c = 0;
+            while (c < 6 && i.x >= columns[c + 1])
+                ++c;
+            const double end = c == 1 ? 48 : columns[c + 1];
+            QVERIFY2(i.x >= columns[c] && right <= end, qPrintable(i.text));
+        }
+        QCOMPARE(inRow, 8);
+        const ListPageItem *borehole = textItem(items, QStringLiteral("No.") + QString(60, QChar(u'9')));
+        QVERIFY(!borehole);                                 // cut
+        QVERIFY(textItem(items, QStringLiteral("  2.50"))); // what fits stays as it was
     }
 
     void ownerLineRunsUpwards()

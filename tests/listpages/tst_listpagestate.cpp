@@ -64,9 +64,9 @@ private slots:
     {
         QTest::addColumn<double>("widthAt10");
         QTest::addColumn<double>("size");
-        QTest::newRow("fits at 10") << 47.0 << 10.0;
-        QTest::newRow("fits at 9.5") << 49.0 << 9.5;
-        QTest::newRow("fits at 7.5") << 62.0 << 7.5;
+        QTest::newRow("fits at 10") << 45.0 << 10.0;
+        QTest::newRow("fits at 9.5") << 47.0 << 9.5;
+        QTest::newRow("fits at 7.5") << 60.0 << 7.5;
         QTest::newRow("fits at 6") << 78.0 << 6.0;
         QTest::newRow("too wide even at 6") << 200.0 << 6.0;
     }

@@ -244,8 +244,8 @@ private slots:
         QTest::addColumn<QString>("stratum");
         QTest::addColumn<double>("points");
         QTest::newRow("fits at 10") << "砂質土～礫混り土" << 10.0;
-        QTest::newRow("shrinks to 9") << "砂質土～風化花崗岩（マサ土）層" << 9.0;
-        QTest::newRow("too wide even at 6") << QString(40, QChar(0x7802)) << 6.0;
+        QTest::newRow("shrinks to 7.5") << "砂質土～風化花崗岩（マサ土）層" << 7.5;
+        QTest::newRow("too wide even at 6: cut") << QString(40, QChar(0x7802)) << 6.0;
     }
     void printedRowOnTheRealFace()
     {
@@ -259,20 +259,27 @@ private slots:
         const DrawnItem *s = nullptr, *mantissa = nullptr, *exponent = nullptr;
         QList<const DrawnItem *> owner;
         for (const DrawnItem &i : page) {
-            if (i.text == stratum) s = &i;
+            if (i.kind == DrawnItem::Text && i.x == 124.0) s = &i;
             if (i.text == "1.23×10") mantissa = &i;
             if (i.text == "-4") exponent = &i;
             if (i.fontName == "@ＭＳ ゴシック") owner << &i;
         }
         QVERIFY(s && mantissa && exponent);
         QCOMPARE(s->fontSize, points);
-        QCOMPARE(s->x, 124.0);
+        // Inside the column, 1 mm clear of the frame at 170; a text too wide even at 6 points is cut.
         const double width = s->x2 - s->x;
-        if (points > 6) QVERIFY2(width <= 47, qPrintable(QString::number(width)));
-        if (points < 10) // half a point larger would not fit
-            QVERIFY(width * (points + 0.5) / points > 47);
-        else if (stratum.size() == 40)
-            QVERIFY(width > 47);
+        QVERIFY2(width <= StratumColumnWidthMm, qPrintable(QString::number(width)));
+        if (stratum.size() == 40) {
+            QVERIFY(s->text.endsWith(QStringLiteral("砂…")));
+            QVERIFY(width > StratumColumnWidthMm - 4);
+        } else {
+            QCOMPARE(s->text, stratum);
+            if (points < 10) { // half a point larger would not fit
+                printer->FontName(ListFace);
+                printer->FontSize(points + 0.5);
+                QVERIFY(printer->TextWidth(stratum) > StratumColumnWidthMm);
+            }
+        }
         // The exponent at 6 points right after the mantissa, on the same top; the pair centred in the
         // column from 68 to 90 mm as if the exponent were a "+".
         QCOMPARE(exponent->fontSize, 6.0);

@@ -37,6 +37,27 @@ inline TestRecord SamplePumpingTest()
     return r;
 }
 
+// The sample test with values beyond the entry boxes' masks: depths and levels with a third decimal,
+// rate times with a second, volumes with a fourth, recovery times with a third, levels with a fourth.
+inline TestRecord BeyondTheMasksTest()
+{
+    TestRecord t = SamplePumpingTest();
+    t.DepthTop = 10.004f;
+    t.DepthBottom = 11.456f;
+    t.InitialLevel = 3.4567f;
+    t.StableLevel = 6.7049f;
+    t.FitPoints = 0; // an old file without a count: four
+    for (size_t i = 1; i <= 5; ++i) {
+        t.RateTime[i] = 2.04f * static_cast<float>(i);
+        t.RateVolume[i] += 0.0044f * static_cast<float>(i);
+    }
+    for (size_t i = 1; i <= 25; ++i) {
+        t.RecTime[i] += 0.044f;
+        t.RecLevel[i] += 0.00049f;
+    }
+    return t;
+}
+
 // One sheet drawn on a recording A4 image at 300 dpi from the record's own counts.
 struct SheetRun
 {

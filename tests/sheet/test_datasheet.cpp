@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -56,7 +57,75 @@ GraphScale scaleOf(std::initializer_list<float> abscissae, float drawdown, float
     return ComputeGraphScale(t, a, keep);
 }
 
+// Readings of a pumping test by the recovery formula whose s' lies on the line
+// s' = (interceptCm + deltaSCm log10 t/t') / 100, at the abscissae given (pumping ends at 10 min).
+TestRecord recoveryLineTest(double interceptCm, double deltaSCm, std::initializer_list<double> abscissae)
+{
+    TestRecord t = SamplePumpingTest();
+    t.RecRowCount = 0;
+    const double pumpEnd = t.RateTime[static_cast<size_t>(t.RateRowCount)];
+    for (const double x : abscissae) {
+        const auto i = static_cast<size_t>(++t.RecRowCount);
+        t.RecTime[i] = static_cast<float>(pumpEnd / (x - 1));
+        t.RecLevel[i] = static_cast<float>(t.InitialLevel + (interceptCm + deltaSCm * std::log10(x)) / 100);
+    }
+    return t;
+}
+
+QString describe(const DrawnItem &i)
+{
+    return QStringLiteral("%1 \"%2\" (%3, %4)-(%5, %6)")
+        .arg(i.kind)
+        .arg(i.text)
+        .arg(i.x, 0, 'f', 2)
+        .arg(i.y, 0, 'f', 2)
+        .arg(i.x2, 0, 'f', 2)
+        .arg(i.y2, 0, 'f', 2);
+}
+
+// What a sheet drew where it must not: a text or line outside the frame (-20, -247)-(153, 15) (the
+// owner line stands under it), two texts of one line over each other, a piece of the ds' marker (drawn
+// with the pen of width markerPen) or its label outside the graph (0, -100)-(150, 0).
+QStringList strays(const SheetRun &run, int markerPen)
+{
+    constexpr double e = 1e-6;
+    QStringList out;
+    QList<const DrawnItem *> texts;
+    for (const DrawnItem &i : run.items()) {
+        if (i.kind == DrawnItem::Circle) continue; // data points fall where they fall
+        if (i.kind == DrawnItem::Text && i.text == run.ownerLine) continue;
+        const double left = std::min(i.x, i.x2), right = std::max(i.x, i.x2);
+        const double top = std::min(i.y, i.y2), bottom = std::max(i.y, i.y2);
+        if (left < -20 - e || right > 153 + e || top < -247 - e || bottom > 15 + e)
+            out << QStringLiteral("off the frame: ") + describe(i);
+        const bool marker = (i.kind == DrawnItem::Line && i.drawWidth == markerPen) ||
+                            (i.kind == DrawnItem::Text && i.text.startsWith(QStringLiteral("Δs'=")));
+        if (marker && (left < -e || right > 150 + e || top < -100 - e || bottom > e))
+            out << QStringLiteral("marker off the graph: ") + describe(i);
+        if (i.kind == DrawnItem::Text) texts << &i;
+    }
+    for (qsizetype a = 0; a < texts.size(); ++a) {
+        for (qsizetype b = a + 1; b < texts.size(); ++b) {
+            const DrawnItem &p = *texts[a], &q = *texts[b];
+            const bool sameLine = qAbs(centreY(p) - centreY(q)) < 1;
+            if (sameLine && p.x < q.x2 - 0.01 && q.x < p.x2 - 0.01)
+                out << QStringLiteral("over each other: ") + describe(p) + QStringLiteral(" / ") +
+                           describe(q);
+        }
+    }
+    return out;
+}
+
+int textCount(const QList<DrawnItem> &items, const std::function<bool(const DrawnItem &)> &which)
+{
+    int n = 0;
+    for (const DrawnItem &i : items)
+        n += i.kind == DrawnItem::Text && which(i);
+    return n;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(TestRecord)
 
 class TestDataSheet : public QObject
 {
@@ -261,9 +330,6 @@ private slots:
         const QString err = QStringLiteral("データシート作成中 実行時エラー　Err : ");
         QTest::newRow("no pumping interval: 0 / 0")
             << 0 << 11.0f << 0 << 0.5f << 25 << input << QStringLiteral("平均揚水量");
-        QTest::newRow("interval of zero length")
-            << 5 << 10.0f << 0 << 0.5f << 25 << err + QStringLiteral("11")
-            << QStringLiteral("１ｍ換算揚水量");
         QTest::newRow("t' = 0 under method 1: logarithm")
             << 5 << 11.0f << 1 << 0.0f << 25 << err + QStringLiteral("5")
             << QStringLiteral("揚水量が多量のため解析不能");
@@ -334,6 +400,33 @@ private slots:
         QCOMPARE(circles, t.RecRowCount);
         QCOMPARE(dashDot, 0);
         QVERIFY(!findText(run.items(), QStringLiteral("透水係数")));
+    }
+
+    // An interval whose end is not below its start is named as the reason; an empty one has no rate per
+    // metre.
+    void intervalReason_data()
+    {
+        QTest::addColumn<float>("bottom");
+        QTest::addColumn<QString>("perMetre");
+        QTest::newRow("reversed") << 9.0f << QStringLiteral("5.000");
+        QTest::newRow("empty") << 10.0f << QStringLiteral("－");
+    }
+    void intervalReason()
+    {
+        QFETCH(float, bottom);
+        QFETCH(QString, perMetre);
+        TestRecord t = SamplePumpingTest();
+        t.DepthBottom = bottom;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        QVERIFY(run.test.analysisImpossible());
+        const DrawnItem *text = findText(run.items(), QStringLiteral("試験区間が不正のため解析不能"));
+        QVERIFY(text && qAbs(text->x - 30) < 0.01 && qAbs(centreY(*text) + 112) < 0.01);
+        QVERIFY(!findText(run.items(), QStringLiteral("揚水量が多量のため解析不能")));
+        const DrawnItem *value = nullptr;
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Text && qAbs(centreY(i) + 129.5) < 0.01 && i.x < 7) value = &i;
+        QVERIFY(value && value->text == perMetre && qAbs(value->x2 - 7) < 0.01);
     }
 
     void failedAnalysisMarksTheTest()
@@ -527,17 +620,182 @@ private slots:
             QVERIFY(count < notes.size());
     }
 
-    void surveyNameFitsItsWidth()
+    // The names fit the inner width of their cells: the survey name up to the frame at 153, the borehole
+    // number up to the notes box's line at 73, each keeping 1 mm clear; a name too wide even at 4.1 pt is
+    // cut there with "…".
+    void namesFitTheirCells()
     {
         TestRecord t = SamplePumpingTest();
-        t.SurveyName = QString(60, QChar(u'調')); // 60 em: fits 148 mm only below 7 pt
+        t.SurveyName = QString(60, QChar(u'調')); // 60 em: fits 146 mm only below 7 pt
         t.BoreholeNo = QString(400, QChar(u'X'));
         SheetRun run(t);
+        QVERIFY(run.outcome.ok);
         const DrawnItem *survey = findText(run.items(), t.SurveyName);
-        QVERIFY(survey && survey->x2 - survey->x <= 148 && survey->fontSize < 7 && survey->fontSize > 6.5);
-        const DrawnItem *borehole = findText(run.items(), t.BoreholeNo);
-        QVERIFY(borehole && qAbs(borehole->fontSize - 4.1) < 0.01); // too wide even at 4.1 pt
-        QVERIFY(borehole->x2 - borehole->x > 68);
+        QVERIFY(survey && survey->x2 <= 152 + 1e-9 && survey->fontSize < 7 && survey->fontSize > 6.5);
+        const DrawnItem *borehole = nullptr;
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Text && i.text.startsWith(QStringLiteral("XXX"))) borehole = &i;
+        QVERIFY(borehole && qAbs(borehole->fontSize - 4.1) < 0.01);
+        QVERIFY(borehole->text.endsWith(QStringLiteral("X…")));
+        QVERIFY(qAbs(borehole->x - 6) < 1e-9 && borehole->x2 <= 72 + 1e-9 && borehole->x2 > 70);
+
+        // A name that fitted the old, wider cell by less than a millimetre now takes a smaller size.
+        t.SurveyName = QString(41, QChar(u'調'));
+        SheetRun narrow(t);
+        const DrawnItem *name = findText(narrow.items(), t.SurveyName);
+        QVERIFY(name && name->x2 <= 152 + 1e-9);
+    }
+
+    // Nothing leaves the frame or prints over its neighbours, whatever the file holds.
+    void nothingLeavesItsPlace_data()
+    {
+        QTest::addColumn<TestRecord>("test");
+        QTest::addColumn<int>("keep");
+        // t/t' from 1.1 to 6: one power of ten; the line starts under the bottom edge, and the marker of
+        // the first power past it would run to 195 mm.
+        const TestRecord oneDecade =
+            recoveryLineTest(-10, 401.1, {6, 5, 4, 3, 2.5, 2, 1.8, 1.6, 1.4, 1.3, 1.2, 1.1});
+        QTest::newRow("one power of ten") << oneDecade << 1;
+        QTest::newRow("one power of ten, not kept inside") << oneDecade << 0;
+        // Steep: one power of ten of the line is more than the graph is high.
+        QTest::newRow("one power of ten, steep, not kept inside")
+            << recoveryLineTest(-10, 900, {6, 5, 4, 3, 2.5, 2, 1.8, 1.6, 1.4, 1.3}) << 0;
+
+        TestRecord names = SamplePumpingTest();
+        names.SurveyName = QString(200, QChar(u'調'));
+        names.BoreholeNo = QStringLiteral("No.") + QString(80, QChar(u'9'));
+        QTest::newRow("long names") << names << 1;
+
+        TestRecord rows = SamplePumpingTest();
+        rows.RateRowCount = MaxRateRow;
+        for (size_t i = 1; i <= MaxRateRow; ++i) {
+            rows.RateTime[i] = 2.0f * static_cast<float>(i);
+            rows.RateVolume[i] = 10;
+        }
+        rows.RecRowCount = MaxReading;
+        for (size_t i = 1; i <= MaxReading; ++i) {
+            rows.RecTime[i] = 0.5f * static_cast<float>(i);
+            rows.RecLevel[i] =
+                static_cast<float>(3.5 + 2 * std::log10((40 + rows.RecTime[i]) / rows.RecTime[i]));
+        }
+        QTest::newRow("more rows than the page holds") << rows << 1;
+
+        TestRecord huge = SamplePumpingTest();
+        huge.DepthTop = 3.4e30f;
+        huge.DepthBottom = 3.4e38f;
+        huge.InitialLevel = -3.4e38f;
+        huge.RateTime[1] = 3.4e30f;
+        huge.RateVolume[2] = 3.4e30f;
+        huge.RecTime[2] = 3.4e38f;
+        huge.RecLevel[4] = 3.4e38f;
+        huge.RecIgnore[4] = 1;
+        QTest::newRow("values too long for their columns") << huge << 1;
+
+        // t' from 0.001 to 10^9 minutes: twelve powers of ten.
+        QTest::newRow("many powers of ten")
+            << straightLineTest(300, -20, {0.001f, 0.01f, 0.1f, 1, 10, 100, 1e4f, 1e6f, 1e9f}) << 1;
+    }
+    void nothingLeavesItsPlace()
+    {
+        QFETCH(TestRecord, test);
+        QFETCH(int, keep);
+        SheetRun run(test, {}, keep, 1, LineWidths{0, 1, 2, 3, 5});
+        QVERIFY2(run.outcome.ok, qPrintable(run.outcome.message()));
+        const QStringList found = strays(run, 5);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // The one-decade graph keeps its scale and the marker spans the whole power of ten on the line's
+    // visible part, its label left of the upright leg at the right edge.
+    void markerOfAOneDecadeGraph()
+    {
+        const TestRecord t = recoveryLineTest(-10, 401.1, {6, 5, 4, 3, 2.5, 2, 1.8, 1.6, 1.4, 1.3, 1.2, 1.1});
+        SheetRun run(t, {}, 1, 1, LineWidths{0, 1, 2, 3, 5});
+        QVERIFY(run.outcome.ok);
+        QVERIFY(qAbs(run.analysis.DeltaS - 401.1) < 0.5);
+        const GraphScale g = ComputeGraphScale(run.test, run.analysis, 1);
+        QCOMPARE(g.DecadeSpan, 1.0f);
+        QCOMPARE(g.ResidualScaleMax, 5.0f); // no widening for the marker
+        QCOMPARE(g.MarkerStart, 0.0f);
+        QCOMPARE(g.MarkerEnd, 1.0f);
+        QVERIFY(qAbs(g.MarkerLevelEnd - g.MarkerLevelStart - 4.011) < 0.01);
+        const DrawnItem *label = nullptr;
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Text && i.text.startsWith(QStringLiteral("Δs'="))) label = &i;
+        QVERIFY(label);
+        QVERIFY(qAbs(label->x2 - 149) < 0.01);
+    }
+
+    // Rows the tables have no room for are left off and counted in a note; the analysis and the graph
+    // take every reading.
+    void rowsBeyondThePageAreCounted()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.RateRowCount = 14;
+        for (size_t i = 1; i <= 14; ++i) {
+            t.RateTime[i] = 2.0f * static_cast<float>(i);
+            t.RateVolume[i] = 10;
+        }
+        t.RecRowCount = 40;
+        for (size_t i = 1; i <= 40; ++i) {
+            t.RecTime[i] = static_cast<float>(i);
+            t.RecLevel[i] = static_cast<float>(3.5 + 2 * std::log10((28 + t.RecTime[i]) / t.RecTime[i]));
+        }
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        const QList<DrawnItem> &items = run.items();
+        QVERIFY(findText(
+            items,
+            QStringLiteral("注）揚水量の 4 行と回復測定の 10 行は表に入らないため省略（解析には使用）")));
+        // Ten intervals, then the total of all fourteen in row 11.
+        const DrawnItem *total = findText(items, QStringLiteral("合　計"));
+        QVERIFY(total && qAbs(centreY(*total) - (-204.5 + 5 * 11)) < 0.01);
+        QVERIFY(findText(items, QStringLiteral("140.000")));
+        QCOMPARE(textCount(items, [](const DrawnItem &i) { return i.text == QStringLiteral("～"); }), 10);
+        // Thirty readings in the table, forty points on the graph and in the fit.
+        QCOMPARE(textCount(items,
+                           [](const DrawnItem &i) {
+                               return qAbs(i.x2 - (25 + 29.5)) < 0.01 || qAbs(i.x2 - (89 + 29.5)) < 0.01;
+                           }),
+                 30);
+        int circles = 0;
+        for (const DrawnItem &i : items)
+            circles += i.kind == DrawnItem::Circle;
+        QCOMPARE(circles, 40);
+        QCOMPARE(run.analysis.UsedPointCount, 40);
+
+        SheetRun fits(SamplePumpingTest());
+        QCOMPARE(textCount(fits.items(),
+                           [](const DrawnItem &i) { return i.text.contains(QStringLiteral("省略")); }),
+                 0);
+    }
+
+    // A value too long for its column shows in the plain number form, smaller where it must.
+    void hugeValueInItsColumn()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.RecLevel[3] = 3.4e38f;
+        t.RecIgnore[3] = 1;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        const DrawnItem *level = findText(run.items(), QStringLiteral("3.4E+38"));
+        QVERIFY(level && qAbs(level->x2 - (25 + 45.5)) < 0.01 && level->x >= 25 + 32.5);
+    }
+
+    // Tick labels of many powers of ten: the fives go, then every second power keeps its label; the
+    // right edge's label stays, and values below 0.01 are not shown as "0.00".
+    void tickLabelsOfManyDecades()
+    {
+        const TestRecord t = straightLineTest(300, -20, {0.001f, 0.01f, 0.1f, 1, 10, 100, 1e4f, 1e6f, 1e9f});
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        QStringList labels;
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Text && qAbs(i.y - 2) < 1e-9) labels << i.text;
+        QVERIFY(labels.contains(QStringLiteral("1E+09")));
+        QVERIFY(!labels.contains(QStringLiteral("0.00")));
+        QVERIFY(!labels.contains(QStringLiteral("5")));
+        QVERIFY(labels.size() >= 4);
     }
 
     void halfScaleIsTheSameLayoutAtHalfSize()

@@ -117,6 +117,61 @@ private slots:
             QVERIFY2(err.contains(message), qPrintable(err));
     }
 
+    // A file whose values go beyond the entry boxes' masks: sheet draws the page print draws for it,
+    // with the values rounded as the boxes show them, not the sheet of the raw values.
+    void sheetIsThePrintedPage()
+    {
+        const TestRecord t = BeyondTheMasksTest();
+        const QString file = dir.filePath(QStringLiteral("P-01.HYT"));
+        QVERIFY(WriteTestFile(file, t));
+
+        const QString sheetPdf = dir.filePath(QStringLiteral("one.pdf"));
+        const QString printPdf = dir.filePath(QStringLiteral("series.pdf"));
+        const ProgramRun one = sheet({file, QStringLiteral("-o"), sheetPdf});
+        QVERIFY(one.finished);
+        QCOMPARE(one.exitCode, 0);
+        const ProgramRun series = TestSupport::RunProgram(
+            QStringLiteral(HYTRACE_CLI),
+            {QStringLiteral("print"), QStringLiteral("--series"), dir.path(), QStringLiteral("P-"),
+             QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("-o"), printPdf});
+        QVERIFY(series.finished);
+        QCOMPARE(series.exitCode, 0);
+
+        const ProgramRun sheetText = TestSupport::PdfText(sheetPdf, true);
+        if (!sheetText.started) QSKIP("pdftotext is not installed");
+        const ProgramRun printText = TestSupport::PdfText(printPdf, true);
+        QVERIFY(sheetText.finished && printText.finished);
+        QVERIFY(!sheetText.out.isEmpty());
+        QCOMPARE(sheetText.out, printText.out);
+
+        // The depths rounded as their boxes show them (10.00 and 11.46) give L; the raw ones would give
+        // 145.2 cm.
+        const QString shown = QString::fromUtf8(sheetText.out);
+        QVERIFY(shown.contains(QStringLiteral("π × 146.0 × ")));
+        QVERIFY(!shown.contains(QStringLiteral("145.2")));
+    }
+
+    // A reading of 3.4E+38: the level stands in its column in the plain number form, and its point,
+    // far off the paper, leaves the PDF valid.
+    void hugeValueMakesAValidPage()
+    {
+        TestRecord t = SamplePumpingTest();
+        t.RecLevel[4] = 3.4e38f;
+        t.RecIgnore[4] = 1;
+        const QString file = dir.filePath(QStringLiteral("huge.HYT"));
+        QVERIFY(WriteTestFile(file, t));
+        const QString out = dir.filePath(QStringLiteral("huge.pdf"));
+        const ProgramRun cli = sheet({file, QStringLiteral("-o"), out});
+        QVERIFY(cli.finished);
+        QCOMPARE(cli.exitCode, 0);
+        const ProgramRun text = TestSupport::PdfText(out);
+        if (!text.started) QSKIP("pdftotext is not installed");
+        QVERIFY(text.finished);
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY2(text.err.isEmpty(), text.err.constData());
+        QVERIFY(QString::fromUtf8(text.out).contains(QStringLiteral("3.4E+38")));
+    }
+
     void usageErrors()
     {
         const ProgramRun cli = sheet({test, QStringLiteral("-o"), QStringLiteral("x.svg")});
