@@ -12,8 +12,10 @@
 #include "frmview.h"
 #include "hytest.h"
 #include "ichiranhyo.h"
+#include "printdatasheet.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
+#include "printersurface.h"
 #include "programfolders.h"
 #include "resultlistpreview.h"
 #include "settingsfile.h"
@@ -35,8 +37,8 @@ void SetUpApplication(QApplication &app)
 }
 
 HytraceApp::HytraceApp(const QString &appFolder, QObject *parent)
-    : QObject(parent), m_appFolder(appFolder), m_dialogs(std::make_unique<SystemDialogs>()),
-      m_printer(std::make_unique<PrinterLayer>())
+    : QObject(parent), m_form(m_session.test, m_session.document), m_appFolder(appFolder),
+      m_dialogs(std::make_unique<SystemDialogs>()), m_printer(std::make_unique<PrinterLayer>())
 {
 }
 
@@ -57,7 +59,7 @@ void HytraceApp::startUp()
     s.PerMetreRate = 0;
     m_printerStepsPending = true;
 
-    m_window = std::make_unique<Hytest>(s, *m_dialogs);
+    m_window = std::make_unique<Hytest>(s, m_form, *m_dialogs);
     // Every command that reaches the printer comes from the main window's menus and toolbar (the
     // other windows open from there): the printer steps of the start-up run before any of them, as
     // these connections come before the commands' own.
@@ -65,7 +67,6 @@ void HytraceApp::startUp()
         connect(action, &QAction::triggered, this, &HytraceApp::finishStartUp);
     connect(m_window.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
     connectCommands();
-    ConnectContinuousPrint(s, *m_dialogs, *m_printer, *m_window);
     m_window->startUp();
     // Asking the print system takes longer than building the window: the printer steps follow once
     // the window is on the screen.
@@ -122,8 +123,10 @@ void HytraceApp::connectCommands()
     auto on = [&w, this](const char *name, auto slot) {
         connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
     };
-    on("mnuDSheet", [this] { OpenDataSheetPreview(m_session, *m_printer, *m_dialogs, m_window.get()); });
+    on("mnuDSheet",
+       [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_window.get()); });
     on("mnuDList", [this] { openResultList(); });
+    on("mnuContPr", [this] { openContinuousPrint(); });
     on("mnuPrSet", [this] { printerSettings(m_window.get()); });
     on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });
     on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_window.get()); });
@@ -161,4 +164,32 @@ void HytraceApp::openResultList()
     m_listWindow->openList();
     m_listWindow->raise();
     m_listWindow->activateWindow();
+}
+
+void HytraceApp::openContinuousPrint()
+{
+    if (!m_window->prepareContinuousPrint()) return;
+    if (!m_contPrint) {
+        m_contPrint = new ContPrint(m_session, m_form, *m_dialogs, *this, m_window.get());
+        // The run shows each file in the form and reads it into the record; afterwards the main window
+        // returns to its own test, and its document (path, prompt, Modified) is the one it was.
+        auto held = std::make_shared<Hytest::HeldTest>();
+        connect(m_contPrint, &ContPrint::runStarting, this, [this, held] { *held = m_window->holdTest(); });
+        connect(m_contPrint, &ContPrint::runFinished, this, [this, held] { m_window->returnToTest(*held); });
+    }
+    m_contPrint->show();
+    m_contPrint->raise();
+    m_contPrint->activateWindow();
+}
+
+void HytraceApp::lockA4()
+{
+    PrinterSurface page(printerLayer());
+    LockA4Portrait(page);
+}
+
+void HytraceApp::printSheet()
+{
+    PrintDataSheet(m_session, printerLayer(), *m_dialogs, m_form.fill(), PrintLineWidths(m_session.settings),
+                   m_contPrint);
 }
