@@ -147,19 +147,22 @@ void HytraceApp::openResultList()
         m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_window.get());
         m_listWindow->setWindowFlag(Qt::Window);
         m_listWindow->setAttribute(Qt::WA_DeleteOnClose);
-        m_listWindow->onStrataEditor = [this] {
+        connect(m_listWindow, &IchiranHyo::strataEditorRequested, this, [this] {
             ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);
-        };
-        m_listWindow->onPrinterSettings = [this] { printerSettings(m_listWindow); };
+        });
+        connect(m_listWindow, &IchiranHyo::printerSettingsRequested, this,
+                [this] { printerSettings(m_listWindow); });
         // The runs read their files into the record: the main window returns to its own test after each.
         auto held = std::make_shared<Hytest::HeldTest>();
-        m_listWindow->onFilesReading = [this, held] { *held = m_window->holdTest(); };
-        m_listWindow->onFilesRead = [this, held] {
+        connect(m_listWindow, &IchiranHyo::filesReading, this,
+                [this, held] { *held = m_window->holdTest(); });
+        connect(m_listWindow, &IchiranHyo::filesRead, this, [this, held] {
             m_window->returnToTest(*held);
             // The run read the rows' stratum files into the table an open editor shows.
             if (m_strataEditor) m_strataEditor->showTable();
-        };
-        ConnectPrintedList(*m_listWindow, m_session, m_list, *m_printer);
+        });
+        connect(m_listWindow, &IchiranHyo::printedListReady, this,
+                PrintedListCommand(m_session, m_list, m_window.get(), *m_printer));
     }
     m_listWindow->openList();
     m_listWindow->raise();
