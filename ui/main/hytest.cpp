@@ -3,7 +3,6 @@
 #include "dialogs.h"
 #include "inputmethod.h"
 #include "navigation.h"
-#include "numberbox.h"
 #include "numbers.h"
 #include "testfile.h"
 #include "toolbaricons.h"
