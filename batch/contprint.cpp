@@ -261,8 +261,10 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
     };
     auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
     hooks.printSheet = [&session, &printer, &dialogs, &mainWindow, created] {
+        // The run has made the file being printed the current one.
         PrintDataSheet(session, printer, dialogs, LinkToMainWindow(&mainWindow).windowFill(),
-                       PrintLineWidths(session.settings), created);
+                       PrintLineWidths(session.settings), DataSheetDocName(session.document.CurrentFilePath),
+                       created);
     };
     hooks.afterRun = [&mainWindow](const ContinuousPrintCount &count) {
         if (count.printed > 0) mainWindow.afterContinuousPrint();

@@ -141,7 +141,8 @@ void FrmView::showPreview()
 
 void FrmView::printSheet()
 {
-    PrintDataSheet(m_session, m_printer, m_dialogs, windowFill(), PrintLineWidths(m_session.settings), this);
+    PrintDataSheet(m_session, m_printer, m_dialogs, windowFill(), PrintLineWidths(m_session.settings),
+                   DataSheetDocName(m_session.document.DocumentPath), this);
     // The print analyses the entries of now: when that analysis fails, the main window shows it as the
     // preview does, or the next save would store the mark while the window shows the fit points.
     tickWhenAnalysisImpossible();

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QUuid>
@@ -33,11 +34,18 @@ public:
     {
         documents << recorded();
         modes << ScaleMode();
+        names << m_name;
+        m_name.clear();
         clearRecorded();
         ImageSurface::EndDoc();
     }
+    void DocName(const QString &name) override { m_name = name; }
     QList<QList<DrawnItem>> documents;
     QList<int> modes;
+    QStringList names; // of the documents, as the print queue gets them
+
+private:
+    QString m_name;
 };
 
 void fill(ListState &list, int lines)
@@ -199,6 +207,16 @@ private slots:
         QVERIFY(texts(page).contains(list.ListTitle));
         QVERIFY(boreholes(page).isEmpty());
         QCOMPARE(printer->modes[0], 6);
+        QCOMPARE(printer->names, QStringList{"表 簡易揚水試験結果一覧 (1/0)"});
+    }
+
+    void untitledListPagesAreNamedAsTheList()
+    {
+        list.ListTitle = QStringLiteral("　 ");
+        open(39);
+        click(3);
+        list.ListTitle = DefaultListTitle;
+        QCOMPARE(printer->names, QStringList({"一覧表 (1/2)", "一覧表 (2/2)"}));
     }
 
     void printAllMakesOneDocumentAPage()
@@ -221,6 +239,10 @@ private slots:
         click(2);
         QCOMPARE(printer->documents.size(), 3);
         QVERIFY(texts(printer->documents[2]).contains("(2/2)"));
+        // Each document is named by the list's title and its page.
+        QCOMPARE(printer->names,
+                 QStringList({"表 簡易揚水試験結果一覧 (1/2)", "表 簡易揚水試験結果一覧 (2/2)",
+                              "表 簡易揚水試験結果一覧 (2/2)"}));
         click(0);
         QCOMPARE(pageText(), QString("(1/2)"));
         QVERIFY(frame(shown())->drawWidth == 2);
@@ -299,14 +321,17 @@ private slots:
         REQUIRE_CUPS_TEST_QUEUE();
         PrinterLayer layer;
         QVERIFY(layer.selectPrinter(TestQueue));
-        const QString title = "hytrace-listpages-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        layer.printer().setDocName(title);
+        // Other tests print on the same queue at the same time: the jobs are known by the list's title.
+        const QString title = "一覧 " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        list.ListTitle = title;
+        const auto restoreTitle = qScopeGuard([this] { list.ListTitle = DefaultListTitle; });
         fill(list, 76);
         preview = new ResultList(session, list, std::make_unique<PrinterSurface>(layer));
         preview->openPreview();
         click(3);
-        // Two pages, two jobs.
-        EXPECT_TEST_QUEUE_JOBS(title, 2);
+        // Two pages, two jobs, named by the title and the page.
+        EXPECT_TEST_QUEUE_JOBS(title + " (1/2)", 1);
+        EXPECT_TEST_QUEUE_JOBS(title + " (2/2)", 1);
     }
 
     void listWindowHandsOver()

@@ -11,12 +11,15 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,14 +49,27 @@ public:
     QCheckBox *check = nullptr;
 };
 
-int pdfPages(const QString &path)
+// A field of pdfinfo's report on the file; a null text when there is no such file or field.
+QString pdfInfo(const QString &path, const QString &field)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished()) return -1;
+    if (!p.waitForFinished()) return {};
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
+        if (line.startsWith(field + u':')) return line.mid(field.size() + 1).trimmed();
+    return {};
+}
+
+int pdfPages(const QString &path)
+{
+    const QString pages = pdfInfo(path, QStringLiteral("Pages"));
+    return pages.isNull() ? -1 : pages.toInt();
+}
+
+// The document's title as the PDF keeps it: the name the print job carried.
+QString pdfTitle(const QString &path)
+{
+    return pdfInfo(path, QStringLiteral("Title"));
 }
 
 QString pdfText(const QString &path)
@@ -233,15 +249,16 @@ private slots:
         FakeMainWindow main(5, 25);
         const MainWindowLink link = LinkToMainWindow(&main);
         const LineWidths widths{0, 1, 2, 3, 3};
-        QVERIFY(PrintDataSheet(session, *printer, dialogs, link.windowFill(), widths).ok);
+        QVERIFY(PrintDataSheet(session, *printer, dialogs, link.windowFill(), widths, "BH1-01.HYT").ok);
         QVERIFY(!printer->documentOpen());
         QCOMPARE(pdfPages(pdf), 1);
+        QCOMPARE(pdfTitle(pdf), QStringLiteral("BH1-01.HYT"));
         // A failed drawing still ends its document with what was drawn.
         const QString second = dir.filePath(QStringLiteral("failed.pdf"));
         printer->setOutputPdf(second);
         FakeMainWindow empty(0, 25);
-        const DataSheetOutcome outcome =
-            PrintDataSheet(session, *printer, dialogs, LinkToMainWindow(&empty).windowFill(), widths);
+        const DataSheetOutcome outcome = PrintDataSheet(
+            session, *printer, dialogs, LinkToMainWindow(&empty).windowFill(), widths, "x.HYT");
         QVERIFY(!outcome.ok);
         QCOMPARE(messages().size(), 1);
         QCOMPARE(pdfPages(second), 1);
@@ -265,20 +282,63 @@ private slots:
         QVERIFY(qAbs(surface.ScaleWidth() - printable.width()) < 0.05);
     }
 
+    void printedSheetIsNamedByItsFile_data()
+    {
+        QTest::addColumn<QString>("documentPath");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a file") << "/data/調査/BH1-01.HYT"
+                                << "BH1-01.HYT";
+        QTest::newRow("a folder written with backslashes") << "C:\\data\\BH2-03.HYT"
+                                                           << "BH2-03.HYT";
+        QTest::newRow("a new test") << ""
+                                    << "データシート (新規データ)";
+    }
+    void printedSheetIsNamedByItsFile()
+    {
+        QFETCH(QString, documentPath);
+        QFETCH(QString, name);
+        session.document.DocumentPath = documentPath;
+        FakeMainWindow main(5, 25);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QVERIFY(view);
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QTRY_VERIFY(view.isNull());
+        QCOMPARE(pdfTitle(pdf), name);
+        // The name went with that document only: the next one carries the program's name.
+        const QString next = dir.filePath(QStringLiteral("next.pdf"));
+        printer->setOutputPdf(next);
+        PrinterSurface surface(*printer);
+        surface.Line(0, 0, 100, 100);
+        surface.EndDoc();
+        QCOMPARE(pdfTitle(next), QStringLiteral("簡易揚水試験"));
+    }
+
+    void printsOnTheCupsTestQueue_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("a Japanese name") << QStringLiteral("透水試験");
+        QTest::newRow("a Latin name, which cups-pdf keeps in its file name")
+            << QStringLiteral("hytrace-sheet");
+    }
     void printsOnTheCupsTestQueue()
     {
+        QFETCH(QString, stem);
         REQUIRE_CUPS_TEST_QUEUE();
         PrinterLayer queue;
         QVERIFY(queue.selectPrinter(TestQueue));
-        // Other tests print on the same queue at the same time: the job is known by its own title.
-        const QString title = QStringLiteral("hytrace-sheet-test-%1-%2")
+        // Other tests print on the same queue at the same time: the job is known by its own title,
+        // the name of the test's file as the preview's print button gives it.
+        const QString title = QStringLiteral("%1-%2-%3.HYT")
+                                  .arg(stem)
                                   .arg(QCoreApplication::applicationPid())
                                   .arg(QDateTime::currentMSecsSinceEpoch());
-        queue.printer().setDocName(title);
+        session.document.DocumentPath = dir.filePath(title);
+        session.settings.A4Locked = 1;
         FakeMainWindow main(5, 25);
-        QVERIFY(PrintDataSheet(session, queue, dialogs, LinkToMainWindow(&main).windowFill(),
-                               LineWidths{0, 1, 2, 3, 3})
-                    .ok);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, queue, dialogs, &main);
+        QVERIFY(view);
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QTRY_VERIFY(view.isNull());
         auto ours = [&] {
             QList<CupsJob> found;
             for (const CupsJob &j : JobsOf(TestQueue))
@@ -289,7 +349,11 @@ private slots:
         const CupsJob job = ours().constFirst();
         QString file;
         QTRY_VERIFY_WITH_TIMEOUT(!(file = CupsPdfFileOfJob(job.id)).isEmpty(), 30000);
+        const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
         QTRY_COMPARE_WITH_TIMEOUT(pdfPages(file), 1, 10000);
+        // cups-pdf writes other than Latin letters and digits as escapes.
+        if (stem.at(0).unicode() < 0x80)
+            QVERIFY2(QFileInfo(file).fileName().startsWith(title), qPrintable(file));
     }
 
 private:
