@@ -2,10 +2,10 @@
 
 #include "dialogs.h"
 #include "drawingsurface.h"
+#include "pageview.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
-#include "pageview.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,8 +1,11 @@
 // The data sheet preview: sizing from the printer's page, the A4 lock and the paper notice, the counts
-// from the main window, the tick after a failed analysis, one printed page per PrintDataSheet.
+// from the main window, the tick after a failed analysis, one printed page per PrintDataSheet, the
+// name of the print job, and the zoom on a laptop's screen.
+#include "../support/laptopscreen.h"
 #include "cupstestqueue.h"
 #include "dialogs.h"
 #include "frmview.h"
+#include "pageview.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
@@ -19,11 +22,14 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -78,6 +84,52 @@ QString pdfText(const QString &path)
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The sheet of the opening drawn as the preview draws it at a zoom, recording: the values derived
+// from the window's fill at the opening, the preview's scale times the zoom.
+std::unique_ptr<ImageSurface> sheetAt(const Session &opening, const WindowFill &fill, const FrmView &view,
+                                      double zoom)
+{
+    TestRecord test = opening.test;
+    AnalysisResult analysis = opening.analysis;
+    DeriveFromWindow(test, analysis, fill);
+    const qreal ratio = view.devicePixelRatioF();
+    const QSize size = view.pageView().pageSize();
+    auto surface = std::make_unique<ImageSurface>(
+        QSize(int(std::lround(std::lround(size.width() * zoom) * ratio)),
+              int(std::lround(std::lround(size.height() * zoom) * ratio))),
+        view.logicalDpiX() * ratio, ratio, view.palette().color(QPalette::Base));
+    surface->setRecording(true);
+    DrawDataSheet({*surface, test, analysis, opening.settings, opening.OwnerLine,
+                   static_cast<float>(view.surfaceScale() * zoom), PreviewLineWidths});
+    return surface;
+}
+
+// The height in logical pixels of the ink of the first number with two decimals the sheet drew (a
+// value of the tables), in the picture shown; where it lies comes from the recording of the same
+// drawing.
+double digitInkHeight(ImageSurface &recording, const QImage &picture)
+{
+    const QRegularExpression number(QStringLiteral("^\\d+\\.\\d\\d$"));
+    const double pxPerMm = picture.width() / recording.ScaleWidth(); // the sheet is drawn in millimetres
+    for (const DrawnItem &item : recording.recorded()) {
+        if (item.kind != DrawnItem::Text || !number.match(item.text).hasMatch()) continue;
+        const QRect box(QPoint(int((item.x - recording.ScaleLeft()) * pxPerMm),
+                               int((item.y - recording.ScaleTop()) * pxPerMm)),
+                        QPoint(int((item.x2 - recording.ScaleLeft()) * pxPerMm),
+                               int((item.y2 - recording.ScaleTop()) * pxPerMm)));
+        int first = -1, last = -1;
+        for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
+            for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return first < 0 ? 0 : (last - first + 1) / picture.devicePixelRatio();
+    }
+    return 0;
 }
 
 } // namespace
@@ -282,6 +334,143 @@ private slots:
         QVERIFY(qAbs(surface.ScaleWidth() - printable.width()) < 0.05);
     }
 
+    void opensOnALaptop()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(),
+                 QSize(LaptopScreenWidth, LaptopScreenHeight));
+    }
+
+    void zoomByKeysAndWheel_data()
+    {
+        // What the user does, in order: "+", "=", "-", "0" with Ctrl; "w3" / "w-2" the wheel turned
+        // so many notches with Ctrl held, "s-1" without.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("fit");
+        const int none = int(PageView::Fit::None), whole = int(PageView::Fit::WholePage);
+        QTest::newRow("opening: the whole page") << QStringList{} << 1.0 << whole;
+        QTest::newRow("Ctrl + ＋") << QStringList{"+"} << 1.25 << none;
+        QTest::newRow("Ctrl + = (the ＋ key without Shift)") << QStringList{"="} << 1.25 << none;
+        QTest::newRow("Ctrl + ＋ twice, Ctrl + －") << QStringList{"+", "+", "-"} << 1.25 << none;
+        QTest::newRow("Ctrl + － below the opening") << QStringList{"-"} << 0.8 << none;
+        QTest::newRow("Ctrl + 0: the whole page again") << QStringList{"+", "+", "0"} << 1.0 << whole;
+        QTest::newRow("as far as it goes") << QStringList(12, "+") << PageView::MaxZoom << none;
+        QTest::newRow("Ctrl + wheel, one notch away") << QStringList{"w1"} << 1.25 << none;
+        QTest::newRow("Ctrl + wheel, two notches back") << QStringList{"w-2"} << 0.64 << none;
+        QTest::newRow("the wheel alone scrolls") << QStringList{"+", "+", "s-1"} << 1.5625 << none;
+    }
+    void zoomByKeysAndWheel()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(double, zoom);
+        QFETCH(int, fit);
+        FakeMainWindow main(5, 25);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QVERIFY(view);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        PageView &page = view->pageView();
+        const QSize opening = view->size();
+        QCOMPARE(page.pageSize(), opening);
+        QWidget *picture = page.widget();
+        const QPoint at(opening.width() / 3, opening.height() / 2); // the pointer, over the page
+        int scrolled = 0;
+        for (const QString &step : steps) {
+            const QPointF onPage = QPointF(picture->mapFrom(page.viewport(), at)) / page.zoom();
+            if (step.startsWith(u'w') || step.startsWith(u's')) {
+                const int before = page.verticalScrollBar()->value();
+                TurnWheel(page.viewport(), at, step.mid(1).toInt(),
+                          step.startsWith(u'w') ? Qt::ControlModifier : Qt::NoModifier);
+                scrolled += page.verticalScrollBar()->value() - before;
+                // Zooming by the wheel keeps the point of the page under the pointer.
+                if (step.startsWith(u'w') && picture->width() >= page.viewport()->width())
+                    QVERIFY((QPointF(picture->mapFrom(page.viewport(), at)) / page.zoom() - onPage)
+                                .manhattanLength() < 2);
+                continue;
+            }
+            const Qt::Key key = step == "+"   ? Qt::Key_Plus
+                                : step == "=" ? Qt::Key_Equal
+                                : step == "-" ? Qt::Key_Minus
+                                              : Qt::Key_0;
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        }
+        QVERIFY(qAbs(page.zoom() - zoom) < 1e-9);
+        QCOMPARE(int(page.fit()), fit);
+        // The page is drawn at the size of its zoom.
+        const QSize shown(int(std::lround(opening.width() * zoom)),
+                          int(std::lround(opening.height() * zoom)));
+        QCOMPARE(picture->size(), shown);
+        QCOMPARE(page.picture().size(), shown * view->devicePixelRatio());
+        if (steps.contains("s-1")) QVERIFY(scrolled > 0);
+        view->close();
+    }
+
+    void zoomedSheetIsTheOpeningsDrawnLarger()
+    {
+        FakeMainWindow main(5, 25);
+        const Session opening = session;
+        const WindowFill fill = LinkToMainWindow(&main).windowFill();
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QVERIFY(view);
+        // Changes in the main window after the opening do not reach the preview, zoomed or not.
+        for (int i = 10; i <= 25; ++i)
+            main.findChild<QLineEdit *>(QStringLiteral("wl2(%1)").arg(i))->clear();
+        session.test.SurveyName = QStringLiteral("開いた後の件名");
+        const TestRecord before = session.test;
+        view->pageView().setZoom(2);
+        QCOMPARE(view->pageView().picture(), sheetAt(opening, fill, *view, 2)->image());
+        // Zooming leaves the current test alone.
+        QCOMPARE(session.test.RecRowCount, before.RecRowCount);
+        QCOMPARE(session.test.SurveyName, before.SurveyName);
+        view->pageView().setZoom(1);
+        QCOMPARE(view->pageView().picture(), view->picture());
+        view->close();
+    }
+
+    void digitsBecomeReadableOnALaptop_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl + ＋ four times") << "keys";
+        QTest::newRow("the window as wide as the screen, fitted to its width") << "width";
+        QTest::newRow("the zoom buttons, three steps") << "buttons";
+    }
+    void digitsBecomeReadableOnALaptop()
+    {
+        QFETCH(QString, how);
+        FakeMainWindow main(5, 25);
+        const Session opening = session;
+        const WindowFill fill = LinkToMainWindow(&main).windowFill();
+        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QVERIFY(view);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        PageView &page = view->pageView();
+        // At the opening a value of the tables is about 6 pixels high: too small to read.
+        const double small = digitInkHeight(*sheetAt(opening, fill, *view, 1), page.picture());
+        QVERIFY2(small > 3 && small < 8, qPrintable(QString::number(small)));
+        if (how == "keys") {
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        } else if (how == "width") {
+            view->resize(LaptopScreenWidth, view->height());
+            QTRY_COMPARE(page.width(), LaptopScreenWidth);
+            QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("FitWidth")), Qt::LeftButton);
+            QCOMPARE(page.fit(), PageView::Fit::Width);
+            // As wide as the view beside its vertical scroll bar.
+            QTRY_COMPARE(page.widget()->width(), page.viewport()->width());
+        } else {
+            auto *zoomIn = view->findChild<QToolButton *>(QStringLiteral("ZoomIn"));
+            QCOMPARE(zoomIn->text(), QStringLiteral("拡大"));
+            QVERIFY(zoomIn->toolTip().startsWith(QStringLiteral("拡大")));
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(zoomIn, Qt::LeftButton);
+        }
+        const double large = digitInkHeight(*sheetAt(opening, fill, *view, page.zoom()), page.picture());
+        QVERIFY2(large >= 11, qPrintable(QStringLiteral("%1 px at zoom %2").arg(large).arg(page.zoom())));
+        qInfo("%.0f px high at the opening, %.0f px at zoom %.2f", small, large, page.zoom());
+        view->close();
+    }
+
     void printedSheetIsNamedByItsFile_data()
     {
         QTest::addColumn<QString>("documentPath");
@@ -380,5 +569,5 @@ private:
     std::unique_ptr<PrinterLayer> printer;
 };
 
-QTEST_MAIN(TestFrmView)
+LAPTOP_SCREEN_TEST_MAIN(TestFrmView)
 #include "test_frmview.moc"

@@ -53,16 +53,33 @@ PageView::PageView(Render render, QWidget *parent) : QScrollArea(parent), m_rend
         void (PageView::*run)();
     };
     const Spec specs[] = {
-        {ZoomIn, "ZoomIn", QStringLiteral("拡大"), QStringLiteral("拡大"),
+        {ZoomIn,
+         "ZoomIn",
+         QStringLiteral("拡大"),
+         QStringLiteral("拡大"),
          QStringLiteral("拡大 (Ctrl + ＋、Ctrl + ホイール)"),
-         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &PageView::zoomIn},
-        {ZoomOut, "ZoomOut", QStringLiteral("縮小"), QStringLiteral("縮小"),
+         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         &PageView::zoomIn},
+        {ZoomOut,
+         "ZoomOut",
+         QStringLiteral("縮小"),
+         QStringLiteral("縮小"),
          QStringLiteral("縮小 (Ctrl + －、Ctrl + ホイール)"),
-         {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &PageView::zoomOut},
-        {FitWidth, "FitWidth", QStringLiteral("幅に合わせる"), QStringLiteral("幅"),
-         QStringLiteral("用紙の幅に合わせる"), {}, &PageView::fitWidth},
-        {FitWholePage, "FitWholePage", QStringLiteral("ページ全体"), QStringLiteral("全体"),
-         QStringLiteral("用紙全体を表示 (Ctrl + 0)"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+         {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+         &PageView::zoomOut},
+        {FitWidth,
+         "FitWidth",
+         QStringLiteral("幅に合わせる"),
+         QStringLiteral("幅"),
+         QStringLiteral("用紙の幅に合わせる"),
+         {},
+         &PageView::fitWidth},
+        {FitWholePage,
+         "FitWholePage",
+         QStringLiteral("ページ全体"),
+         QStringLiteral("全体"),
+         QStringLiteral("用紙全体を表示 (Ctrl + 0)"),
+         {QKeySequence(Qt::CTRL | Qt::Key_0)},
          &PageView::fitWholePage},
     };
     for (const Spec &spec : specs) {
@@ -107,9 +124,15 @@ QSize PageView::zoomedSize(double zoom) const
                  static_cast<int>(std::lround(m_pageSize.height() * zoom)));
 }
 
+QPointF PageView::keptPoint() const
+{
+    // The page's top lines (the heading, the tables) stay in sight.
+    return QPointF(viewport()->width() / 2.0, 0);
+}
+
 void PageView::setZoom(double zoom)
 {
-    showAt(zoom, Fit::None, QRectF(viewport()->rect()).center());
+    showAt(zoom, Fit::None, keptPoint());
 }
 
 void PageView::zoomIn()
@@ -147,7 +170,7 @@ double PageView::fittedZoom() const
 
 void PageView::refit()
 {
-    showAt(fittedZoom(), m_fit, QRectF(viewport()->rect()).center());
+    showAt(fittedZoom(), m_fit, keptPoint());
 }
 
 void PageView::showAt(double zoom, Fit fit, QPointF anchor)

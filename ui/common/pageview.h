@@ -62,6 +62,8 @@ protected:
 
 private:
     QSize zoomedSize(double zoom) const;
+    // The point of the view that zooming by the keys, the buttons and the fits keeps in place.
+    QPointF keptPoint() const;
     double fittedZoom() const;
     void refit();
     // Shows the page at the zoom; the page point under the anchor (viewport coordinates) stays there.
