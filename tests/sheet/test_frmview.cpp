@@ -342,8 +342,8 @@ private slots:
 
     void zoomByKeysAndWheel_data()
     {
-        // What the user does, in order: "+", "=", "-", "0" with Ctrl; "w3" / "w-2" the wheel turned
-        // so many notches with Ctrl held, "s-1" without.
+        // What the user does, in order: "+", "=", "-", "0" with Ctrl ("k+" on the number pad); "w3" / "w-2"
+        // the wheel turned so many notches with Ctrl held, "s-1" without.
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<double>("zoom");
         QTest::addColumn<int>("fit");
@@ -351,6 +351,7 @@ private slots:
         QTest::newRow("opening: the whole page") << QStringList{} << 1.0 << whole;
         QTest::newRow("Ctrl + ＋") << QStringList{"+"} << 1.25 << none;
         QTest::newRow("Ctrl + = (the ＋ key without Shift)") << QStringList{"="} << 1.25 << none;
+        QTest::newRow("Ctrl + ＋ and － of the number pad") << QStringList{"k+", "k+", "k-"} << 1.25 << none;
         QTest::newRow("Ctrl + ＋ twice, Ctrl + －") << QStringList{"+", "+", "-"} << 1.25 << none;
         QTest::newRow("Ctrl + － below the opening") << QStringList{"-"} << 0.8 << none;
         QTest::newRow("Ctrl + 0: the whole page again") << QStringList{"+", "+", "0"} << 1.0 << whole;
@@ -388,11 +389,16 @@ private slots:
                                 .manhattanLength() < 2);
                 continue;
             }
-            const Qt::Key key = step == "+"   ? Qt::Key_Plus
-                                : step == "=" ? Qt::Key_Equal
-                                : step == "-" ? Qt::Key_Minus
-                                              : Qt::Key_0;
-            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            // "k": a key of the number pad.
+            const QString key = step.startsWith(u'k') ? step.mid(1) : step;
+            const Qt::KeyboardModifiers keys =
+                step.startsWith(u'k') ? Qt::ControlModifier | Qt::KeypadModifier : Qt::ControlModifier;
+            QTest::keyClick(QApplication::focusWidget(),
+                            key == "+"   ? Qt::Key_Plus
+                            : key == "=" ? Qt::Key_Equal
+                            : key == "-" ? Qt::Key_Minus
+                                         : Qt::Key_0,
+                            keys);
         }
         QVERIFY(qAbs(page.zoom() - zoom) < 1e-9);
         QCOMPARE(int(page.fit()), fit);
