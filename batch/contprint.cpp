@@ -258,8 +258,10 @@ ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer 
     };
     auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
     hooks.printSheet = [&session, &printer, &dialogs, &mainWindow, created] {
+        // The run has made the file being printed the current one.
         PrintDataSheet(session, printer, dialogs, LinkToMainWindow(&mainWindow).windowFill(),
-                       PrintLineWidths(session.settings), created);
+                       PrintLineWidths(session.settings), DataSheetDocName(session.document.CurrentFilePath),
+                       created);
     };
     // The run shows each file in the main window's boxes and reads it into the record; afterwards the
     // window returns to its own test, and its document (path, prompt, Modified) is the one it was.
