@@ -165,7 +165,8 @@ ContinuousPrintCount ContPrint::runPrint()
             m_status->repaint(); // the run keeps the thread: paint the status line now
         });
     const ContinuousPrintCount count =
-        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
+        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target,
+                           m_session.StartMethod);
     if (m_hooks.afterRun) m_hooks.afterRun(count);
     return count;
 }

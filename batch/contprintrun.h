@@ -61,12 +61,15 @@ bool ContRange(const ContSeries &series, int *first, int *last);
 // Shows the record in the entry boxes in the order and forms of the run.
 void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target);
 
-// The whole run. Every path tried becomes document.CurrentFilePath. When at least one sheet was
-// printed, document.DocumentPath is emptied: the window now shows the last printed test, and a later
-// save must ask for a name instead of writing it over the document that was open before.
+// The whole run. Each file is read into a record as it is at start-up with startMethod (the method
+// the program started with), so that a file that does not carry every field (an "HYTM01" file has no
+// method and no fit points) takes nothing from the file before it; a file that reads becomes the
+// record. Every path tried becomes document.CurrentFilePath. When at least one sheet was printed,
+// document.DocumentPath is emptied: the window now shows the last printed test, and a later save must
+// ask for a name instead of writing it over the document that was open before.
 ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
                                         TestRecord &record, DocumentState &document,
-                                        ContinuousPrintTarget &target);
+                                        ContinuousPrintTarget &target, int16_t startMethod);
 
 // The entry boxes without a window: the texts by name and the change rules of those boxes the run
 // fills, applied to a record. Serves the command-line tool and the tests.

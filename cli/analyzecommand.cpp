@@ -2,6 +2,7 @@
 
 #include "analysis.h"
 #include "cliarguments.h"
+#include "clioutput.h"
 #include "testfile.h"
 
 #include <QJsonDocument>
@@ -13,8 +14,7 @@ namespace {
 
 QJsonValue number(double v)
 {
-    if (!std::isfinite(v))
-        return QJsonValue(QJsonValue::Null);
+    if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);
     // Nine significant digits: enough to tell every single-precision value apart.
     return QJsonValue(QString::number(v, 'g', 9).toDouble());
 }
@@ -25,7 +25,7 @@ void usage(FILE *to)
                "  試験ファイルを一つずつ読み、一覧表と同じように解析して、ファイルごとに\n"
                "  JSON オブジェクトを一行ずつ出力します。\n"
                "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
-               "終了コード: 0 すべて読めた, 1 読めないファイルがあった, 2 使い方の誤り\n",
+               "終了コード: 0 すべて読めた, 1 読めないファイルがあった・出力が失われた, 2 使い方の誤り\n",
                to);
 }
 
@@ -46,8 +46,7 @@ QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options)
     }
     DeriveFromRecord(record, result);
     bool fitted = false;
-    if (!record.analysisImpossible())
-        fitted = FitRecovery(record, result);
+    if (!record.analysisImpossible()) fitted = FitRecovery(record, result);
     const double nan = std::nan("");
     o[QStringLiteral("variant")] = VariantName(read.variant);
     o[QStringLiteral("survey")] = record.SurveyName;
@@ -81,11 +80,10 @@ int RunAnalyze(const QStringList &args)
     if (!files) return exitCode;
     for (const QString &f : *files) {
         const QJsonObject o = AnalyzeFile(f, options);
-        if (!o.value(QStringLiteral("read")).toBool())
-            exitCode = 1;
-        const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact);
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fputc('\n', stdout);
+        if (!o.value(QStringLiteral("read")).toBool()) exitCode = 1;
+        // A line that does not arrive (a full disk under the redirection) ends the command: what
+        // follows would be lost too.
+        if (!WriteStandardOutput(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n')) return 1;
     }
     return exitCode;
 }

@@ -139,7 +139,7 @@ private slots:
         settings.A4Locked = 1;
         RecordingTarget target(record, document);
 
-        const ContinuousPrintCount count = RunContinuousPrint(series, settings, record, document, target);
+        const ContinuousPrintCount count = RunContinuousPrint(series, settings, record, document, target, 0);
         QCOMPARE(count.printed, 3);
         QCOMPARE(count.skipped, 5); // 00, 02, 04 (unreadable), 05 and B-99
         QCOMPARE(target.printed, QStringList({"BH-1a", "BH-1b", "B-100"}));
@@ -193,7 +193,7 @@ private slots:
         document.DocumentPath = "/elsewhere/OPEN.HYT";
         RecordingTarget target(record, document);
         const ContinuousPrintCount count =
-            RunContinuousPrint(series, AppSettings{}, record, document, target);
+            RunContinuousPrint(series, AppSettings{}, record, document, target, 0);
         QCOMPARE(count.printed, 0);
         QCOMPARE(count.skipped, 3);
         QCOMPARE(target.a4, 0);
