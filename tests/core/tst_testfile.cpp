@@ -649,7 +649,7 @@ void TestTestFile::failedWriteLeavesOldFile()
     const QByteArray old = QByteArrayLiteral("old");
     QVERIFY(WriteFileBytes(path, old));
     TestRecord r = busyRecord();
-    r.Notes = QString(4000, u'記');
+    r.Notes = QString(MaxNotesLength, u'記'); // the longest notes a file keeps, twice the limit in bytes
 
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
