@@ -575,8 +575,8 @@ private slots:
         QCOMPARE(dotted, 14);
     }
 
-    // Widths and colours as a settings file may hold them: a pen is at least one pixel wide, and a
-    // colour number outside the palette draws black.
+    // Widths and colours as a settings file may hold them: a pen is at least one pixel and at most
+    // about a millimetre wide, and a colour number outside the palette draws black.
     void printedPensAndColoursFromTheSettings_data()
     {
         QTest::addColumn<QList<int>>("widths");
@@ -589,6 +589,9 @@ private slots:
         QTest::newRow("zero and negative widths, colours out of range")
             << QList<int>{0, -2, -32768, 0} << QList<int>{16, -1, 32767} << QList<int>{1, 1, 1, 1}
             << QList<QColor>{black, black, black};
+        QTest::newRow("widths far beyond the page: the widest usable pen")
+            << QList<int>{32767, 25, 24, 1000} << QList<int>{9, 12, 2} << QList<int>{24, 24, 24, 24}
+            << QList<QColor>{QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 128, 0)};
     }
     void printedPensAndColoursFromTheSettings()
     {
