@@ -14,7 +14,8 @@ namespace {
 
 QJsonValue number(double v)
 {
-    if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);
+    if (!std::isfinite(v))
+        return QJsonValue(QJsonValue::Null);
     // Nine significant digits: enough to tell every single-precision value apart.
     return QJsonValue(QString::number(v, 'g', 9).toDouble());
 }
@@ -46,7 +47,8 @@ QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options)
     }
     DeriveFromRecord(record, result);
     bool fitted = false;
-    if (!record.analysisImpossible()) fitted = FitRecovery(record, result);
+    if (!record.analysisImpossible())
+        fitted = FitRecovery(record, result);
     const double nan = std::nan("");
     o[QStringLiteral("variant")] = VariantName(read.variant);
     o[QStringLiteral("survey")] = record.SurveyName;
@@ -80,7 +82,8 @@ int RunAnalyze(const QStringList &args)
     if (!files) return exitCode;
     for (const QString &f : *files) {
         const QJsonObject o = AnalyzeFile(f, options);
-        if (!o.value(QStringLiteral("read")).toBool()) exitCode = 1;
+        if (!o.value(QStringLiteral("read")).toBool())
+            exitCode = 1;
         // A line that does not arrive (a full disk under the redirection) ends the command: what
         // follows would be lost too.
         if (!WriteStandardOutput(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n')) return 1;

@@ -71,11 +71,22 @@ namespace {
 
 std::optional<struct stat> statOf(const QString &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
     return st;
+}
+
+// Writes all the bytes; a write cut short (the disk filled up on the way) is carried on, so that the
+// next one says why. False when they did not all go.
+bool writeAll(QFileDevice &f, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += n;
+    }
+    return written == bytes.size();
 }
 
 // A device, a FIFO or a socket that the path names (a link followed) is written into as it is: it
@@ -87,13 +98,7 @@ bool writeInto(const QString &path, const QByteArray &bytes, QString *error)
         setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, f.errorString()));
         return false;
     }
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += n;
-    }
-    if (written != bytes.size()) {
+    if (!writeAll(f, bytes)) {
         const QString reason = f.error() == QFileDevice::ResourceError
                                    ? QStringLiteral("ディスクの空き容量が足りません。")
                                    : f.errorString();
@@ -135,8 +140,10 @@ void keepOwnerAndMode(int fd, const std::optional<struct stat> &replaced, bool u
         ::fchmod(fd, 0666 & ~mask);
         return;
     }
-    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid);
+    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid) != 0) {
+        // Neither: the file is the writer's own, as any new file would be.
+    }
     // A change of owner clears the set-user and set-group bits; the permissions are set after it.
     ::fchmod(fd, replaced->st_mode & 0777);
 }
@@ -191,15 +198,8 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         dropShortName();
         return false;
     }
-    // A write cut short (the disk filled up on the way) is carried on, so that the next one says why;
-    // the flush brings out what the buffer held back before anything replaces the earlier file.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += n;
-    }
-    if (written != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+    // The flush brings out what the buffer held back before anything replaces the earlier file.
+    if (!writeAll(f, bytes) || !f.flush() || f.error() != QFileDevice::NoError) {
         const QString reason = reasonOf(path, f);
         f.cancelWriting();
         setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason));
