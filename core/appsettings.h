@@ -14,10 +14,10 @@ struct AppSettings
     int16_t KeepDeltaSInGraph = 1;            // 1: widen the graph's scale to keep the ds' marker inside
 };
 
-// The widest pen the sheet is drawn with: 24 pixels of the 600 dpi the widths are counted in, about
-// one millimetre, a fifth of the sheet's 5 mm rows. A wider one would cover the tables and the graph
-// (32767 pixels blacken the whole page).
-inline constexpr int MaxPenWidth = 24;
+// The widest pen the sheet is drawn with: 12 pixels of the 600 dpi the widths are counted in, half a
+// millimetre, the broadest pen of technical drawing; the tables and the graph's grid (lines 2 mm apart
+// near the end of a decade) stay readable. A wider one covers them (32767 pixels blacken the page).
+inline constexpr int MaxPenWidth = 12;
 
 // The pen of a width setting: the graph options accept any 16-bit width, 0 and negative ones too, and
 // the settings file keeps it as it is; but a pen is drawn at least one pixel and at most MaxPenWidth
