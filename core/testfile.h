@@ -11,12 +11,12 @@ enum class TestFileVariant { HYT002, HYT001, HYTM01, Headerless };
 QString VariantName(TestFileVariant variant); // "HYT002", "HYT001", "HYTM01", "headerless"
 
 // The longest text fields the reader keeps; longer ones are cut. The survey name and the borehole
-// number are as long as the sheet's heading rows show at their smallest type, in full-width
-// characters (148 and 68 mm at 4 pt, 1.41 mm a character); the notes a few times what the sheet's five
-// lines of 21 full-width characters hold (the window's box scrolls); the result texts far more than
-// the analysis writes ("1.23", "-5").
-inline constexpr qsizetype MaxSurveyNameLength = 100;
-inline constexpr qsizetype MaxBoreholeNoLength = 48;
+// number are as long as the sheet's heading rows show in full-width characters at their smallest type
+// (148 and 68 mm, about 1.55 mm a character as drawn at 4 pt); the notes a few times what the sheet's
+// five lines of 21 full-width characters hold (the window's box scrolls); the result texts far more
+// than the analysis writes ("1.23", "-5").
+inline constexpr qsizetype MaxSurveyNameLength = 90;
+inline constexpr qsizetype MaxBoreholeNoLength = 40;
 inline constexpr qsizetype MaxNotesLength = 1000;
 inline constexpr qsizetype MaxResultTextLength = 20;
 
