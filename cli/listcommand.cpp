@@ -13,7 +13,6 @@
 #include "textfile.h"
 #include "textlist.h"
 
-#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 
