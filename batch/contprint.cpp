@@ -171,7 +171,8 @@ ContinuousPrintCount ContPrint::runPrint()
         });
     if (m_hooks.beforeRun) m_hooks.beforeRun();
     const ContinuousPrintCount count =
-        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
+        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target,
+                           m_session.StartMethod);
     if (m_hooks.afterRun) m_hooks.afterRun(count);
     return count;
 }

@@ -2,6 +2,7 @@
 
 #include "analysis.h"
 #include "cliarguments.h"
+#include "clioutput.h"
 #include "testfile.h"
 
 #include <QJsonDocument>
@@ -25,7 +26,7 @@ void usage(FILE *to)
                "  試験ファイルを一つずつ読み、一覧表と同じように解析して、ファイルごとに\n"
                "  JSON オブジェクトを一行ずつ出力します。\n"
                "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
-               "終了コード: 0 すべて読めた, 1 読めないファイルがあった, 2 使い方の誤り\n",
+               "終了コード: 0 すべて読めた, 1 読めないファイルがあった・出力が失われた, 2 使い方の誤り\n",
                to);
 }
 
@@ -83,9 +84,9 @@ int RunAnalyze(const QStringList &args)
         const QJsonObject o = AnalyzeFile(f, options);
         if (!o.value(QStringLiteral("read")).toBool())
             exitCode = 1;
-        const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact);
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fputc('\n', stdout);
+        // A line that does not arrive (a full disk under the redirection) ends the command: what
+        // follows would be lost too.
+        if (!WriteStandardOutput(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n')) return 1;
     }
     return exitCode;
 }

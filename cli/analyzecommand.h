@@ -13,5 +13,5 @@ struct AnalyzeOptions
 // The analysis of one file as one JSON object.
 QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options);
 
-// Runs the command; returns the exit code (0 all read, 1 some not read, 2 usage).
+// Runs the command; returns the exit code (0 all read, 1 some not read or the output lost, 2 usage).
 int RunAnalyze(const QStringList &args);

@@ -1,5 +1,6 @@
 // The result list without its window: list lines, the text result list, the comment text, the
 // stratum lookup, the selection file and the walk over numbered test files.
+#include "analyzecommand.h"
 #include "comment.h"
 #include "evaluation.h"
 #include "fixtures.h"
@@ -100,6 +101,8 @@ private slots:
     void seriesGivesLinesInOrder();
     void zeroPumpingTimeAndZeroLength();
     void moreFilesThanTheTablesHold();
+    void eachFileListedAsAlone();
+    void hugeBoreholeNumbersKeepTheListSmall();
     void commandLineTakesRelativeFoldersFromTheCurrentFolder();
     void commandLineUsage();
 };
@@ -613,6 +616,73 @@ void TestListCore::moreFilesThanTheTablesHold()
     QCOMPARE(leftOut, 500 - MaxCommentIntervals);
     QCOMPARE(comment.count(QStringLiteral("\r\n")), MaxCommentIntervals + 1);
     QCOMPARE(f.list.LineCount, MaxListLines); // the comment leaves the list line table alone
+}
+
+// An "HYTM01" file carries no fit points and no method, a headerless one no method: after a file whose
+// fit failed (and of the other method) each is listed and worded as the command-line analysis of that
+// file alone gives it, with the method the program started with.
+void TestListCore::eachFileListedAsAlone()
+{
+    QTemporaryDir data;
+    TestRecord failed = pumpingTest();
+    failed.Method = 1;
+    TestSupport::SetReadings(failed, {{1, 6.0f}, {2, 5.5f}, {3, 5.2f}}); // three readings, four fit points
+    writeTest(data.filePath(QStringLiteral("S-00.HYT")), failed);
+    for (const auto &[number, example] : {std::pair{1, "old-hytm01.HYT"}, std::pair{2, "old-headerless.HYT"}})
+        QVERIFY(QFile::copy(QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(example),
+                            data.filePath(QStringLiteral("S-%1.HYT").arg(number, 2, 10, QChar(u'0')))));
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.session.StartMethod = 1;
+    f.session.test.Method = f.session.test.DefaultMethod = 0; // a method button chosen since
+    f.boxes.rows[0] = {data.path(), QStringLiteral("S-"), QString()};
+    EvaluateResultList(1, f.run);
+    QCOMPARE(f.list.LineCount, 3);
+    QCOMPARE(f.list.Lines[0][ColKMantissa], QStringLiteral("    －  "));
+    const QString comment = MakeCommentText(f.run);
+    for (int n : {1, 2}) {
+        AnalyzeOptions alone;
+        alone.defaultMethod = 1;
+        const QJsonObject o =
+            AnalyzeFile(data.filePath(QStringLiteral("S-%1.HYT").arg(n, 2, 10, QChar(u'0'))), alone);
+        QVERIFY(o["analysable"].toBool());
+        const ListLine &line = f.list.Lines[static_cast<size_t>(n)];
+        QCOMPARE(line[ColKMantissa], o["k_mantissa_text"].toString() + QStringLiteral("×10"));
+        QCOMPARE(line[ColKExponent], o["k_exponent_text"].toString());
+        QVERIFY(comment.contains(o["k_mantissa_text"].toString() + QStringLiteral("×10") +
+                                 o["k_exponent_text"].toString()));
+    }
+    // After the run the record holds the last file read.
+    QCOMPARE(f.session.test.Method, int16_t(1));
+}
+
+// A borehole number of a megabyte in every file is cut when read: each line of the text list keeps
+// the width of the cut number, and the list grows by one such line a file.
+void TestListCore::hugeBoreholeNumbersKeepTheListSmall()
+{
+    QTemporaryDir data;
+    TestRecord r = pumpingTest();
+    r.BoreholeNo = QString(1024 * 1024, u'B');
+    const QString text = TestFileText(r);
+    QVERIFY(!text.isEmpty());
+    QList<qsizetype> sizes;
+    for (int files = 1; files <= 3; ++files) {
+        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("H-%1.HYT").arg(files - 1, 2, 10, QChar(u'0'))),
+                               text));
+        RunFixture f;
+        QTemporaryDir app;
+        f.session.AppFolder = app.path();
+        f.boxes.rows[0] = {data.path(), QStringLiteral("H-"), QString()};
+        EvaluateResultList(1, f.run);
+        QCOMPARE(f.list.LineCount, files);
+        QCOMPARE(f.list.BoreholeWidth, int(MaxBoreholeNoLength));
+        const QString list = TextResultListText(f.list, false);
+        for (const QString &line : list.split(QStringLiteral("\r\n")))
+            QVERIFY(line.size() <= MaxBoreholeNoLength + 70);
+        sizes << list.size();
+    }
+    QCOMPARE(sizes[2] - sizes[1], sizes[1] - sizes[0]);
 }
 
 void TestListCore::commandLineTakesRelativeFoldersFromTheCurrentFolder()
