@@ -642,10 +642,8 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
 
 void Hytest::defaultTimes()
 {
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const float t = PresetRecoveryTimes[i];
-        m_t2[i]->setText(t > 0 ? FormatMask(t, Mask::D2) : QString());
-    }
+    for (int i = 1; i < WindowRecoveryRows; ++i)
+        m_t2[i]->setText(PresetTimeText(i));
     m_wl2[1]->setFocus(Qt::OtherFocusReason);
     setModified();
 }
