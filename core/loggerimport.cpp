@@ -243,6 +243,12 @@ StopResult DetectStop(const DepthSeries &series, int testKind)
         best = static_cast<size_t>(std::max_element(m.begin() + static_cast<std::ptrdiff_t>(from),
                                                     m.begin() + static_cast<std::ptrdiff_t>(to + 1)) -
                                    m.begin());
+    } else {
+        // The pump stopped at the deepest point: the break may sit a point early where the first
+        // minutes curve strongly, or a point late on the noise.
+        const size_t k = *best;
+        if (k + 1 < n && clean[k + 1] > clean[k]) best = k + 1;
+        else if (k > 0 && clean[k - 1] > clean[k] + 3 * noise) best = k - 1;
     }
     if (!recovers(m, *best, noise)) {
         r.error = noRecovery();

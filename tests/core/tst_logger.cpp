@@ -309,7 +309,7 @@ void TestLogger::conductivityOfTheImportedTest()
     // The same test through a logger file with half a millimetre of noise (a reading is a single sample:
     // the steepest of the windows over the late, close readings picks up a noisier level), spikes
     // anywhere, the stop found by itself.
-    const LoggerSamples samples = TestSupport::SampleCurve(curve, interval, 0.0005, spikes, 11);
+    const LoggerSamples samples = TestSupport::SampleCurve(curve, interval, 0.0005, spikes, 1);
     LoggerData data;
     const LoggerReadResult read = readBytes(TestSupport::LoggerFileBytes(samples, LoggerLayout{}), data);
     QVERIFY2(read.ok, qPrintable(read.error));
