@@ -15,22 +15,23 @@
 namespace {
 void usage(FILE *to)
 {
-    std::fputs(
-        "使い方: hytrace-cli import-logger LOGGER --into TEST.HYT -o OUT.HYT [OPTIONS]\n"
-        "  水位計 (ロガー) のファイル LOGGER から TEST.HYT の回復水位を取り込み、OUT.HYT に HYT002 形式で書きます。\n"
-        "  TEST.HYT のほかの値は変わりません。OUT.HYT は書き終えてから置き換えます。\n"
-        "  --column N              値の列 (時刻の列を除き、ファイルの順に 1 から; 既定は 1)\n"
-        "  --value level|head|kpa  値の意味: 水位 GL-m (既定) / センサー上の水頭 m / 水圧 kPa\n"
-        "  --sensor-depth METRES   センサーの深度 GL-m (head と kpa で必要)\n"
-        "  --casing METRES         ケーシング天端の地上高 m (level がケーシング天端からの水位のとき)\n"
-        "  --stop auto|\"YYYY-MM-DD hh:mm:ss\"|SECONDS\n"
-        "                          揚水 (注水) を止めた時刻: 自動 (既定)、日時、または最初のデータからの秒数\n"
-        "  --times preset|every=MINUTES\n"
-        "                          読み取り時刻: 規定時間 (既定) または MINUTES 分ごと (29 行まで)\n"
-        "  --stable-level          t'=0 のデータを試験中安定水位にする\n"
-        "  使った停止時刻を標準エラーに \"stop: 時刻 (line 行番号)\" の 1 行で出力します。\n"
-        "  終了コード: 0 成功、1 読み取りまたは取り込みの失敗、2 使い方の誤り\n",
-        to);
+    std::fputs("使い方: hytrace-cli import-logger LOGGER --into TEST.HYT -o OUT.HYT [OPTIONS]\n"
+               "  水位計 (ロガー) のファイル LOGGER から TEST.HYT の回復水位を取り込み、OUT.HYT に HYT002 "
+               "形式で書きます。\n"
+               "  TEST.HYT のほかの値は変わりません。OUT.HYT は書き終えてから置き換えます。\n"
+               "  --column N              値の列 (時刻の列を除き、ファイルの順に 1 から; 既定は 1)\n"
+               "  --value level|head|kpa  値の意味: 水位 GL-m (既定) / センサー上の水頭 m / 水圧 kPa\n"
+               "  --sensor-depth METRES   センサーの深度 GL-m (head と kpa で必要)\n"
+               "  --casing METRES         ケーシング天端の地上高 m (level がケーシング天端からの水位のとき)\n"
+               "  --stop auto|\"YYYY-MM-DD hh:mm:ss\"|SECONDS\n"
+               "                          揚水 (注水) を止めた時刻: 自動 "
+               "(既定)、日時、または最初のデータからの秒数\n"
+               "  --times preset|every=MINUTES\n"
+               "                          読み取り時刻: 規定時間 (既定) または MINUTES 分ごと (29 行まで)\n"
+               "  --stable-level          t'=0 のデータを試験中安定水位にする\n"
+               "  使った停止時刻を標準エラーに \"stop: 時刻 (line 行番号)\" の 1 行で出力します。\n"
+               "  終了コード: 0 成功、1 読み取りまたは取り込みの失敗、2 使い方の誤り\n",
+               to);
 }
 
 int usageError(const char *why)
@@ -95,10 +96,14 @@ std::variant<Options, int> readOptions(const QStringList &args)
             o.column = value->toInt(&ok);
             if (!ok || o.column < 1) return usageError("--column には 1 以上の整数を指定してください。");
         } else if (a == u"--value") {
-            if (*value == u"level") o.conversion.kind = LoggerValueKind::Level;
-            else if (*value == u"head") o.conversion.kind = LoggerValueKind::Head;
-            else if (*value == u"kpa") o.conversion.kind = LoggerValueKind::Pressure;
-            else return usageError("--value は level、head、kpa のどれかです。");
+            if (*value == u"level")
+                o.conversion.kind = LoggerValueKind::Level;
+            else if (*value == u"head")
+                o.conversion.kind = LoggerValueKind::Head;
+            else if (*value == u"kpa")
+                o.conversion.kind = LoggerValueKind::Pressure;
+            else
+                return usageError("--value は level、head、kpa のどれかです。");
         } else if (a == u"--sensor-depth") {
             const auto m = metres(*value);
             if (!m) return usageError("--sensor-depth には数値を指定してください。");
@@ -162,7 +167,8 @@ int RunImportLogger(const QStringList &args)
     const LoggerReadResult logger = ReadLoggerFile(o.logger, data);
     if (!logger.ok) return importError(o.logger, logger.error);
     if (static_cast<size_t>(o.column) > data.valueColumns.size())
-        return importError(o.logger, QStringLiteral("値の列は %1 列しかありません。").arg(data.valueColumns.size()));
+        return importError(o.logger,
+                           QStringLiteral("値の列は %1 列しかありません。").arg(data.valueColumns.size()));
     const DepthSeries series = MakeDepthSeries(data, static_cast<size_t>(o.column - 1), o.conversion);
     if (series.size() == 0) return importError(o.logger, QStringLiteral("選んだ列に値がありません。"));
 
@@ -172,9 +178,12 @@ int RunImportLogger(const QStringList &args)
     } else {
         std::optional<double> seconds = ParseNumber(o.stop);
         if (!seconds) {
-            seconds = data.timeForm == LoggerTimeForm::DateTime ? LoggerSecondsOf(data, o.stop) : std::nullopt;
+            seconds =
+                data.timeForm == LoggerTimeForm::DateTime ? LoggerSecondsOf(data, o.stop) : std::nullopt;
             if (!seconds)
-                return importError(o.logger, QStringLiteral("このファイルの時刻は日時ではないので、--stop は秒数で指定してください。"));
+                return importError(
+                    o.logger, QStringLiteral(
+                                  "このファイルの時刻は日時ではないので、--stop は秒数で指定してください。"));
         }
         stop = StopAtSeconds(series, *seconds, record.TestKind);
     }
@@ -183,7 +192,8 @@ int RunImportLogger(const QStringList &args)
     std::fprintf(stderr, "stop: %s (line %d)\n", qPrintable(data.timeText(sample)), data.lines[sample]);
 
     const RecoveryImport readings = RecoveryReadings(series, stop.index, o.times, o.stableLevel);
-    if (readings.rows == 0) return importError(o.logger, QStringLiteral("停止後、最初の読み取り時刻までのデータがありません。"));
+    if (readings.rows == 0)
+        return importError(o.logger, QStringLiteral("停止後、最初の読み取り時刻までのデータがありません。"));
     ApplyRecoveryImport(record, readings);
     QString error;
     if (!WriteTestFile(o.out, record, &error)) return importError(o.out, error);

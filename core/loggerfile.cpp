@@ -23,7 +23,10 @@ QString lineError(int line, const QString &what)
     return QStringLiteral("%1 行目: %2").arg(line).arg(what);
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0x3000);
+}
 
 // A field without the blanks and the double quotes around it.
 QStringView trimmedField(QStringView f)
@@ -89,7 +92,10 @@ int64_t daysFromCivil(int y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 // "2026/05/10", "2026-5-10", "2026.05.10" at i: the day number.
 bool readDate(QStringView s, qsizetype &i, int64_t &days)
@@ -104,8 +110,7 @@ bool readDate(QStringView s, qsizetype &i, int64_t &days)
     ++i;
     if (!readDigits(s, i, 2, d)) return false;
     static constexpr int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] || (m == 2 && d == 29 && !leapYear(y)))
-        return false;
+    if (m < 1 || m > 12 || d < 1 || d > monthDays[m - 1] || (m == 2 && d == 29 && !leapYear(y))) return false;
     days = daysFromCivil(y, m, d);
     return true;
 }
@@ -230,7 +235,8 @@ std::optional<Layout> findRows(const QStringList &lines)
                 following += !trimmedField(lines[j]).isEmpty();
             if (alike < std::min(LayoutRows, following + 1)) continue;
             const Layout l{d, decimalComma, i, static_cast<int>(width)};
-            if (!best || l.fieldCount > best->fieldCount || (l.fieldCount == best->fieldCount && l.start < best->start))
+            if (!best || l.fieldCount > best->fieldCount ||
+                (l.fieldCount == best->fieldCount && l.start < best->start))
                 best = l;
             break;
         }
@@ -322,8 +328,9 @@ bool Reader::decodeBlock(const QByteArray &bytes, int firstLine, QString &text)
                 return true;
             }
         }
-        return fail(firstLine + std::max(firstBadLine(bytes, true), firstBadLine(bytes, false)),
-                    QStringLiteral("UTF-8 としてもシフトJIS(コードページ932)としても読めない文字があります。"));
+        return fail(
+            firstLine + std::max(firstBadLine(bytes, true), firstBadLine(bytes, false)),
+            QStringLiteral("UTF-8 としてもシフトJIS(コードページ932)としても読めない文字があります。"));
     }
     const bool utf8 = m_encoding == Encoding::Utf8;
     if (auto decoded = decodeAs(bytes, utf8)) {
@@ -391,8 +398,9 @@ bool Reader::layout(const QStringList &lines, int firstLine)
     m_data.delimiter = rows->delimiter;
     m_data.firstDataLine = startLine;
     m_data.timeForm = m_time.form;
-    m_data.timeName = m_time.clockField >= 0 ? nameOf(m_time.field) + QLatin1Char(' ') + nameOf(m_time.clockField)
-                                             : nameOf(m_time.field);
+    m_data.timeName = m_time.clockField >= 0
+                          ? nameOf(m_time.field) + QLatin1Char(' ') + nameOf(m_time.clockField)
+                          : nameOf(m_time.field);
     m_data.values.resize(m_valueFields.size());
     return true;
 }
@@ -456,7 +464,9 @@ bool Reader::sample(QStringView line, int lineNo)
         float v = std::numeric_limits<float>::quiet_NaN();
         if (f < n && !m_fields[static_cast<size_t>(f)].isEmpty()) {
             const auto number = numberField(m_fields[static_cast<size_t>(f)], m_layout.decimalComma);
-            if (!number) return fail(lineNo, QStringLiteral("数値を読めません: %1").arg(m_fields[static_cast<size_t>(f)]));
+            if (!number)
+                return fail(lineNo,
+                            QStringLiteral("数値を読めません: %1").arg(m_fields[static_cast<size_t>(f)]));
             v = static_cast<float>(*number);
         }
         m_data.values[c].push_back(v);
@@ -535,7 +545,8 @@ LoggerReadResult Reader::run(QIODevice &device)
             if (!layout(layoutLines, lineNo)) return m_result;
             atLayout = false;
             // Room for the samples the file will hold, from the size of the rows read so far.
-            const qint64 perRow = std::max<qint64>(8, bytes.size() / std::max<qsizetype>(1, layoutLines.size()));
+            const qint64 perRow =
+                std::max<qint64>(8, bytes.size() / std::max<qsizetype>(1, layoutLines.size()));
             const size_t expected = std::min<size_t>(MaxSamples, static_cast<size_t>(size / perRow + 16));
             m_data.seconds.reserve(expected);
             m_data.lines.reserve(expected);
@@ -563,8 +574,9 @@ LoggerReadResult Reader::run(QIODevice &device)
         fail(0, QStringLiteral("データの行がありません。"));
         return m_result;
     }
-    m_data.encoding = m_bom ? QStringLiteral("UTF-8 (BOM)")
-                            : m_encoding == Encoding::Cp932 ? QStringLiteral("CP932") : QStringLiteral("UTF-8");
+    m_data.encoding = m_bom                           ? QStringLiteral("UTF-8 (BOM)")
+                      : m_encoding == Encoding::Cp932 ? QStringLiteral("CP932")
+                                                      : QStringLiteral("UTF-8");
     return m_result;
 }
 

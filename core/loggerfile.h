@@ -26,7 +26,7 @@ enum class LoggerTimeForm {
 
 struct LoggerColumn
 {
-    QString name; // its name in the header row; "列 N" when the file has none
+    QString name;  // its name in the header row; "列 N" when the file has none
     int field = 0; // its field in the row, from 0
 };
 
@@ -42,10 +42,10 @@ struct LoggerData
 
     double firstTime = 0; // the first sample's time: seconds from 1970-01-01 for dates, from midnight for
                           // a time of day, as written for elapsed times
-    std::vector<double> seconds;              // time of each sample from the first one
-    std::vector<int32_t> lines;               // the line of each sample, from 1
-    std::vector<std::vector<float>> values;   // values[column][sample]; NaN where the field is empty
-    QStringList firstLines;                   // the file's first lines as text, for a preview
+    std::vector<double> seconds;            // time of each sample from the first one
+    std::vector<int32_t> lines;             // the line of each sample, from 1
+    std::vector<std::vector<float>> values; // values[column][sample]; NaN where the field is empty
+    QStringList firstLines;                 // the file's first lines as text, for a preview
 
     // The sample's time as the file writes it (date and time fields joined by one blank).
     QString timeText(size_t sample) const;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int MedianHalf = 3;       // a spike of up to three points does not pass the median of seven
-constexpr int KinkHalf = 12;        // points on either side of a candidate stop
+constexpr int MedianHalf = 3;         // a spike of up to three points does not pass the median of seven
+constexpr int KinkHalf = 12;          // points on either side of a candidate stop
 constexpr size_t SearchPoints = 5000; // how far before the level leaves its plateau the stop is looked for
 
 double medianOf(std::vector<double> &v)
@@ -105,14 +105,14 @@ std::optional<double> kinkScore(const std::vector<double> &t, const std::vector<
         y.push_back(z[j] - z[k]);
     }
     std::array<double, 4> bent{};
-    const auto hinge = fit4(u, y,
-                            [](double v) {
-                                const double after = std::max(v, 0.0);
-                                return std::array<double, 4>{1.0, std::min(v, 0.0), after, after * after};
-                            },
-                            &bent);
-    const auto smooth =
-        fit4(u, y, [](double v) { return std::array<double, 4>{1.0, v, v * v, v * v * v}; });
+    const auto hinge = fit4(
+        u, y,
+        [](double v) {
+            const double after = std::max(v, 0.0);
+            return std::array<double, 4>{1.0, std::min(v, 0.0), after, after * after};
+        },
+        &bent);
+    const auto smooth = fit4(u, y, [](double v) { return std::array<double, 4>{1.0, v, v * v, v * v * v}; });
     if (!hinge || !smooth) return std::nullopt;
     if (!(bent[2] < bent[1]) || !(bent[2] < 0)) return std::nullopt;
     return *smooth - *hinge;
@@ -135,8 +135,10 @@ std::vector<double> withoutSpikes(const std::vector<double> &z, const std::vecto
     for (size_t i = 0; i < n; ++i) {
         if (!spike[i]) continue;
         size_t before = i, after = i;
-        while (before > 0 && spike[before]) --before;
-        while (after + 1 < n && spike[after]) ++after;
+        while (before > 0 && spike[before])
+            --before;
+        while (after + 1 < n && spike[after])
+            ++after;
         if (spike[before] && spike[after]) {
             out[i] = m[i];
         } else if (spike[before]) {
@@ -151,7 +153,10 @@ std::vector<double> withoutSpikes(const std::vector<double> &z, const std::vecto
     return out;
 }
 
-QString noRecovery() { return QStringLiteral("停止後に水位が回復していません。"); }
+QString noRecovery()
+{
+    return QStringLiteral("停止後に水位が回復していません。");
+}
 
 // Whether the level after the stop comes back by more than the noise.
 bool recovers(const std::vector<double> &m, size_t stop, double noise)
@@ -247,8 +252,10 @@ StopResult DetectStop(const DepthSeries &series, int testKind)
         // The pump stopped at the deepest point: the break may sit a point early where the first
         // minutes curve strongly, or a point late on the noise.
         const size_t k = *best;
-        if (k + 1 < n && clean[k + 1] > clean[k]) best = k + 1;
-        else if (k > 0 && clean[k - 1] > clean[k] + 3 * noise) best = k - 1;
+        if (k + 1 < n && clean[k + 1] > clean[k])
+            best = k + 1;
+        else if (k > 0 && clean[k - 1] > clean[k] + 3 * noise)
+            best = k - 1;
     }
     if (!recovers(m, *best, noise)) {
         r.error = noRecovery();
@@ -304,7 +311,8 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
     std::array<QString, WindowRecoveryRows> texts;
     int rows = 0;
     for (int row = 1; row < WindowRecoveryRows; ++row) {
-        const QString text = times.preset ? PresetTimeText(row) : FormatMask(times.everyMinutes * row, Mask::D2);
+        const QString text =
+            times.preset ? PresetTimeText(row) : FormatMask(times.everyMinutes * row, Mask::D2);
         const double minutes = NumberOfText(text);
         if (text.isEmpty() || !(minutes > 0) || t0 + minutes * 60.0 > last) break;
         texts[static_cast<size_t>(row)] = text;
@@ -317,9 +325,10 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
     // The points from the stop to just past the last reading, their spikes taken out: a spike at a
     // reading's time would otherwise become the reading.
     const double end = t0 + NumberOfText(texts[static_cast<size_t>(rows)]) * 60.0;
-    const size_t past = static_cast<size_t>(
-        std::upper_bound(series.seconds.begin() + static_cast<std::ptrdiff_t>(stop), series.seconds.end(), end) -
-        series.seconds.begin());
+    const size_t past =
+        static_cast<size_t>(std::upper_bound(series.seconds.begin() + static_cast<std::ptrdiff_t>(stop),
+                                             series.seconds.end(), end) -
+                            series.seconds.begin());
     const size_t from = stop >= MedianHalf ? stop - MedianHalf : 0;
     const size_t to = std::min(series.size(), past + MedianHalf + 1);
     const std::vector<double> raw(series.depth.begin() + static_cast<std::ptrdiff_t>(from),

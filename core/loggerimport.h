@@ -62,8 +62,8 @@ size_t NearestPoint(const DepthSeries &series, double seconds);
 // When the recovery readings are taken.
 struct ReadingTimes
 {
-    bool preset = true;       // at the preset times of the default-times button
-    double everyMinutes = 1;  // otherwise every so many minutes
+    bool preset = true;      // at the preset times of the default-times button
+    double everyMinutes = 1; // otherwise every so many minutes
 };
 
 // What the import writes into the recovery rows, as the texts the boxes would show once left.
@@ -72,7 +72,7 @@ struct RecoveryImport
     std::array<QString, WindowRecoveryRows> timeText;  // t2(1..29); empty where no reading
     std::array<QString, WindowRecoveryRows> levelText; // wl2(1..29)
     int rows = 0;                                      // readings 1..rows are filled
-    QString stableLevelText; // prewl(1) when the stable level is taken, else empty
+    QString stableLevelText;                           // prewl(1) when the stable level is taken, else empty
     std::array<double, WindowRecoveryRows> minutes{};  // t' of each reading as shown
     std::array<double, WindowRecoveryRows> level{};    // the interpolated level before its mask
 };

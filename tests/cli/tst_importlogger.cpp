@@ -15,7 +15,8 @@ namespace {
 
 TestSupport::ProgramRun cli(const QStringList &args)
 {
-    return TestSupport::RunProgram(QStringLiteral(HYTRACE_CLI_PATH), QStringList{QStringLiteral("import-logger")} + args);
+    return TestSupport::RunProgram(QStringLiteral(HYTRACE_CLI_PATH),
+                                   QStringList{QStringLiteral("import-logger")} + args);
 }
 
 } // namespace
@@ -66,10 +67,11 @@ private slots:
         before.StableLevel = 5;
         before.Notes = QStringLiteral("特記事項");
         TestSupport::SetRateRows(before, {{60, 600}});
-        TestSupport::SetReadings(before, {{1, 4}, {2, 3.5f}, {3, 3}, {4, 2.9f}, {5, 2.8f}, {6, 2.7f}, {7, 2.6f},
-                                          {8, 2.5f}, {9, 2.4f}, {10, 2.3f}, {11, 2.2f}, {12, 2.1f}, {13, 2.05f},
-                                          {14, 2.04f}, {15, 2.03f}, {16, 2.02f}, {17, 2.01f}, {18, 2.005f},
-                                          {19, 2.004f}, {20, 2.003f}, {21, 2.002f}, {22, 2.001f}});
+        TestSupport::SetReadings(before, {{1, 4},       {2, 3.5f},   {3, 3},       {4, 2.9f},    {5, 2.8f},
+                                          {6, 2.7f},    {7, 2.6f},   {8, 2.5f},    {9, 2.4f},    {10, 2.3f},
+                                          {11, 2.2f},   {12, 2.1f},  {13, 2.05f},  {14, 2.04f},  {15, 2.03f},
+                                          {16, 2.02f},  {17, 2.01f}, {18, 2.005f}, {19, 2.004f}, {20, 2.003f},
+                                          {21, 2.002f}, {22, 2.001f}});
         before.RecIgnore[2] = 1;
         test = path("TEST.HYT");
         QVERIFY(WriteTestFile(test, before));
@@ -78,9 +80,10 @@ private slots:
 
     void fillsTheRecoveryReadings()
     {
-        const auto run = cli({logger, QStringLiteral("--into"), test, QStringLiteral("-o"), out,
-                              QStringLiteral("--value"), QStringLiteral("kpa"), QStringLiteral("--sensor-depth"),
-                              QStringLiteral("12"), QStringLiteral("--stable-level")});
+        const auto run =
+            cli({logger, QStringLiteral("--into"), test, QStringLiteral("-o"), out, QStringLiteral("--value"),
+                 QStringLiteral("kpa"), QStringLiteral("--sensor-depth"), QStringLiteral("12"),
+                 QStringLiteral("--stable-level")});
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
         // The stop at 62 minutes, 2026-05-11 00:42:00, the 373rd sample after the metadata and the header,
@@ -93,7 +96,8 @@ private slots:
         for (int i = 1; i <= 21; ++i) {
             const auto row = static_cast<size_t>(i);
             QCOMPARE(r.RecTime[row], PresetRecoveryTimes[row]);
-            QVERIFY(std::fabs(r.RecLevel[row] - curve.depth(curve.stopMinutes() + PresetRecoveryTimes[row])) < 0.004);
+            QVERIFY(std::fabs(r.RecLevel[row] - curve.depth(curve.stopMinutes() + PresetRecoveryTimes[row])) <
+                    0.004);
         }
         QCOMPARE(r.StableLevel, 5.12f); // 2 m + 1.5 log10(121), to the mask's centimetre
         // Nothing else of the test changed.
@@ -108,10 +112,10 @@ private slots:
     void options()
     {
         // Every 2 minutes from a stop given by its time, the stable level left as it was.
-        auto run = cli({logger, QStringLiteral("--into"), test, QStringLiteral("-o"), out, QStringLiteral("--value"),
-                        QStringLiteral("kpa"), QStringLiteral("--sensor-depth"), QStringLiteral("12"),
-                        QStringLiteral("--stop"), QStringLiteral("2026-05-11 00:41:58"), QStringLiteral("--times"),
-                        QStringLiteral("every=2")});
+        auto run = cli({logger, QStringLiteral("--into"), test, QStringLiteral("-o"), out,
+                        QStringLiteral("--value"), QStringLiteral("kpa"), QStringLiteral("--sensor-depth"),
+                        QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("2026-05-11 00:41:58"),
+                        QStringLiteral("--times"), QStringLiteral("every=2")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray("stop: 2026/05/11 00:42:00 (line 379)\n"));
         TestRecord r = written();
@@ -120,9 +124,9 @@ private slots:
         QCOMPARE(r.RecTime[26], 0.0f);
         QCOMPARE(r.StableLevel, 5.0f);
         // The stop in seconds from the first sample, one sample later.
-        run = cli({logger, QStringLiteral("--into"), test, QStringLiteral("-o"), out, QStringLiteral("--value"),
-                   QStringLiteral("kpa"), QStringLiteral("--sensor-depth"), QStringLiteral("12"), QStringLiteral("--stop"),
-                   QStringLiteral("3730")});
+        run = cli({logger, QStringLiteral("--into"), test, QStringLiteral("-o"), out,
+                   QStringLiteral("--value"), QStringLiteral("kpa"), QStringLiteral("--sensor-depth"),
+                   QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("3730")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray("stop: 2026/05/11 00:42:10 (line 380)\n"));
     }
@@ -132,24 +136,35 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no --into") << QStringList{QStringLiteral("LOGGER"), QStringLiteral("-o"), QStringLiteral("OUT")}
-                                   << 2 << QStringLiteral("LOGGER、--into TEST.HYT と -o OUT.HYT を指定してください。");
+        QTest::newRow("no --into")
+            << QStringList{QStringLiteral("LOGGER"), QStringLiteral("-o"), QStringLiteral("OUT")} << 2
+            << QStringLiteral("LOGGER、--into TEST.HYT と -o OUT.HYT を指定してください。");
         QTest::newRow("head without the sensor depth")
             << QStringList{QStringLiteral("LOGGER"), QStringLiteral("--into"), QStringLiteral("TEST"),
-                           QStringLiteral("-o"), QStringLiteral("OUT"), QStringLiteral("--value"), QStringLiteral("head")}
+                           QStringLiteral("-o"),     QStringLiteral("OUT"),    QStringLiteral("--value"),
+                           QStringLiteral("head")}
             << 2 << QStringLiteral("--value head と kpa には --sensor-depth が必要です。");
         QTest::newRow("times of no form")
             << QStringList{QStringLiteral("LOGGER"), QStringLiteral("--into"), QStringLiteral("TEST"),
-                           QStringLiteral("-o"), QStringLiteral("OUT"), QStringLiteral("--times"), QStringLiteral("every=0")}
+                           QStringLiteral("-o"),     QStringLiteral("OUT"),    QStringLiteral("--times"),
+                           QStringLiteral("every=0")}
             << 2 << QStringLiteral("--times every= には 0.01 以上の分数を指定してください。");
         QTest::newRow("stop of no form")
             << QStringList{QStringLiteral("LOGGER"), QStringLiteral("--into"), QStringLiteral("TEST"),
-                           QStringLiteral("-o"), QStringLiteral("OUT"), QStringLiteral("--stop"), QStringLiteral("soon")}
+                           QStringLiteral("-o"),     QStringLiteral("OUT"),    QStringLiteral("--stop"),
+                           QStringLiteral("soon")}
             << 2 << QStringLiteral("--stop は auto、\"YYYY-MM-DD hh:mm:ss\" または秒数です。");
         QTest::newRow("stop after the last sample")
-            << QStringList{QStringLiteral("@logger"), QStringLiteral("--into"), QStringLiteral("@test"),
-                           QStringLiteral("-o"), QStringLiteral("@new"), QStringLiteral("--value"), QStringLiteral("kpa"),
-                           QStringLiteral("--sensor-depth"), QStringLiteral("12"), QStringLiteral("--stop"),
+            << QStringList{QStringLiteral("@logger"),
+                           QStringLiteral("--into"),
+                           QStringLiteral("@test"),
+                           QStringLiteral("-o"),
+                           QStringLiteral("@new"),
+                           QStringLiteral("--value"),
+                           QStringLiteral("kpa"),
+                           QStringLiteral("--sensor-depth"),
+                           QStringLiteral("12"),
+                           QStringLiteral("--stop"),
                            QStringLiteral("2026-05-11 01:33:00")}
             << 1 << QStringLiteral("@logger: 停止時刻が最後のデータより後です。");
         QTest::newRow("a file that ends at the stop")
@@ -162,7 +177,8 @@ private slots:
             << 1 << QStringLiteral("@test: 9 行目: 時刻の列が見つかりません。");
         QTest::newRow("a column that is not there")
             << QStringList{QStringLiteral("@logger"), QStringLiteral("--into"), QStringLiteral("@test"),
-                           QStringLiteral("-o"), QStringLiteral("@new"), QStringLiteral("--column"), QStringLiteral("3")}
+                           QStringLiteral("-o"),      QStringLiteral("@new"),   QStringLiteral("--column"),
+                           QStringLiteral("3")}
             << 1 << QStringLiteral("@logger: 値の列は 2 列しかありません。");
         QTest::newRow("a test file that is not there")
             << QStringList{QStringLiteral("@logger"), QStringLiteral("--into"), QStringLiteral("@new"),
@@ -195,7 +211,8 @@ private slots:
         error.replace(QStringLiteral("@logger"), logger);
         error.replace(QStringLiteral("@pumping"), pumping);
         error.replace(QStringLiteral("@test"), test);
-        const QByteArray loggerBytes = TestSupport::FileBytes(logger), testBytes = TestSupport::FileBytes(test);
+        const QByteArray loggerBytes = TestSupport::FileBytes(logger),
+                         testBytes = TestSupport::FileBytes(test);
         const auto run = cli(args);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, exitCode);

@@ -199,7 +199,8 @@ void TestLogger::stopFound()
         QVERIFY2(stop.ok, qPrintable(stop.error));
         const auto off = static_cast<long>(stop.index) - static_cast<long>(samples.stop);
         if (std::abs(off) > 1)
-            QFAIL(qPrintable(QStringLiteral("seed %1: stop at %2, true %3").arg(seed).arg(stop.index).arg(samples.stop)));
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1: stop at %2, true %3").arg(seed).arg(stop.index).arg(samples.stop)));
     }
 }
 
@@ -217,7 +218,8 @@ void TestLogger::readingsInterpolatedAtTheirTimes()
     QCOMPARE(r.rows, 17);
     for (int row = 1; row <= 17; ++row) {
         QCOMPARE(r.timeText[static_cast<size_t>(row)], PresetTimeText(row));
-        QCOMPARE(r.level[static_cast<size_t>(row)], 5.0 - 0.001 * 60 * PresetRecoveryTimes[static_cast<size_t>(row)]);
+        QCOMPARE(r.level[static_cast<size_t>(row)],
+                 5.0 - 0.001 * 60 * PresetRecoveryTimes[static_cast<size_t>(row)]);
     }
     QCOMPARE(r.levelText[1], QStringLiteral("4.970"));
     QCOMPARE(r.levelText[17], QStringLiteral("3.200"));
@@ -253,7 +255,8 @@ void TestLogger::importFillsOnlyTheRecoveryRows()
 {
     LoggerCurve curve;
     TestRecord r = pumpingTest(curve);
-    TestSupport::SetReadings(r, {{1, 9}, {2, 8}, {3, 7}, {4, 6}, {5, 5}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {10, 0.5f}});
+    TestSupport::SetReadings(
+        r, {{1, 9}, {2, 8}, {3, 7}, {4, 6}, {5, 5}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {10, 0.5f}});
     r.RecIgnore[3] = 1;
     const TestRecord before = r;
     DepthSeries s;
@@ -299,8 +302,8 @@ void TestLogger::conductivityOfTheImportedTest()
     TestRecord exact = pumpingTest(curve);
     for (int row = 1; row <= 25; ++row) {
         exact.RecTime[static_cast<size_t>(row)] = PresetRecoveryTimes[static_cast<size_t>(row)];
-        exact.RecLevel[static_cast<size_t>(row)] =
-            static_cast<float>(curve.depth(curve.stopMinutes() + PresetRecoveryTimes[static_cast<size_t>(row)]));
+        exact.RecLevel[static_cast<size_t>(row)] = static_cast<float>(
+            curve.depth(curve.stopMinutes() + PresetRecoveryTimes[static_cast<size_t>(row)]));
     }
     exact.RecRowCount = 25;
     const double kExact = conductivity(exact);
@@ -322,7 +325,8 @@ void TestLogger::conductivityOfTheImportedTest()
     QCOMPARE(imported.RecRowCount, 25);
     const double kImported = conductivity(imported);
     if (std::fabs(kImported / kExact - 1) > 0.01)
-        QFAIL(qPrintable(QStringLiteral("k %1 against %2 from the exact readings").arg(kImported).arg(kExact)));
+        QFAIL(
+            qPrintable(QStringLiteral("k %1 against %2 from the exact readings").arg(kImported).arg(kExact)));
 }
 
 void TestLogger::errors_data()
@@ -336,18 +340,23 @@ void TestLogger::errors_data()
         << QByteArray("日時,状態\r\n2026/05/10 10:00:00,OK\r\n2026/05/10 10:00:01,OK\r\n")
         << QStringLiteral("数値の列が見つかりません。") << 0;
     QTest::newRow("time going back")
-        << QByteArray("日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
-                      "2026/05/10 10:00:01,1\r\n")
-        << QStringLiteral("5 行目: 時刻が前のデータ (4 行目) より後になっていません: 2026/05/10 10:00:01") << 5;
+        << QByteArray(
+               "日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
+               "2026/05/10 10:00:01,1\r\n")
+        << QStringLiteral("5 行目: 時刻が前のデータ (4 行目) より後になっていません: 2026/05/10 10:00:01")
+        << 5;
     QTest::newRow("time standing still")
-        << QByteArray("t(s)\tlevel\n0\t1\n1\t1\n1\t1\n") << QStringLiteral("4 行目: 時刻が前のデータ (3 行目) より後になっていません: 1") << 4;
+        << QByteArray("t(s)\tlevel\n0\t1\n1\t1\n1\t1\n")
+        << QStringLiteral("4 行目: 時刻が前のデータ (3 行目) より後になっていません: 1") << 4;
     QTest::newRow("a value that is no number")
-        << QByteArray("日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
-                      "2026/05/10 10:00:03,ERR\r\n")
+        << QByteArray(
+               "日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
+               "2026/05/10 10:00:03,ERR\r\n")
         << QStringLiteral("5 行目: 数値を読めません: ERR") << 5;
     QTest::newRow("bytes of no code page")
         << QByteArray("日時,水位\r\n2026/05/10 10:00:00,1\r\n\x81\xff\r\n")
-        << QStringLiteral("3 行目: UTF-8 としてもシフトJIS(コードページ932)としても読めない文字があります。") << 3;
+        << QStringLiteral("3 行目: UTF-8 としてもシフトJIS(コードページ932)としても読めない文字があります。")
+        << 3;
 }
 
 void TestLogger::errors()

@@ -51,10 +51,11 @@ QByteArray LoggerFileBytes(const LoggerSamples &samples, const LoggerLayout &l)
     };
     QStringList lines;
     if (l.metadata) {
-        lines << QStringLiteral("試験用水位計 HT-100") << QStringLiteral("シリアル番号") + d + QStringLiteral("A0123")
+        lines << QStringLiteral("試験用水位計 HT-100")
+              << QStringLiteral("シリアル番号") + d + QStringLiteral("A0123")
               << QStringLiteral("開始時刻") + d + QStringLiteral("2026/05/10 23:40:00")
-              << QStringLiteral("記録間隔") + d + number(samples.seconds.size() > 1 ? samples.seconds[1] : 1, 1) +
-                     QStringLiteral("秒")
+              << QStringLiteral("記録間隔") + d +
+                     number(samples.seconds.size() > 1 ? samples.seconds[1] : 1, 1) + QStringLiteral("秒")
               << QString();
     }
     const QDateTime start(QDate(2026, 5, 10), QTime(23, 40, 0));
@@ -72,10 +73,16 @@ QByteArray LoggerFileBytes(const LoggerSamples &samples, const LoggerLayout &l)
     default:
         header << QStringLiteral("日時");
     }
-    header << (l.value == LoggerLayout::Kpa    ? QStringLiteral("圧力(kPa)")
-               : l.value == LoggerLayout::Head ? QStringLiteral("水頭(m)")
-                                               : QStringLiteral("水位(m)"));
-    if (l.secondColumn) header << QStringLiteral("水温(℃)");
+    const QString valueName = l.value == LoggerLayout::Kpa    ? QStringLiteral("圧力(kPa)")
+                              : l.value == LoggerLayout::Head ? QStringLiteral("水頭(m)")
+                                                              : QStringLiteral("水位(m)");
+    const QString temperatureName = QStringLiteral("水温(℃)");
+    if (l.secondColumn && l.temperatureFirst)
+        header << temperatureName << valueName;
+    else if (l.secondColumn)
+        header << valueName << temperatureName;
+    else
+        header << valueName;
     if (l.header) lines << header.join(d);
     for (size_t i = 0; i < samples.seconds.size(); ++i) {
         const double t = samples.seconds[i];
@@ -119,8 +126,14 @@ QByteArray LoggerFileBytes(const LoggerSamples &samples, const LoggerLayout &l)
             value = number((l.sensorDepth - depth) * 9.80665, 3);
             break;
         }
-        QString line = time + d + value;
-        if (l.secondColumn) line += d + number(14.2 + 0.001 * static_cast<double>(i % 7), 2);
+        const QString temperature = number(14.2 + 0.001 * static_cast<double>(i % 7), 3);
+        QString line = time + d;
+        if (l.secondColumn && l.temperatureFirst)
+            line += temperature + d + value;
+        else if (l.secondColumn)
+            line += value + d + temperature;
+        else
+            line += value;
         lines << line;
     }
     const QString eol = l.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");

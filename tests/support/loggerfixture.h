@@ -17,8 +17,8 @@ struct LoggerCurve
     double restMinutes = 2;    // at rest before the pump starts
     double pumpMinutes = 60;   // tp
     double recoveryMinutes = 90;
-    double slope = 1.5;        // A, m per power of ten
-    double storage = 0.5;      // c, minutes: how fast the first minutes of the recovery run
+    double slope = 1.5;   // A, m per power of ten
+    double storage = 0.5; // c, minutes: how fast the first minutes of the recovery run
     bool injection = false;
 
     double drawdown(double minutesFromStart) const; // s or s' at that time (0 at rest)
@@ -49,9 +49,10 @@ struct LoggerLayout
     bool header = true;
     Time time = DateSlash;
     Value value = Level;
-    double sensorDepth = 10; // for a head or a pressure
-    double casing = 0;       // for a level below the casing top
-    bool secondColumn = true; // a temperature column after the value
+    double sensorDepth = 10;       // for a head or a pressure
+    double casing = 0;             // for a level below the casing top
+    bool secondColumn = true;      // a temperature column after the value
+    bool temperatureFirst = false; // that column before the value
     bool crlf = true;
 };
 
