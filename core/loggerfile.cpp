@@ -476,12 +476,17 @@ bool Reader::sample(QStringView line, int lineNo)
     m_data.seconds.push_back(t - m_first);
     m_data.lines.push_back(lineNo);
     // The time parsed, so its text is plain ASCII.
+    const QStringView clock =
+        m_time.clockField >= 0 ? m_fields[static_cast<size_t>(m_time.clockField)] : QStringView();
+    const qsizetype at = m_data.timeTexts.size();
+    m_data.timeTexts.resize(at + timeText.size() + (clock.isEmpty() ? 0 : clock.size() + 1));
+    char *to = m_data.timeTexts.data() + at;
     for (QChar c : timeText)
-        m_data.timeTexts.append(static_cast<char>(c.unicode()));
-    if (m_time.clockField >= 0) {
-        m_data.timeTexts.append(' ');
-        for (QChar c : m_fields[static_cast<size_t>(m_time.clockField)])
-            m_data.timeTexts.append(static_cast<char>(c.unicode()));
+        *to++ = static_cast<char>(c.unicode());
+    if (!clock.isEmpty()) {
+        *to++ = ' ';
+        for (QChar c : clock)
+            *to++ = static_cast<char>(c.unicode());
     }
     m_data.timeTextEnds.push_back(static_cast<uint32_t>(m_data.timeTexts.size()));
     return true;
