@@ -101,12 +101,7 @@ private slots:
         }
         QCOMPARE(r.StableLevel, 5.12f); // 2 m + 1.5 log10(121), to the mask's centimetre
         // Nothing else of the test changed.
-        TestRecord expected = before;
-        expected.RecRowCount = r.RecRowCount;
-        expected.RecTime = r.RecTime;
-        expected.RecLevel = r.RecLevel;
-        expected.StableLevel = r.StableLevel;
-        QCOMPARE(TestFileText(r), TestFileText(expected));
+        QCOMPARE(TestFileText(r), TestFileText(TestSupport::WithRecoveryOf(before, r)));
     }
 
     void options()

@@ -275,12 +275,7 @@ void TestLogger::importFillsOnlyTheRecoveryRows()
     QCOMPARE(r.RecTime[20], 0.0f);
     QCOMPARE(r.RecLevel[20], 0.0f);
     // Nothing else changes: the ignore marks stay where they were, as with typed readings.
-    TestRecord other = r;
-    other.RecTime = before.RecTime;
-    other.RecLevel = before.RecLevel;
-    other.RecRowCount = before.RecRowCount;
-    other.StableLevel = before.StableLevel;
-    QCOMPARE(TestFileText(other), TestFileText(before));
+    QCOMPARE(TestFileText(r), TestFileText(TestSupport::WithRecoveryOf(before, r)));
     QCOMPARE(r.RecIgnore[3], int16_t(1));
 }
 

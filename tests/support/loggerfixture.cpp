@@ -149,4 +149,14 @@ QByteArray LoggerFileBytes(const LoggerSamples &samples, const LoggerLayout &l)
     return {};
 }
 
+TestRecord WithRecoveryOf(const TestRecord &test, const TestRecord &readings)
+{
+    TestRecord r = test;
+    r.RecRowCount = readings.RecRowCount;
+    r.RecTime = readings.RecTime;
+    r.RecLevel = readings.RecLevel;
+    r.StableLevel = readings.StableLevel;
+    return r;
+}
+
 } // namespace TestSupport

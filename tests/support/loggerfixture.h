@@ -3,6 +3,8 @@
 // layouts loggers use.
 #pragma once
 
+#include "testrecord.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -59,5 +61,9 @@ struct LoggerLayout
 // The file a logger with that layout would write for the samples; the first sample at 2026-05-10
 // 23:40:00, so that the day changes during the test.
 QByteArray LoggerFileBytes(const LoggerSamples &samples, const LoggerLayout &layout);
+
+// The test as it was with the recovery readings and the stable level of another, for the check that an
+// import changed nothing else.
+TestRecord WithRecoveryOf(const TestRecord &test, const TestRecord &readings);
 
 } // namespace TestSupport
