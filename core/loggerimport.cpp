@@ -166,13 +166,15 @@ bool recovers(const std::vector<double> &m, size_t stop, double noise)
     return lowest < m[stop] - std::max(3 * noise, 0.0005);
 }
 
-std::vector<double> oriented(const DepthSeries &s, int testKind)
+// The depths of points from..to-1 (all when to is 0) turned so that the recovery falls.
+std::vector<double> oriented(const DepthSeries &s, int testKind, size_t from = 0, size_t to = 0)
 {
     // Seen from the stop, a pumped level recovers upwards (its depth falls), an injected one downwards.
     const double sign = testKind == 1 ? -1.0 : 1.0;
-    std::vector<double> z(s.depth.size());
+    if (to == 0) to = s.size();
+    std::vector<double> z(to - from);
     for (size_t i = 0; i < z.size(); ++i)
-        z[i] = sign * s.depth[i];
+        z[i] = sign * s.depth[from + i];
     return z;
 }
 
@@ -282,8 +284,15 @@ StopResult StopAtSeconds(const DepthSeries &series, double seconds, int testKind
         return r;
     }
     const size_t k = NearestPoint(series, seconds);
-    const std::vector<double> z = oriented(series, testKind);
-    if (!recovers(median7(z), k, noiseOf(z))) {
+    // The recovery is looked for within five hours of the stop: the points up to there are enough, and
+    // a stop moved by hand over a week of samples stays quick.
+    const size_t from = k >= MedianHalf ? k - MedianHalf : 0;
+    const size_t to =
+        static_cast<size_t>(std::upper_bound(series.seconds.begin() + static_cast<std::ptrdiff_t>(k),
+                                             series.seconds.end(), series.seconds[k] + 5 * 3600.0) -
+                            series.seconds.begin());
+    const std::vector<double> z = oriented(series, testKind, from, to);
+    if (!recovers(median7(z), k - from, noiseOf(z))) {
         r.error = noRecovery();
         return r;
     }

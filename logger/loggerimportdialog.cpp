@@ -375,6 +375,9 @@ void LoggerImportDialog::updateReadings()
 {
     m_import = RecoveryImport();
     QString error = m_readError.isEmpty() ? m_stopError : m_readError;
+    const int kind = m_kind->currentIndex();
+    if (error.isEmpty() && (kind == Head || kind == Pressure) && !BeginsWithNumber(m_sensorDepth->text()))
+        error = QStringLiteral("センサー深度を入力してください。");
     ReadingTimes times;
     if (m_everyOption->isChecked()) {
         times = {false, NumberOfText(m_every->text())};

@@ -211,6 +211,14 @@ private slots:
         press(in<QComboBox>(QStringLiteral("CmbLoggerColumn")), Qt::Key_Down);
         QVERIFY(dialog->error().isEmpty());
         QVERIFY(in<QPushButton>(QStringLiteral("CmdLoggerOk"))->isEnabled());
+        // A head needs the sensor's depth.
+        press(in<QComboBox>(QStringLiteral("CmbLoggerValue")), Qt::Key_End);
+        QCOMPARE(dialog->error(), QStringLiteral("センサー深度を入力してください。"));
+        QVERIFY(!in<QPushButton>(QStringLiteral("CmdLoggerOk"))->isEnabled());
+        auto *sensor = in<QLineEdit>(QStringLiteral("TxtLoggerSensorDepth"));
+        sensor->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sensor, QStringLiteral("12"));
+        QVERIFY(dialog->error().isEmpty());
     }
 };
 
