@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int MedianHalf = 3;         // a spike of up to three points does not pass the median of seven
+constexpr double ClearBreak = 100;    // a break this many times the noise's square stands out of it
 constexpr int KinkHalf = 12;          // points on either side of a candidate stop
 constexpr size_t SearchPoints = 5000; // how far before the level leaves its plateau the stop is looked for
 
@@ -93,11 +94,11 @@ std::optional<double> fit4(const std::vector<double> &u, const std::vector<doubl
 // before, curving after) explains beyond a smooth cubic through the same points; nullopt when the
 // course after k does not fall faster than before it, or there are too few points.
 std::optional<double> kinkScore(const std::vector<double> &t, const std::vector<double> &z, size_t k,
-                                double step, std::vector<double> &u, std::vector<double> &y)
+                                double step, size_t half, std::vector<double> &u, std::vector<double> &y)
 {
     if (k < 2 || k + 3 >= z.size()) return std::nullopt;
-    const size_t from = k >= KinkHalf ? k - KinkHalf : 0;
-    const size_t to = std::min(z.size() - 1, k + KinkHalf);
+    const size_t from = k >= half ? k - half : 0;
+    const size_t to = std::min(z.size() - 1, k + half);
     u.clear();
     y.clear();
     for (size_t j = from; j <= to; ++j) {
@@ -151,6 +152,49 @@ std::vector<double> withoutSpikes(const std::vector<double> &z, const std::vecto
         }
     }
     return out;
+}
+
+// The break placed finely, on one stretch of points around the first guess k0: the point within
+// KinkHalf points of it where a line before and a parabola after, joined there, fit the stretch best.
+// The stretch after reaches until the level has recovered a tenth of all it recovers (at least KinkHalf
+// points), the stretch before twice as far: long enough to average the noise of a slow start, short
+// enough for a parabola to follow a fast one.
+size_t refinedBreak(const std::vector<double> &t, const std::vector<double> &z, size_t k0, double step)
+{
+    const size_t n = z.size();
+    const double lowest = *std::min_element(z.begin() + static_cast<std::ptrdiff_t>(k0), z.end());
+    const double tenth = z[k0] - 0.1 * (z[k0] - lowest);
+    size_t after = KinkHalf;
+    while (k0 + after + 1 < n && after < SearchPoints && z[k0 + after] > tenth)
+        ++after;
+    const size_t from = k0 > 2 * after ? k0 - 2 * after : 0;
+    const size_t to = std::min(n - 1, k0 + after);
+    size_t best = k0;
+    double bestSum = std::numeric_limits<double>::infinity();
+    std::vector<double> u, y;
+    const size_t first = std::max(from + 2, k0 > KinkHalf ? k0 - KinkHalf : 0);
+    const size_t last = std::min(to > 3 ? to - 3 : 0, k0 + KinkHalf);
+    for (size_t k = first; k <= last; ++k) {
+        u.clear();
+        y.clear();
+        for (size_t j = from; j <= to; ++j) {
+            u.push_back((t[j] - t[k]) / step);
+            y.push_back(z[j] - z[k0]);
+        }
+        std::array<double, 4> bent{};
+        const auto sum = fit4(
+            u, y,
+            [](double v) {
+                const double a = std::max(v, 0.0);
+                return std::array<double, 4>{1.0, std::min(v, 0.0), a, a * a};
+            },
+            &bent);
+        if (sum && bent[2] < bent[1] && bent[2] < 0 && *sum < bestSum) {
+            bestSum = *sum;
+            best = k;
+        }
+    }
+    return best;
 }
 
 QString noRecovery()
@@ -235,15 +279,36 @@ StopResult DetectStop(const DepthSeries &series, int testKind)
     const size_t to = std::min(n - 1, leaves + KinkHalf);
 
     const std::vector<double> clean = withoutSpikes(z, m, noise);
+    // The first guess from the sharpest break over 12 points either side; where that does not stand
+    // clearly out of the noise (a slow start), over 48 and then 192, and the guess of the longer stretch
+    // narrowed down again over 12 points near it.
+    const double variance = std::max(noise * noise, 1e-8);
     std::optional<size_t> best;
-    double bestScore = 0;
     std::vector<double> u, y;
-    for (size_t k = from; k <= to; ++k) {
-        const auto score = kinkScore(series.seconds, clean, k, step, u, y);
-        if (score && *score > bestScore) {
-            bestScore = *score;
-            best = k;
+    const auto sharpest = [&](size_t lo, size_t hi, size_t half) {
+        std::optional<size_t> at;
+        double top = 0;
+        for (size_t k = lo; k <= hi; ++k) {
+            const auto score = kinkScore(series.seconds, clean, k, step, half, u, y);
+            if (score && *score > top) {
+                top = *score;
+                at = k;
+            }
         }
+        return std::make_pair(at, top / variance);
+    };
+    for (size_t half : {size_t(KinkHalf), size_t(4 * KinkHalf), size_t(16 * KinkHalf)}) {
+        const auto [at, significance] = sharpest(from, to, half);
+        if (!at) continue;
+        if (!best || half == KinkHalf || significance >= ClearBreak) {
+            best = at;
+            if (half != KinkHalf) {
+                const size_t lo = *at > half / 2 ? *at - half / 2 : 0;
+                best =
+                    sharpest(std::max(lo, from), std::min(to, *at + half / 2), KinkHalf).first.value_or(*at);
+            }
+        }
+        if (significance >= ClearBreak) break;
     }
     if (!best) {
         // No break in the course: the deepest point itself.
@@ -253,7 +318,14 @@ StopResult DetectStop(const DepthSeries &series, int testKind)
     } else {
         // The pump stopped at the deepest point: the break may sit a point early where the first
         // minutes curve strongly, or a point late on the noise.
-        const size_t k = *best;
+        // Narrowed down again from where it lands until it stays.
+        size_t k = *best;
+        for (int round = 0; round < 4; ++round) {
+            const size_t next = refinedBreak(series.seconds, clean, k, step);
+            if (next == k) break;
+            k = next;
+        }
+        best = k;
         if (k + 1 < n && clean[k + 1] > clean[k])
             best = k + 1;
         else if (k > 0 && clean[k - 1] > clean[k] + 3 * noise)

@@ -174,6 +174,7 @@ void TestLogger::stopFound_data()
     QTest::newRow("noisy, 0.5 s") << 0.5 << 0.003 << 0 << false << 0.5;
     QTest::newRow("noisy, 10 s") << 10.0 << 0.003 << 0 << false << 0.5;
     QTest::newRow("slow start, a little noise, 0.5 s") << 0.5 << 0.0005 << 0 << false << 3.0;
+    QTest::newRow("slow start, noisy, 0.5 s") << 0.5 << 0.003 << 0 << false << 3.0;
     QTest::newRow("slow start, noisy, 10 s") << 10.0 << 0.003 << 0 << false << 3.0;
     QTest::newRow("fast start, noisy, 0.5 s") << 0.5 << 0.003 << 0 << false << 0.1;
     QTest::newRow("fast start, noisy, 10 s") << 10.0 << 0.003 << 0 << false << 0.1;
