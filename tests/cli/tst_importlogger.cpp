@@ -131,6 +131,7 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("error");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QString();
         QTest::newRow("no --into")
             << QStringList{QStringLiteral("LOGGER"), QStringLiteral("-o"), QStringLiteral("OUT")} << 2
             << QStringLiteral("LOGGER、--into TEST.HYT と -o OUT.HYT を指定してください。");
