@@ -90,33 +90,48 @@ std::optional<double> fit4(const std::vector<double> &u, const std::vector<doubl
     return std::max(0.0, yy - explained);
 }
 
-// How sharply the course of z breaks at point k into a recovery: what a line bent at k (straight
-// before, curving after) explains beyond a smooth cubic through the same points; nullopt when the
-// course after k does not fall faster than before it, or there are too few points.
-std::optional<double> kinkScore(const std::vector<double> &t, const std::vector<double> &z, size_t k,
-                                double step, size_t half, std::vector<double> &u, std::vector<double> &y)
+// The points from..to as u, their time from point k in sampling steps, and y, their level above that of
+// point origin.
+void takeStretch(const std::vector<double> &t, const std::vector<double> &z, size_t from, size_t to, size_t k,
+                 size_t origin, double step, std::vector<double> &u, std::vector<double> &y)
 {
-    if (k < 2 || k + 3 >= z.size()) return std::nullopt;
-    const size_t from = k >= half ? k - half : 0;
-    const size_t to = std::min(z.size() - 1, k + half);
     u.clear();
     y.clear();
     for (size_t j = from; j <= to; ++j) {
         u.push_back((t[j] - t[k]) / step);
-        y.push_back(z[j] - z[k]);
+        y.push_back(z[j] - z[origin]);
     }
+}
+
+// A line before u = 0 and a parabola after, joined there: the residual sum of squares; nullopt when the
+// course after does not fall, and faster than before.
+std::optional<double> bentFit(const std::vector<double> &u, const std::vector<double> &y)
+{
     std::array<double, 4> bent{};
-    const auto hinge = fit4(
+    const auto sum = fit4(
         u, y,
         [](double v) {
             const double after = std::max(v, 0.0);
             return std::array<double, 4>{1.0, std::min(v, 0.0), after, after * after};
         },
         &bent);
+    if (!sum || !(bent[2] < bent[1]) || !(bent[2] < 0)) return std::nullopt;
+    return sum;
+}
+
+// How sharply the course of z breaks at point k into a recovery: what the bent line explains beyond a
+// smooth cubic through the same points, half points on either side; nullopt when the course after k
+// does not fall faster than before it, or there are too few points.
+std::optional<double> kinkScore(const std::vector<double> &t, const std::vector<double> &z, size_t k,
+                                double step, size_t half, std::vector<double> &u, std::vector<double> &y)
+{
+    if (k < 2 || k + 3 >= z.size()) return std::nullopt;
+    takeStretch(t, z, k >= half ? k - half : 0, std::min(z.size() - 1, k + half), k, k, step, u, y);
+    const auto bent = bentFit(u, y);
+    if (!bent) return std::nullopt;
     const auto smooth = fit4(u, y, [](double v) { return std::array<double, 4>{1.0, v, v * v, v * v * v}; });
-    if (!hinge || !smooth) return std::nullopt;
-    if (!(bent[2] < bent[1]) || !(bent[2] < 0)) return std::nullopt;
-    return *smooth - *hinge;
+    if (!smooth) return std::nullopt;
+    return *smooth - *bent;
 }
 
 // The points with their spikes taken out: a point further from the running median of seven than five
@@ -175,21 +190,9 @@ size_t refinedBreak(const std::vector<double> &t, const std::vector<double> &z, 
     const size_t first = std::max(from + 2, k0 > KinkHalf ? k0 - KinkHalf : 0);
     const size_t last = std::min(to > 3 ? to - 3 : 0, k0 + KinkHalf);
     for (size_t k = first; k <= last; ++k) {
-        u.clear();
-        y.clear();
-        for (size_t j = from; j <= to; ++j) {
-            u.push_back((t[j] - t[k]) / step);
-            y.push_back(z[j] - z[k0]);
-        }
-        std::array<double, 4> bent{};
-        const auto sum = fit4(
-            u, y,
-            [](double v) {
-                const double a = std::max(v, 0.0);
-                return std::array<double, 4>{1.0, std::min(v, 0.0), a, a * a};
-            },
-            &bent);
-        if (sum && bent[2] < bent[1] && bent[2] < 0 && *sum < bestSum) {
+        takeStretch(t, z, from, to, k, k0, step, u, y);
+        const auto sum = bentFit(u, y);
+        if (sum && *sum < bestSum) {
             bestSum = *sum;
             best = k;
         }

@@ -125,18 +125,16 @@ void LoggerImportDialog::build()
     values->addWidget(m_column, 0, 1);
     values->addWidget(buddyLabel(QStringLiteral("値の種類(&K)"), m_kind), 0, 2);
     values->addWidget(m_kind, 0, 3);
-    values->addWidget(buddyLabel(QStringLiteral("センサー深度(&D)  GL-"), m_sensorDepth), 1, 0);
-    auto *sensorRow = new QHBoxLayout;
-    sensorRow->addWidget(m_sensorDepth);
-    sensorRow->addWidget(new QLabel(QStringLiteral("ｍ")));
-    sensorRow->addStretch();
-    values->addLayout(sensorRow, 1, 1);
-    values->addWidget(buddyLabel(QStringLiteral("ケーシング天端の地上高(&H)"), m_casing), 1, 2);
-    auto *casingRow = new QHBoxLayout;
-    casingRow->addWidget(m_casing);
-    casingRow->addWidget(new QLabel(QStringLiteral("ｍ")));
-    casingRow->addStretch();
-    values->addLayout(casingRow, 1, 3);
+    const auto metres = [values](const QString &caption, QLineEdit *box, int column) {
+        values->addWidget(buddyLabel(caption, box), 1, column);
+        auto *row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(new QLabel(QStringLiteral("ｍ")));
+        row->addStretch();
+        values->addLayout(row, 1, column + 1);
+    };
+    metres(QStringLiteral("センサー深度(&D)  GL-"), m_sensorDepth, 0);
+    metres(QStringLiteral("ケーシング天端の地上高(&H)"), m_casing, 2);
     values->setColumnStretch(3, 1);
     page->addLayout(values);
 
