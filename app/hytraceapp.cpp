@@ -12,6 +12,7 @@
 #include "frmview.h"
 #include "hytest.h"
 #include "ichiranhyo.h"
+#include "loggerimportdialog.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
 #include "programfolders.h"
@@ -116,12 +117,25 @@ IchiranHyo *HytraceApp::listWindow() const
     return m_listWindow.data();
 }
 
+// The logger import: the file chosen, then the dialog; on OK its readings fill the recovery rows as if
+// typed. Nothing is written: the test is saved, or not, as any edit.
+void HytraceApp::importLogger()
+{
+    const auto path = m_dialogs->openFileName(m_window.get(), QStringLiteral("ロガーデータ取込"), QString(),
+                                              LoggerImportDialog::fileFilters());
+    if (!path) return;
+    LoggerImportDialog dialog(*m_dialogs, m_session.test.TestKind, m_window.get());
+    dialog.openFile(*path);
+    if (dialog.exec() == QDialog::Accepted) m_window->fillRecoveryReadings(dialog.readings());
+}
+
 void HytraceApp::connectCommands()
 {
     Hytest &w = *m_window;
     auto on = [&w, this](const char *name, auto slot) {
         connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
     };
+    on("mnuLogger", [this] { importLogger(); });
     on("mnuDSheet", [this] { OpenDataSheetPreview(m_session, *m_printer, *m_dialogs, m_window.get()); });
     on("mnuDList", [this] { openResultList(); });
     on("mnuPrSet", [this] { printerSettings(m_window.get()); });

@@ -64,6 +64,7 @@ private:
     // The menu and toolbar commands that open the other windows.
     void connectCommands();
     void openResultList();
+    void importLogger();
     void printerSettings(QWidget *parent);
 
     Session m_session;

@@ -2,6 +2,7 @@
 #include "analyzecommand.h"
 #include "clioutput.h"
 #include "convertcommand.h"
+#include "importloggercommand.h"
 #include "listcommand.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ void usage(FILE *to)
     std::fputs("使い方: hytrace-cli COMMAND [OPTIONS]\n"
                "  analyze [--default-method 0|1] FILE...   試験ファイルを解析して JSON を出力\n"
                "  convert [--default-method 0|1] IN OUT    試験ファイルを HYT002 形式に変換\n"
+               "  import-logger LOGGER --into TEST.HYT -o OUT.HYT [OPTIONS]\n"
+               "                                           水位計のファイルから回復水位を取り込む\n"
 #ifdef HYTRACE_CLI_LIST
                "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.txt     試験結果一覧表をテキストで出力\n"
                "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
@@ -80,6 +83,7 @@ int run(const QString &command, const QStringList &args)
     }
     if (command == u"analyze") return RunAnalyze(args);
     if (command == u"convert") return RunConvert(args);
+    if (command == u"import-logger") return RunImportLogger(args);
 #ifdef HYTRACE_CLI_LIST
     if (command == u"list") return RunList(args);
     if (command == u"comment") return RunComment(args);

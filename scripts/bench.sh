@@ -124,3 +124,11 @@ echo "== 4. Peak memory"
 echo "  hytrace-cli analyze, 500 files (goal <= 30 MB): $(peak_rss "$BIN/hytrace-cli" analyze "${FILES[@]}")"
 echo "  (goal <= 80 MB for the program after the result list)"
 "$BENCH/bench_gui_memory" "$DATA/app" "$DATA/tests" "${STEMS[@]}" 2>/dev/null
+echo
+
+echo "== 5. Logger import of one million rows (goal <= 1 s and <= 200 MB)"
+"$BENCH/bench_logger_file" "$DATA/logger.csv" 1000000
+echo "  logger file: $(wc -l <"$DATA/logger.csv") lines, $(du -m "$DATA/logger.csv" | cut -f1) MB"
+time_command "hytrace-cli import-logger, 1 000 000 rows at 0.5 s" \
+  "'$BIN/hytrace-cli' import-logger $DATA/logger.csv --into examples/BH1-00.HYT -o $DATA/out/logger.HYT 2>/dev/null"
+echo "  peak RSS: $(peak_rss "$BIN/hytrace-cli" import-logger "$DATA/logger.csv" --into examples/BH1-00.HYT -o "$DATA/out/logger.HYT")"

@@ -342,6 +342,7 @@ void Hytest::buildMenus()
                 QStringLiteral("[ファイル]-[保存]"), false},
                {"mnuSave", QStringLiteral("上書保存(&S)"), QStringLiteral("上書保存"),
                 QStringLiteral("[ファイル]-[上書保存]"), true},
+               {"mnuLogger", QStringLiteral("ロガーデータ取込(&L)…"), {}, {}, true},
                {"mnuEnd", QStringLiteral("終了(&Q)"), {}, {}, false}});
     QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -641,11 +642,19 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
 
 void Hytest::defaultTimes()
 {
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const float t = PresetRecoveryTimes[i];
-        m_t2[i]->setText(t > 0 ? FormatMask(t, Mask::D2) : QString());
-    }
+    for (int i = 1; i < WindowRecoveryRows; ++i)
+        m_t2[i]->setText(PresetTimeText(i));
     m_wl2[1]->setFocus(Qt::OtherFocusReason);
+    setModified();
+}
+
+void Hytest::fillRecoveryReadings(const RecoveryImport &import)
+{
+    for (size_t i = 1; i < WindowRecoveryRows; ++i) {
+        m_t2[i]->setText(import.timeText[i]);
+        m_wl2[i]->setText(import.levelText[i]);
+    }
+    if (!import.stableLevelText.isEmpty()) box(QStringLiteral("prewl(1)"))->setText(import.stableLevelText);
     setModified();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysis.h"
+#include "loggerimport.h"
 #include "session.h"
 #include "testdialogs.h"
 
@@ -83,6 +84,11 @@ public:
     // Puts the window, the record and the document state back as held, without running the boxes'
     // change rules (the record is put back whole).
     void returnToTest(const HeldTest &held);
+
+    // Writes imported recovery readings into the boxes as if they were typed: t2(1..29) and wl2(1..29)
+    // take the import's texts (rows without a reading are emptied), prewl(1) the stable level when one
+    // was taken (which sets row 0 through its rule). Nothing else changes; the test is modified.
+    void fillRecoveryReadings(const RecoveryImport &import);
 
     // The menu action with this control name ("mnuDSheet", ...); the toolbar buttons trigger them.
     QAction *command(const QString &name) const;
