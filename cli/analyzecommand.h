@@ -8,6 +8,7 @@
 struct AnalyzeOptions
 {
     int16_t defaultMethod = 0;
+    bool details = false; // the readings, the windows of the fit and k by fit points as well
 };
 
 // The analysis of one file as one JSON object.
