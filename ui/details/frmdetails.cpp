@@ -121,7 +121,7 @@ void FrmDetails::buildWindow()
     m_ignored = makeScatter(QStringLiteral("解析に使用しない読み"), QScatterSeries::MarkerShapeRectangle, 9,
                             Qt::transparent, QColor(130, 130, 130));
     m_chosen = makeScatter(QStringLiteral("採用した区間の読み"), QScatterSeries::MarkerShapeCircle, 13,
-                           QColor(220, 40, 30), QColor(120, 0, 0));
+                           QColor(240, 140, 20), QColor(150, 60, 0));
     m_line = new QLineSeries;
     m_line->setName(QStringLiteral("近似直線"));
     m_line->setPen(QPen(QColor(220, 40, 30), 2));
@@ -181,6 +181,7 @@ void FrmDetails::buildWindow()
     split->addWidget(right);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({640, 480});
 
     auto *close = new QPushButton(QStringLiteral("閉じる(&Q)"));
     close->setObjectName(QStringLiteral("CmdClose"));
@@ -194,7 +195,7 @@ void FrmDetails::buildWindow()
     layout->addWidget(m_summary);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
-    resize(1040, 600);
+    resize(1160, 640);
 }
 
 void FrmDetails::scheduleRefresh()
@@ -319,7 +320,19 @@ void FrmDetails::showWindows()
                 valueOr(w.deltaS, Mask::D2), valueOr(w.intercept, Mask::D2), r2Text(w.r2)},
                chosen);
     }
-    if (fit.chosen >= 0) m_windows->scrollToItem(m_windows->item(fit.chosen, 0));
+    scrollToChosen();
+}
+
+void FrmDetails::scrollToChosen()
+{
+    if (m_details.fit.chosen >= 0) m_windows->scrollToItem(m_windows->item(m_details.fit.chosen, 0));
+}
+
+void FrmDetails::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A table scrolls only once it has its size.
+    QMetaObject::invokeMethod(this, &FrmDetails::scrollToChosen, Qt::QueuedConnection);
 }
 
 void FrmDetails::showSensitivity()

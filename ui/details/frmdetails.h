@@ -42,8 +42,12 @@ public:
     const QList<int> &plottedReadings(const QScatterSeries *series) const;
     QChartView *chartView() const { return m_view; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildWindow();
+    void scrollToChosen();
     void showSummary();
     void showPlot();
     void showWindows();
