@@ -5,20 +5,12 @@
 #include "cliarguments.h"
 #include "testfile.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
+#include "jsonwriter.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-QJsonValue number(double v)
-{
-    if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);
-    // Nine significant digits: enough to tell every single-precision value apart.
-    return QJsonValue(QString::number(v, 'g', 9).toDouble());
-}
 
 void usage(FILE *to)
 {
@@ -39,51 +31,71 @@ void usage(FILE *to)
                to);
 }
 
-// The readings, the windows of the fit and k by fit points.
-void addDetails(QJsonObject &o, const TestRecord &record, const AnalysisResult &result, const FitDetails &fit)
+// The keys of k_by_fit_points.
+const char *FitPointsKey(int count)
 {
-    QJsonArray points;
+    static const char *const keys[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    static_assert(LastSensitivityFitPoints < 11);
+    return keys[count];
+}
+
+// The readings, the windows of the fit and k by fit points.
+void addDetails(JsonObjectWriter &o, const TestRecord &record, const AnalysisResult &result,
+                const FitDetails &fit)
+{
+    JsonObjectWriter item;
+    std::string points = "[";
     for (int i = 1; i <= record.RecRowCount; ++i) {
+        if (i > 1) points += ',';
         const auto slot = static_cast<size_t>(i);
-        points.append(QJsonObject{{QStringLiteral("row"), i},
-                                  {QStringLiteral("time"), number(record.RecTime[slot])},
-                                  {QStringLiteral("abscissa"), number(result.RecAbscissa[slot])},
-                                  {QStringLiteral("residual"), number(result.RecResidual[slot])},
-                                  {QStringLiteral("ignored"), record.RecIgnore[slot] != 0}});
+        // In the order of the keys, as the object is written.
+        item.addRounded("abscissa", result.RecAbscissa[slot]);
+        item.add("ignored", record.RecIgnore[slot] != 0);
+        item.addRounded("residual", result.RecResidual[slot]);
+        item.add("row", i);
+        item.addRounded("time", record.RecTime[slot]);
+        item.takeInto(points);
     }
-    o[QStringLiteral("points")] = points;
-    QJsonArray windows;
-    for (const FitWindow &w : fit.windows)
-        windows.append(QJsonObject{{QStringLiteral("first_row"), w.firstReading},
-                                   {QStringLiteral("last_row"), w.lastReading},
-                                   {QStringLiteral("delta_s"), number(w.deltaS)},
-                                   {QStringLiteral("intercept"), number(w.intercept)},
-                                   {QStringLiteral("r2"), number(w.r2)}});
-    o[QStringLiteral("windows")] = windows;
-    const bool chosen = fit.chosen >= 0;
-    o[QStringLiteral("chosen_window")] = chosen ? QJsonValue(fit.chosen) : QJsonValue(QJsonValue::Null);
-    o[QStringLiteral("r2")] = chosen ? number(fit.windows[static_cast<size_t>(fit.chosen)].r2) : QJsonValue();
-    QJsonObject byFitPoints;
+    o.addJson("points", points += ']');
+    std::string windows = "[";
+    for (const FitWindow &w : fit.windows) {
+        if (windows.size() > 1) windows += ',';
+        item.addRounded("delta_s", w.deltaS);
+        item.add("first_row", w.firstReading);
+        item.addRounded("intercept", w.intercept);
+        item.add("last_row", w.lastReading);
+        item.addRounded("r2", w.r2);
+        item.takeInto(windows);
+    }
+    o.addJson("windows", windows += ']');
+    if (fit.chosen >= 0) {
+        o.add("chosen_window", fit.chosen);
+        o.addRounded("r2", fit.windows[static_cast<size_t>(fit.chosen)].r2);
+    } else {
+        o.addNull("chosen_window");
+        o.addNull("r2");
+    }
     if (fit.failure != FitFailure::MarkedImpossible)
         for (const FitPointsConductivity &c : ConductivityByFitPoints(record, result))
-            byFitPoints[QString::number(c.fitPoints)] = number(c.conductivity);
-    o[QStringLiteral("k_by_fit_points")] = byFitPoints;
+            item.addRounded(FitPointsKey(c.fitPoints), c.conductivity);
+    o.addJson("k_by_fit_points", item.take());
 }
 
 } // namespace
 
-QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options)
+QByteArray AnalyzeFile(const QString &path, const AnalyzeOptions &options, bool *read)
 {
     TestRecord record;
     ResetTestRecordAtStartUp(record, options.defaultMethod);
     AnalysisResult result;
-    QJsonObject o;
-    o[QStringLiteral("file")] = path;
-    const TestFileReadResult read = ReadTestFile(path, record);
-    o[QStringLiteral("read")] = read.ok;
-    if (!read.ok) {
-        o[QStringLiteral("error")] = read.error;
-        return o;
+    JsonObjectWriter o;
+    o.add("file", path);
+    const TestFileReadResult file = ReadTestFile(path, record);
+    *read = file.ok;
+    o.add("read", file.ok);
+    if (!file.ok) {
+        o.add("error", file.error);
+        return o.take();
     }
     DeriveFromRecord(record, result);
     bool fitted = false;
@@ -92,29 +104,29 @@ QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options)
         fit.failure = FitFailure::MarkedImpossible;
     else
         fitted = FitRecovery(record, result, options.details ? &fit : nullptr);
-    const double nan = std::nan("");
-    o[QStringLiteral("variant")] = VariantName(read.variant);
-    o[QStringLiteral("survey")] = record.SurveyName;
-    o[QStringLiteral("borehole")] = record.BoreholeNo;
-    o[QStringLiteral("test_kind")] = record.TestKind;
-    o[QStringLiteral("method")] = record.Method;
-    o[QStringLiteral("fit_points")] = number(record.FitPoints);
-    o[QStringLiteral("analysable")] = !record.analysisImpossible();
-    o[QStringLiteral("rate_rows")] = record.RateRowCount;
-    o[QStringLiteral("rec_rows")] = record.RecRowCount;
-    o[QStringLiteral("total_volume")] = number(result.TotalVolume);
-    o[QStringLiteral("mean_rate")] = number(result.MeanRate);
-    o[QStringLiteral("drawdown")] = number(result.Drawdown);
-    o[QStringLiteral("delta_s")] = number(fitted ? result.DeltaS : nan);
-    o[QStringLiteral("intercept")] = number(fitted ? result.Intercept : nan);
-    o[QStringLiteral("rate_cm3s")] = number(fitted ? result.RateCm3s : nan);
-    o[QStringLiteral("interval_length_cm")] = number(fitted ? result.IntervalLengthCm : nan);
-    o[QStringLiteral("conductivity")] = number(fitted ? result.Conductivity : nan);
-    o[QStringLiteral("rate_text")] = record.RateText;
-    o[QStringLiteral("k_mantissa_text")] = record.KMantissaText;
-    o[QStringLiteral("k_exponent_text")] = record.KExponentText;
+    const auto ifFitted = [fitted](double v) { return fitted ? v : std::nan(""); };
+    o.add("variant", VariantName(file.variant));
+    o.add("survey", record.SurveyName);
+    o.add("borehole", record.BoreholeNo);
+    o.add("test_kind", static_cast<int>(record.TestKind));
+    o.add("method", static_cast<int>(record.Method));
+    o.addRounded("fit_points", record.FitPoints);
+    o.add("analysable", !record.analysisImpossible());
+    o.add("rate_rows", record.RateRowCount);
+    o.add("rec_rows", record.RecRowCount);
+    o.addRounded("total_volume", result.TotalVolume);
+    o.addRounded("mean_rate", result.MeanRate);
+    o.addRounded("drawdown", result.Drawdown);
+    o.addRounded("delta_s", ifFitted(result.DeltaS));
+    o.addRounded("intercept", ifFitted(result.Intercept));
+    o.addRounded("rate_cm3s", ifFitted(result.RateCm3s));
+    o.addRounded("interval_length_cm", ifFitted(result.IntervalLengthCm));
+    o.addRounded("conductivity", ifFitted(result.Conductivity));
+    o.add("rate_text", record.RateText);
+    o.add("k_mantissa_text", record.KMantissaText);
+    o.add("k_exponent_text", record.KExponentText);
     if (options.details) addDetails(o, record, result, fit);
-    return o;
+    return o.take();
 }
 
 int RunAnalyze(const QStringList &args)
@@ -125,11 +137,11 @@ int RunAnalyze(const QStringList &args)
         ReadMethodAndFiles(args, usage, &options.defaultMethod, &exitCode, &options.details);
     if (!files) return exitCode;
     for (const QString &f : *files) {
-        const QJsonObject o = AnalyzeFile(f, options);
-        if (!o.value(QStringLiteral("read")).toBool()) exitCode = 1;
-        const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact);
+        bool read = false;
+        QByteArray line = AnalyzeFile(f, options, &read);
+        if (!read) exitCode = 1;
+        line += '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fputc('\n', stdout);
     }
     return exitCode;
 }

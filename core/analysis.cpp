@@ -74,7 +74,10 @@ void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent)
     *mantissa = FormatMask(static_cast<float>(k / std::pow(10.0, e)), Mask::D2);
 }
 
-bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
+namespace {
+
+// The fit; the texts (RateText and the k texts) only when asked for.
+bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool writeTexts)
 {
     if (details) *details = FitDetails{};
     // 1. Fewer than two points make no line: take the usual four. A fractional count (typed in the
@@ -86,13 +89,15 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
     // 2., 3. The used readings in order.
     a.DeltaS = 0;
     a.UsedPointCount = 0;
-    std::array<double, MaxReading + 1> X{}, Y{};
+    // Each point's logarithm once, for all the windows it stands in (the windows check the points).
+    std::array<double, MaxReading + 1> X{}, Y{}, logX{};
     std::array<int, MaxReading + 1> reading{};
     for (int i = 1; i <= r.RecRowCount; ++i) {
         if (r.RecIgnore[i] != 0) continue;
         const int k = ++a.UsedPointCount;
         X[k] = a.RecAbscissa[i];
         Y[k] = a.RecResidual[i];
+        logX[k] = X[k] > 0 ? std::log10(X[k]) : 0;
         reading[k] = i;
     }
     if (details && a.UsedPointCount < n) details->failure = FitFailure::TooFewReadings;
@@ -107,7 +112,7 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
             if (!(X[k] > 0) || !std::isfinite(X[k]) || !std::isfinite(Y[k]))
                 return fail(r, details, FitFailure::AbscissaNotPositive); // log10 needs a positive abscissa
             if (X[k] != X[j + 1]) allEqual = false;
-            const double x = std::log10(X[k]);
+            const double x = logX[k];
             const double y = 100.0 * Y[k];
             sx += x;
             sxx += x * x;
@@ -145,7 +150,8 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
     a.RateCm3s = static_cast<float>(q);
     // The mean rate is a single-precision value like the volumes it comes from: its text rounds the
     // digits of that value (31.4 l over 8 min is 3.925, shown "3.93"), not the double's residue.
-    r.RateText = FormatMask(static_cast<float>(static_cast<double>(a.TotalVolume) / pumpEnd), Mask::D2);
+    if (writeTexts)
+        r.RateText = FormatMask(static_cast<float>(static_cast<double>(a.TotalVolume) / pumpEnd), Mask::D2);
 
     // 7., 8. Interval length L and k = 2.3 Q / (4 x 3.14159 x L x |ds'|).
     a.IntervalLengthCm = static_cast<float>((static_cast<double>(r.DepthBottom) - r.DepthTop) * 100.0);
@@ -159,6 +165,21 @@ bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
     // 9., 10. Exponent and mantissa texts.
     const double kk = a.Conductivity;
     if (!(kk > 0) || !std::isfinite(kk)) return fail(r, details, FitFailure::NoConductivity);
-    ConductivityTexts(a.Conductivity, &r.KMantissaText, &r.KExponentText);
+    if (writeTexts) ConductivityTexts(a.Conductivity, &r.KMantissaText, &r.KExponentText);
     return true;
+}
+
+} // namespace
+
+bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
+{
+    return fitRecovery(r, a, details, true);
+}
+
+double ConductivityWithFitPoints(const TestRecord &record, const AnalysisResult &derived, int fitPoints)
+{
+    TestRecord r = record;
+    AnalysisResult a = derived;
+    r.FitPoints = static_cast<float>(fitPoints);
+    return fitRecovery(r, a, nullptr, false) ? static_cast<double>(a.Conductivity) : std::nan("");
 }

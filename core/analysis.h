@@ -81,3 +81,7 @@ struct FitDetails
 // already done stay (RateText may be new while the k texts are not). details, when given, receives
 // the windows tried up to the end or the failure, the chosen one and the reason of a failure.
 bool FitRecovery(TestRecord &record, AnalysisResult &result, FitDetails *details = nullptr);
+
+// k of the derived record fitted with another number of fit points by the same rule, on a copy: the
+// record and its texts stay as they are. Not a number where that fit fails.
+double ConductivityWithFitPoints(const TestRecord &record, const AnalysisResult &derived, int fitPoints);

@@ -1,7 +1,6 @@
 #include "analysisdetails.h"
 
 #include <algorithm>
-#include <cmath>
 
 int UsableReadingCount(const TestRecord &record)
 {
@@ -17,13 +16,8 @@ std::vector<FitPointsConductivity> ConductivityByFitPoints(const TestRecord &rec
 {
     std::vector<FitPointsConductivity> row;
     const int last = std::min(UsableReadingCount(record), LastSensitivityFitPoints);
-    for (int n = FirstSensitivityFitPoints; n <= last; ++n) {
-        TestRecord r = record;
-        AnalysisResult a = derived;
-        r.FitPoints = static_cast<float>(n);
-        const bool ok = FitRecovery(r, a);
-        row.push_back({n, ok ? static_cast<double>(a.Conductivity) : std::nan("")});
-    }
+    for (int n = FirstSensitivityFitPoints; n <= last; ++n)
+        row.push_back({n, ConductivityWithFitPoints(record, derived, n)});
     return row;
 }
 
