@@ -61,24 +61,37 @@ QTableWidget *makeTable(const QString &name, const QStringList &headings)
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns as wide as their headings and the longest values they take, set once: sizing them to
+    // their contents at every edit would measure every cell again.
+    const QFontMetrics fm(t->font());
+    for (int c = 0; c < static_cast<int>(headings.size()); ++c)
+        t->setColumnWidth(c, std::max(fm.horizontalAdvance(headings[c]),
+                                      fm.horizontalAdvance(QStringLiteral("8.88×10-8"))) +
+                                 18);
+    t->setColumnWidth(0, std::max(fm.horizontalAdvance(headings[0]) + 18, 44));
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
 
-// One row of texts; a marked row stands out in bold on a tinted ground.
+// One row of texts; a marked row stands out in bold on a tinted ground. The row's items are kept from
+// one analysis to the next and only what changed is set.
 void setRow(QTableWidget *table, int row, const QStringList &texts, bool marked)
 {
+    static const QBrush markedGround(QColor(255, 236, 200));
     for (int c = 0; c < texts.size(); ++c) {
-        auto *item = new QTableWidgetItem(texts[c]);
-        item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-        if (marked) {
-            QFont f = item->font();
-            f.setBold(true);
-            item->setFont(f);
-            item->setBackground(QColor(255, 236, 200));
+        QTableWidgetItem *item = table->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, c, item);
         }
-        table->setItem(row, c, item);
+        if (item->text() != texts[c]) item->setText(texts[c]);
+        if (item->font().bold() != marked) {
+            QFont f = item->font();
+            f.setBold(marked);
+            item->setFont(f);
+            item->setBackground(marked ? markedGround : QBrush());
+        }
     }
 }
 
