@@ -52,7 +52,8 @@ QString valueOr(double v, Mask mask)
     return t.isEmpty() ? NoValue : t;
 }
 
-QTableWidget *makeTable(const QString &name, const QStringList &headings)
+// samples: the longest text each column takes.
+QTableWidget *makeTable(const QString &name, const QStringList &headings, const QStringList &samples)
 {
     auto *t = new QTableWidget(0, static_cast<int>(headings.size()));
     t->setObjectName(name);
@@ -61,14 +62,14 @@ QTableWidget *makeTable(const QString &name, const QStringList &headings)
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Columns as wide as their headings and the longest values they take, set once: sizing them to
-    // their contents at every edit would measure every cell again.
-    const QFontMetrics fm(t->font());
+    // Columns as wide as their headings and the longest values they take (in bold, as a marked row
+    // shows them), set once: sizing them to their contents at every edit would measure every cell again.
+    QFont bold = t->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
     for (int c = 0; c < static_cast<int>(headings.size()); ++c)
-        t->setColumnWidth(c, std::max(fm.horizontalAdvance(headings[c]),
-                                      fm.horizontalAdvance(QStringLiteral("8.88×10-8"))) +
-                                 18);
-    t->setColumnWidth(0, std::max(fm.horizontalAdvance(headings[0]) + 18, 44));
+        t->setColumnWidth(
+            c, std::max(fm.horizontalAdvance(headings[c]), fm.horizontalAdvance(samples.value(c))) + 16);
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
@@ -163,12 +164,18 @@ void FrmDetails::buildWindow()
 
     m_windows = makeTable(QStringLiteral("TblWindows"),
                           {QStringLiteral("採用"), QStringLiteral("区間"), QStringLiteral("行"),
-                           QStringLiteral("ΔS' (cm)"), QStringLiteral("切片 (cm)"), QStringLiteral("r²")});
-    m_readings = makeTable(QStringLiteral("TblReadings"), {QStringLiteral("行"), QString(), QString(),
-                                                           QStringLiteral("s' (m)"), QStringLiteral("解析")});
+                           QStringLiteral("ΔS' (cm)"), QStringLiteral("切片 (cm)"), QStringLiteral("r²")},
+                          {Mark, QStringLiteral("88"), QStringLiteral("88～88"), QStringLiteral("-888.88"),
+                           QStringLiteral("-888.88"), QStringLiteral("0.8888")});
+    m_readings = makeTable(
+        QStringLiteral("TblReadings"),
+        {QStringLiteral("行"), QString(), QString(), QStringLiteral("s' (m)"), QStringLiteral("解析")},
+        {QStringLiteral("88"), QStringLiteral("888.88"), QStringLiteral("8888.888"), QStringLiteral("8.888"),
+         QStringLiteral("使用しない")});
     m_sensitivity =
         makeTable(QStringLiteral("TblSensitivity"),
-                  {QStringLiteral("現在"), QStringLiteral("近似点数"), QStringLiteral("k (cm/sec)")});
+                  {QStringLiteral("現在"), QStringLiteral("近似点数"), QStringLiteral("k (cm/sec)")},
+                  {Mark, QStringLiteral("88"), QStringLiteral("8.88×10-8")});
     m_sensitivity->setMinimumHeight(150);
 
     auto *tabs = new QTabWidget;
@@ -295,17 +302,14 @@ void FrmDetails::showPlot()
     m_ignored->replace(ignored);
     m_chosen->replace(inWindow);
 
-    double yMin = 0;
+    // The line over the readings' span; the plot keeps to s' >= 0 and the readings' height and cuts
+    // the line where it leaves them.
     QList<QPointF> line;
-    if (hasWindow && xMax > 0) {
-        for (double x : {xMin, xMax}) {
-            const double y = (chosen.intercept + chosen.deltaS * std::log10(x)) / 100.0;
-            line << QPointF(x, y);
-            yMin = std::min(yMin, y);
-            yMax = std::max(yMax, y);
-        }
-    }
+    if (hasWindow && xMax > 0)
+        for (double x : {xMin, xMax})
+            line << QPointF(x, (chosen.intercept + chosen.deltaS * std::log10(x)) / 100.0);
     m_line->replace(line);
+    const double yMin = 0;
 
     if (xMax > 0) {
         const double lo = std::pow(10.0, std::floor(std::log10(xMin)));
