@@ -225,8 +225,7 @@ void FrmDetails::scheduleRefresh()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_refreshPending = false;
-            refresh();
+            if (m_refreshPending) refresh(); // not when a refresh came first
         },
         Qt::QueuedConnection);
 }
