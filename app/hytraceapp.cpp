@@ -6,6 +6,7 @@
 #include "drawingsurface.h"
 #include "frmabout.h"
 #include "frmclm.h"
+#include "frmdetails.h"
 #include "frmgroption.h"
 #include "frmhelp.h"
 #include "frmpdialog.h"
@@ -142,6 +143,28 @@ void HytraceApp::connectCommands()
     on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });
     on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_window.get()); });
     on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_window.get()); });
+    on("mnuDetails", [this] { openDetails(); });
+}
+
+FrmDetails *HytraceApp::detailsWindow() const
+{
+    return m_details.data();
+}
+
+void HytraceApp::openDetails()
+{
+    if (!m_details) {
+        m_details = new FrmDetails(
+            m_session.test, [this] { return m_window->windowFill(); }, m_window.get());
+        m_details->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_window.get(), &Hytest::testEdited, m_details, &FrmDetails::scheduleRefresh);
+    } else {
+        m_details->refresh();
+    }
+    m_details->setWindowState(m_details->windowState() & ~Qt::WindowMinimized);
+    m_details->show();
+    m_details->raise();
+    m_details->activateWindow();
 }
 
 void HytraceApp::printerSettings(QWidget *parent)

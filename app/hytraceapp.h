@@ -12,6 +12,7 @@
 #include <memory>
 
 class FrmClm;
+class FrmDetails;
 class FrmView;
 class Hytest;
 class IchiranHyo;
@@ -51,6 +52,7 @@ public:
     StrataState &strata() { return m_strata; }
     ListState &list() { return m_list; }
     IchiranHyo *listWindow() const;
+    FrmDetails *detailsWindow() const;
 
     // Tests answer the dialogs in advance; call before startUp.
     void setDialogs(std::unique_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
@@ -65,6 +67,7 @@ private:
     void connectCommands();
     void openResultList();
     void importLogger();
+    void openDetails();
     void printerSettings(QWidget *parent);
 
     Session m_session;
@@ -76,6 +79,7 @@ private:
     ListState m_list;
     QPointer<IchiranHyo> m_listWindow;
     QPointer<FrmClm> m_strataEditor;
+    QPointer<FrmDetails> m_details;
     QString m_settingsText; // the settings file as read at start-up, for the printer steps
     bool m_printerStepsPending = false;
     int m_paperSizeAtStart = 0;

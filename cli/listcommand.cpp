@@ -6,6 +6,7 @@
 #include "cliarguments.h"
 #include "clioutput.h"
 #include "comment.h"
+#include "csvlist.h"
 #include "evaluation.h"
 #include "listselection.h"
 #include "session.h"
@@ -13,6 +14,7 @@
 #include "textfile.h"
 #include "textlist.h"
 
+#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 
@@ -29,7 +31,8 @@ void usage(FILE *to, bool comment)
         std::fputs("使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
                    "                        [--default-method 0|1] -o OUT.txt\n"
                    "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n"
-                   "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n",
+                   "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n"
+                   "  出力先が .csv のときは、表計算ソフト向けに値だけを CSV (UTF-8, BOM 付き) で書きます。\n",
                    to);
     std::fputs("  相対パスのフォルダは現在のフォルダから探します。ファイルは書き終えてから置き換えます。\n"
                "  OUT が - のときは標準出力に書きます。読むファイル (選択ファイル、試験ファイル、地層区分\n"
@@ -183,8 +186,10 @@ int RunList(const QStringList &args)
 #endif
     }
     QString error;
-    const bool ok =
-        WriteTextOutput(o->output, TextResultListText(r.list, r.session.PerMetreRate == 1), &error);
+    const bool perMetre = r.session.PerMetreRate == 1;
+    const bool csv = QFileInfo(o->output).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
+    const bool ok = csv ? WriteCsvResultList(o->output, r.list, perMetre, &error)
+                        : WriteTextOutput(o->output, TextResultListText(r.list, perMetre), &error);
     return written(o->output, ok, error);
 }
 

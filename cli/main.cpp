@@ -30,6 +30,7 @@ void usage(FILE *to)
                "                                           水位計のファイルから回復水位を取り込む\n"
 #ifdef HYTRACE_CLI_LIST
                "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.txt     試験結果一覧表をテキストで出力\n"
+               "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.csv     試験結果一覧表を CSV で出力\n"
                "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
 #endif
 #ifdef HYTRACE_CLI_PAGES

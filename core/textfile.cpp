@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -49,11 +50,22 @@ bool ReadCp932File(const QString &path, QString *text, QString *error)
         setError(error, QStringLiteral("ファイルを開けません: %1").arg(path));
         return false;
     }
-    if (f.size() > MaxTextFileBytes) {
+    const qint64 size = f.size();
+    if (size > MaxTextFileBytes) {
         setError(error, QStringLiteral("ファイルが大きすぎます: %1").arg(path));
         return false;
     }
-    const QByteArray bytes = f.read(MaxTextFileBytes + 1);
+    // Asked for what the file holds, not for the cap at once: a buffer of the cap for every file read
+    // cost more than the reading itself. A file of no known size (a pipe) is read a piece at a time.
+    QByteArray bytes;
+    const qint64 piece = size > 0 ? size + 1 : 64 * 1024;
+    while (bytes.size() <= MaxTextFileBytes) {
+        const qint64 asked = std::min(piece, MaxTextFileBytes + 1 - bytes.size());
+        const QByteArray more = f.read(asked);
+        bytes += more;
+        // A file of known size that gave less than asked is at its end.
+        if (more.isEmpty() || (size > 0 && more.size() < asked)) break;
+    }
     if (f.error() != QFileDevice::NoError || bytes.size() > MaxTextFileBytes) {
         setError(error, QStringLiteral("ファイルを読めません: %1").arg(path));
         return false;

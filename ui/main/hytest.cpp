@@ -356,7 +356,8 @@ void Hytest::buildMenus()
                  QStringLiteral("[印刷]-[プリンタ設定]"), false}});
     QMenu *options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->setObjectName(QStringLiteral("mnuOption"));
-    add(options, {{"mnuOpSet", QStringLiteral("設定(&S)"), {}, {}, false}});
+    add(options, {{"mnuOpSet", QStringLiteral("設定(&S)"), {}, {}, true},
+                  {"mnuDetails", QStringLiteral("解析の詳細(&D)"), {}, {}, false}});
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     add(help, {{"mnuReadme", QStringLiteral("使用方法(&R)"), {}, {}, false},
@@ -503,6 +504,7 @@ void Hytest::noUseClicked(int row, bool checked)
     }
     r.RecIgnore[row] = 0;
     if (checked) m_noUse[row]->setChecked(false);
+    emit testEdited(); // a mark taken off a counted row changes the fit, though not the document
 }
 
 void Hytest::check1Clicked(bool checked)

@@ -97,6 +97,8 @@ public:
 signals:
     // The close goes on after the save prompt: the application writes its settings and ends.
     void shutDown();
+    // The test in the window changed (a box, an option, an ignore mark): windows that show it follow.
+    void testEdited();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -114,7 +116,11 @@ private:
     bool boxKey(QLineEdit *edit, QKeyEvent *key);
     void notesChanged();
     void setRowButtons(bool enabled);
-    void setModified() { m_session.document.Modified = 1; }
+    void setModified()
+    {
+        m_session.document.Modified = 1;
+        emit testEdited();
+    }
     void setCaptionNew();
     void setCaptionPath(const QString &path);
     void defaultTimes();
