@@ -44,7 +44,7 @@ bench: configure
 # One libFuzzer target a reader, each run for FUZZ_SECONDS from its seed corpus in fuzz/corpus/.
 # The address sanitizer's quarantine of freed blocks lets the resident size of a half-hour run pass
 # libFuzzer's default 2 GB limit (without the quarantine it stays near 55 MB): hence the higher limit.
-FUZZ_TARGETS = testfile settings stratumfile stratumitems listselection
+FUZZ_TARGETS = testfile settings stratumfile stratumitems listselection loggerfile
 
 fuzz: deps
 	cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYTRACE_CORE_ONLY=ON \

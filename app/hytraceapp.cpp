@@ -6,12 +6,14 @@
 #include "drawingsurface.h"
 #include "frmabout.h"
 #include "frmclm.h"
+#include "frmdetails.h"
 #include "frmgroption.h"
 #include "frmhelp.h"
 #include "frmpdialog.h"
 #include "frmview.h"
 #include "hytest.h"
 #include "ichiranhyo.h"
+#include "loggerimportdialog.h"
 #include "printdatasheet.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
@@ -117,12 +119,25 @@ IchiranHyo *HytraceApp::listWindow() const
     return m_listWindow.data();
 }
 
+// The logger import: the file chosen, then the dialog; on OK its readings fill the recovery rows as if
+// typed. Nothing is written: the test is saved, or not, as any edit.
+void HytraceApp::importLogger()
+{
+    const auto path = m_dialogs->openFileName(m_window.get(), QStringLiteral("ロガーデータ取込"), QString(),
+                                              LoggerImportDialog::fileFilters());
+    if (!path) return;
+    LoggerImportDialog dialog(*m_dialogs, m_session.test.TestKind, m_window.get());
+    dialog.openFile(*path);
+    if (dialog.exec() == QDialog::Accepted) m_window->fillRecoveryReadings(dialog.readings());
+}
+
 void HytraceApp::connectCommands()
 {
     Hytest &w = *m_window;
     auto on = [&w, this](const char *name, auto slot) {
         connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
     };
+    on("mnuLogger", [this] { importLogger(); });
     on("mnuDSheet",
        [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_window.get()); });
     on("mnuDList", [this] { openResultList(); });
@@ -131,6 +146,28 @@ void HytraceApp::connectCommands()
     on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });
     on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_window.get()); });
     on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_window.get()); });
+    on("mnuDetails", [this] { openDetails(); });
+}
+
+FrmDetails *HytraceApp::detailsWindow() const
+{
+    return m_details.data();
+}
+
+void HytraceApp::openDetails()
+{
+    if (!m_details) {
+        m_details = new FrmDetails(
+            m_session.test, [this] { return m_form.fill(); }, m_window.get());
+        m_details->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_window.get(), &Hytest::testEdited, m_details, &FrmDetails::scheduleRefresh);
+    } else {
+        m_details->refresh();
+    }
+    m_details->setWindowState(m_details->windowState() & ~Qt::WindowMinimized);
+    m_details->show();
+    m_details->raise();
+    m_details->activateWindow();
 }
 
 void HytraceApp::printerSettings(QWidget *parent)
@@ -193,6 +230,7 @@ void HytraceApp::lockA4()
 
 void HytraceApp::printSheet()
 {
+    // The run has made the file being printed the current one.
     PrintDataSheet(m_session, printerLayer(), *m_dialogs, m_form.fill(), PrintLineWidths(m_session.settings),
-                   m_contPrint);
+                   DataSheetDocName(m_session.document.CurrentFilePath), m_contPrint);
 }

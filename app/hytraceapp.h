@@ -15,6 +15,7 @@
 
 class ContPrint;
 class FrmClm;
+class FrmDetails;
 class FrmView;
 class Hytest;
 class IchiranHyo;
@@ -60,6 +61,7 @@ public:
     ListState &list() { return m_list; }
     IchiranHyo *listWindow() const;
     ContPrint *continuousPrintWindow() const { return m_contPrint.data(); }
+    FrmDetails *detailsWindow() const;
 
     // Tests answer the dialogs in advance; call before startUp.
     void setDialogs(std::unique_ptr<Dialogs> dialogs) { m_dialogs = std::move(dialogs); }
@@ -77,6 +79,8 @@ private:
     // The continuous print's sheets on the printer in use.
     void lockA4() override;
     void printSheet() override;
+    void importLogger();
+    void openDetails();
     void printerSettings(QWidget *parent);
 
     Session m_session;
@@ -90,6 +94,7 @@ private:
     QPointer<IchiranHyo> m_listWindow;
     QPointer<FrmClm> m_strataEditor;
     QPointer<ContPrint> m_contPrint;
+    QPointer<FrmDetails> m_details;
     QString m_settingsText; // the settings file as read at start-up, for the printer steps
     bool m_printerStepsPending = false;
     int m_paperSizeAtStart = 0;

@@ -156,8 +156,8 @@ ContinuousPrintCount ContPrint::runPrint()
             m_status->repaint(); // the run keeps the thread: paint the status line now
         });
     emit runStarting();
-    const ContinuousPrintCount count =
-        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target);
+    const ContinuousPrintCount count = RunContinuousPrint(list, m_session.settings, m_session.test,
+                                                          m_session.document, target, m_session.StartMethod);
     emit runFinished(count);
     return count;
 }

@@ -63,7 +63,7 @@ void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &targ
 
 ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
                                         TestRecord &record, DocumentState &document,
-                                        ContinuousPrintTarget &target)
+                                        ContinuousPrintTarget &target, int16_t startMethod)
 {
     ContinuousPrintCount count;
     if (settings.A4Locked == 1) target.lockA4();
@@ -81,7 +81,10 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
                 const QString path = sr.folder + name;
                 document.CurrentFilePath = path;
                 target.showStatus(name + ContStatusPrinting);
-                if (ReadTestFile(path, record).ok) {
+                TestRecord read;
+                ResetTestRecordAtStartUp(read, startMethod);
+                if (ReadTestFile(path, read).ok) {
+                    record = read;
                     if (record.FitPoints == 0) record.FitPoints = 4;
                     ShowRecordInEntryBoxes(record, target);
                     target.printSheet();

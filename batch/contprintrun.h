@@ -63,12 +63,15 @@ bool ContRange(const ContSeries &series, int *first, int *last);
 // a file without a fit-point count is shown with the usual four.
 void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target);
 
-// The whole run. Every path tried becomes document.CurrentFilePath. When at least one sheet was
-// printed, document.DocumentPath is emptied: the window now shows the last printed test, and a later
-// save must ask for a name instead of writing it over the document that was open before.
+// The whole run. Each file is read into a record as it is at start-up with startMethod (the method
+// the program started with), so that a file that does not carry every field (an "HYTM01" file has no
+// method and no fit points) takes nothing from the file before it; a file that reads becomes the
+// record. Every path tried becomes document.CurrentFilePath. When at least one sheet was printed,
+// document.DocumentPath is emptied: the window now shows the last printed test, and a later save must
+// ask for a name instead of writing it over the document that was open before.
 ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
                                         TestRecord &record, DocumentState &document,
-                                        ContinuousPrintTarget &target);
+                                        ContinuousPrintTarget &target, int16_t startMethod);
 
 // The entry boxes without a window, for the command-line tool and the tests: the main window's entry
 // form with its change rules, filled by name as the run fills the window.

@@ -1,75 +1,133 @@
 #include "analyzecommand.h"
 
 #include "analysis.h"
+#include "analysisdetails.h"
 #include "cliarguments.h"
+#include "clioutput.h"
 #include "testfile.h"
 
-#include <QJsonDocument>
-#include <QJsonValue>
+#include "jsonwriter.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-QJsonValue number(double v)
-{
-    if (!std::isfinite(v))
-        return QJsonValue(QJsonValue::Null);
-    // Nine significant digits: enough to tell every single-precision value apart.
-    return QJsonValue(QString::number(v, 'g', 9).toDouble());
-}
-
 void usage(FILE *to)
 {
-    std::fputs("使い方: hytrace-cli analyze [--default-method 0|1] FILE...\n"
+    std::fputs("使い方: hytrace-cli analyze [--default-method 0|1] [--details] FILE...\n"
                "  試験ファイルを一つずつ読み、一覧表と同じように解析して、ファイルごとに\n"
                "  JSON オブジェクトを一行ずつ出力します。\n"
                "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
-               "終了コード: 0 すべて読めた, 1 読めないファイルがあった, 2 使い方の誤り\n",
+               "  --details         解析の詳細も出力します:\n"
+               "      points          回復水位の読み (row 読みの番号, time t' (簡易Jacob では t) 分,\n"
+               "                      abscissa t/t' または t', residual s' m, ignored 解析に使用しない)\n"
+               "      windows         試した近似区間 (first_row, last_row, delta_s cm/対数1周期,\n"
+               "                      intercept cm, r2 決定係数; すべて同じ s' の区間では null)\n"
+               "      chosen_window   ΔS' を与えた区間の windows での位置 (0 から; なければ null)\n"
+               "      r2              その区間の決定係数\n"
+               "      k_by_fit_points 近似点数 3 から使用する読みの数 (10 まで) ごとの k cm/sec\n"
+               "                      (解析できない点数では null)\n"
+               "終了コード: 0 すべて読めた, 1 読めないファイルがあった・出力が失われた, 2 使い方の誤り\n",
                to);
+}
+
+// The keys of k_by_fit_points.
+const char *FitPointsKey(int count)
+{
+    static const char *const keys[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    static_assert(LastSensitivityFitPoints < 11);
+    return keys[count];
+}
+
+// The readings, the windows of the fit and k by fit points.
+void addDetails(JsonObjectWriter &o, const TestRecord &record, const AnalysisResult &result,
+                const FitDetails &fit)
+{
+    JsonObjectWriter item;
+    std::string points = "[";
+    for (int i = 1; i <= record.RecRowCount; ++i) {
+        if (i > 1) points += ',';
+        const auto slot = static_cast<size_t>(i);
+        // In the order of the keys, as the object is written.
+        item.addRounded("abscissa", result.RecAbscissa[slot]);
+        item.add("ignored", record.RecIgnore[slot] != 0);
+        item.addRounded("residual", result.RecResidual[slot]);
+        item.add("row", i);
+        item.addRounded("time", record.RecTime[slot]);
+        item.takeInto(points);
+    }
+    o.addJson("points", points += ']');
+    std::string windows = "[";
+    for (const FitWindow &w : fit.windows) {
+        if (windows.size() > 1) windows += ',';
+        item.addRounded("delta_s", w.deltaS);
+        item.add("first_row", w.firstReading);
+        item.addRounded("intercept", w.intercept);
+        item.add("last_row", w.lastReading);
+        item.addRounded("r2", w.r2);
+        item.takeInto(windows);
+    }
+    o.addJson("windows", windows += ']');
+    if (fit.chosen >= 0) {
+        o.add("chosen_window", fit.chosen);
+        o.addRounded("r2", fit.windows[static_cast<size_t>(fit.chosen)].r2);
+    } else {
+        o.addNull("chosen_window");
+        o.addNull("r2");
+    }
+    if (fit.failure != FitFailure::MarkedImpossible)
+        for (const FitPointsConductivity &c : ConductivityByFitPoints(record, result))
+            item.addRounded(FitPointsKey(c.fitPoints), c.conductivity);
+    o.addJson("k_by_fit_points", item.take());
 }
 
 } // namespace
 
-QJsonObject AnalyzeFile(const QString &path, const AnalyzeOptions &options)
+QByteArray AnalyzeFile(const QString &path, const AnalyzeOptions &options, bool *read)
 {
     TestRecord record;
     ResetTestRecordAtStartUp(record, options.defaultMethod);
     AnalysisResult result;
-    QJsonObject o;
-    o[QStringLiteral("file")] = path;
-    const TestFileReadResult read = ReadTestFile(path, record);
-    o[QStringLiteral("read")] = read.ok;
-    if (!read.ok) {
-        o[QStringLiteral("error")] = read.error;
-        return o;
+    JsonObjectWriter o;
+    o.add("file", path);
+    const TestFileReadResult file = ReadTestFile(path, record);
+    *read = file.ok;
+    o.add("read", file.ok);
+    if (!file.ok) {
+        o.add("error", file.error);
+        return o.take();
     }
     DeriveFromRecord(record, result);
     bool fitted = false;
-    if (!record.analysisImpossible())
-        fitted = FitRecovery(record, result);
-    const double nan = std::nan("");
-    o[QStringLiteral("variant")] = VariantName(read.variant);
-    o[QStringLiteral("survey")] = record.SurveyName;
-    o[QStringLiteral("borehole")] = record.BoreholeNo;
-    o[QStringLiteral("test_kind")] = record.TestKind;
-    o[QStringLiteral("method")] = record.Method;
-    o[QStringLiteral("fit_points")] = number(record.FitPoints);
-    o[QStringLiteral("analysable")] = !record.analysisImpossible();
-    o[QStringLiteral("rate_rows")] = record.RateRowCount;
-    o[QStringLiteral("rec_rows")] = record.RecRowCount;
-    o[QStringLiteral("total_volume")] = number(result.TotalVolume);
-    o[QStringLiteral("mean_rate")] = number(result.MeanRate);
-    o[QStringLiteral("drawdown")] = number(result.Drawdown);
-    o[QStringLiteral("delta_s")] = number(fitted ? result.DeltaS : nan);
-    o[QStringLiteral("intercept")] = number(fitted ? result.Intercept : nan);
-    o[QStringLiteral("rate_cm3s")] = number(fitted ? result.RateCm3s : nan);
-    o[QStringLiteral("interval_length_cm")] = number(fitted ? result.IntervalLengthCm : nan);
-    o[QStringLiteral("conductivity")] = number(fitted ? result.Conductivity : nan);
-    o[QStringLiteral("rate_text")] = record.RateText;
-    o[QStringLiteral("k_mantissa_text")] = record.KMantissaText;
-    o[QStringLiteral("k_exponent_text")] = record.KExponentText;
-    return o;
+    FitDetails fit;
+    if (record.analysisImpossible())
+        fit.failure = FitFailure::MarkedImpossible;
+    else
+        fitted = FitRecovery(record, result, options.details ? &fit : nullptr);
+    const auto ifFitted = [fitted](double v) { return fitted ? v : std::nan(""); };
+    o.add("variant", VariantName(file.variant));
+    o.add("survey", record.SurveyName);
+    o.add("borehole", record.BoreholeNo);
+    o.add("test_kind", static_cast<int>(record.TestKind));
+    o.add("method", static_cast<int>(record.Method));
+    o.addRounded("fit_points", record.FitPoints);
+    o.add("analysable", !record.analysisImpossible());
+    o.add("rate_rows", record.RateRowCount);
+    o.add("rec_rows", record.RecRowCount);
+    o.addRounded("total_volume", result.TotalVolume);
+    o.addRounded("mean_rate", result.MeanRate);
+    o.addRounded("drawdown", result.Drawdown);
+    o.addRounded("delta_s", ifFitted(result.DeltaS));
+    o.addRounded("intercept", ifFitted(result.Intercept));
+    o.addRounded("rate_cm3s", ifFitted(result.RateCm3s));
+    o.addRounded("interval_length_cm", ifFitted(result.IntervalLengthCm));
+    o.addRounded("conductivity", ifFitted(result.Conductivity));
+    o.add("rate_text", record.RateText);
+    o.add("k_mantissa_text", record.KMantissaText);
+    o.add("k_exponent_text", record.KExponentText);
+    if (options.details) addDetails(o, record, result, fit);
+    return o.take();
 }
 
 int RunAnalyze(const QStringList &args)
@@ -77,15 +135,16 @@ int RunAnalyze(const QStringList &args)
     int exitCode = 0;
     AnalyzeOptions options;
     const std::optional<QStringList> files =
-        ReadMethodAndFiles(args, usage, &options.defaultMethod, &exitCode);
+        ReadMethodAndFiles(args, usage, &options.defaultMethod, &exitCode, &options.details);
     if (!files) return exitCode;
     for (const QString &f : *files) {
-        const QJsonObject o = AnalyzeFile(f, options);
-        if (!o.value(QStringLiteral("read")).toBool())
-            exitCode = 1;
-        const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact);
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fputc('\n', stdout);
+        bool read = false;
+        QByteArray line = AnalyzeFile(f, options, &read);
+        if (!read) exitCode = 1;
+        line += '\n';
+        // A line that does not arrive (a full disk under the redirection) ends the command: what
+        // follows would be lost too.
+        if (!WriteStandardOutput(line)) return 1;
     }
     return exitCode;
 }

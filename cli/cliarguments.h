@@ -47,10 +47,12 @@ private:
 };
 
 // The files of a command that reads test files, after "--help" and "--default-method 0|1" (the method
-// for files without a header, into *defaultMethod). On "--help", another "--" option or no file shows
-// the usage and returns nullopt with *exitCode 0 after "--help" and 2 otherwise.
+// for files without a header, into *defaultMethod), and "--details" when the command takes it (details
+// given). On "--help", another "--" option or no file shows the usage and returns nullopt with
+// *exitCode 0 after "--help" and 2 otherwise.
 inline std::optional<QStringList> ReadMethodAndFiles(const QStringList &args, void (*usage)(FILE *),
-                                                     int16_t *defaultMethod, int *exitCode)
+                                                     int16_t *defaultMethod, int *exitCode,
+                                                     bool *details = nullptr)
 {
     const auto stop = [&](FILE *to, int code) {
         usage(to);
@@ -65,6 +67,8 @@ inline std::optional<QStringList> ReadMethodAndFiles(const QStringList &args, vo
         const auto method = a == u"--default-method" ? arg.takeDefaultMethod() : std::nullopt;
         if (method)
             *defaultMethod = *method;
+        else if (details && a == u"--details")
+            *details = true;
         else if (a.startsWith(u"--"))
             return stop(stderr, 2);
         else

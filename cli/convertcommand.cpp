@@ -1,6 +1,7 @@
 #include "convertcommand.h"
 
 #include "cliarguments.h"
+#include "clioutput.h"
 #include "testfile.h"
 
 #include <cstdio>
@@ -10,7 +11,9 @@ void usage(FILE *to)
 {
     std::fputs("使い方: hytrace-cli convert [--default-method 0|1] IN OUT\n"
                "  どの形式の試験ファイルも読み、行数はファイルのまま HYT002 形式で OUT に書きます。\n"
-               "  OUT は書き終えてから置き換えるので、失敗しても書きかけのファイルは残りません。\n",
+               "  OUT は書き終えてから置き換えるので、失敗しても書きかけのファイルは残りません。\n"
+               "  OUT が - のときは標準出力に書きます。IN と同じファイルには書きません。\n"
+               "終了コード: 0 書き出した, 1 読めない・書けない, 2 使い方の誤り・OUT が IN と同じ\n",
                to);
 }
 } // namespace
@@ -25,6 +28,7 @@ int RunConvert(const QStringList &args)
         usage(stderr);
         return 2;
     }
+    if (OutputIsAnInput((*files)[1], {(*files)[0]})) return OutputIsInputExit;
     TestRecord record;
     ResetTestRecordAtStartUp(record, defaultMethod);
     const TestFileReadResult read = ReadTestFile((*files)[0], record);
@@ -33,7 +37,8 @@ int RunConvert(const QStringList &args)
         return 1;
     }
     QString error;
-    if (!WriteTestFile((*files)[1], record, &error)) {
+    const QString text = TestFileText(record, &error);
+    if (text.isEmpty() || !WriteTextOutput((*files)[1], text, &error)) {
         std::fprintf(stderr, "%s を書けません: %s\n", qPrintable((*files)[1]), qPrintable(error));
         return 1;
     }

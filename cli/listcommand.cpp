@@ -4,7 +4,9 @@
 #endif
 
 #include "cliarguments.h"
+#include "clioutput.h"
 #include "comment.h"
+#include "csvlist.h"
 #include "evaluation.h"
 #include "listselection.h"
 #include "session.h"
@@ -29,9 +31,12 @@ void usage(FILE *to, bool comment)
         std::fputs("使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
                    "                        [--default-method 0|1] -o OUT.txt\n"
                    "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n"
-                   "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n",
+                   "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n"
+                   "  出力先が .csv のときは、表計算ソフト向けに値だけを CSV (UTF-8, BOM 付き) で書きます。\n",
                    to);
     std::fputs("  相対パスのフォルダは現在のフォルダから探します。ファイルは書き終えてから置き換えます。\n"
+               "  OUT が - のときは標準出力に書きます。読むファイル (選択ファイル、試験ファイル、地層区分\n"
+               "  ファイル) と同じファイルには書きません (終了コード 2)。\n"
                "  --per-metre   区間１ｍ当たり換算揚水量で表示\n"
                "  --exponent-e  透水係数を 1.00E-5 の形で書く\n",
                to);
@@ -48,16 +53,20 @@ struct Options
     int16_t defaultMethod = 0;
 };
 
-// The options, or nullopt after a usage message; *exitCode tells how the command ends then.
-std::optional<Options> parse(const QStringList &args, bool comment, int *exitCode)
+// The options, or nullopt after a usage message (none when quiet); *exitCode tells how the command ends
+// then.
+std::optional<Options> parse(const QStringList &args, bool comment, int *exitCode, bool quiet = false)
 {
     Options o;
     *exitCode = 2;
+    const auto usage = [comment, quiet](FILE *to) {
+        if (!quiet) ::usage(to, comment);
+    };
     ArgumentReader arg(args);
     while (arg.next()) {
         const QString &a = arg.current();
         if (arg.isHelp()) {
-            usage(stdout, comment);
+            usage(stdout);
             *exitCode = 0;
             return std::nullopt;
         }
@@ -74,14 +83,14 @@ std::optional<Options> parse(const QStringList &args, bool comment, int *exitCod
         } else {
             const auto method = a == u"--default-method" ? arg.takeDefaultMethod() : std::nullopt;
             if (!method) {
-                usage(stderr, comment);
+                usage(stderr);
                 return std::nullopt;
             }
             o.defaultMethod = *method;
         }
     }
     if (o.selection.isEmpty() || o.output.isEmpty()) {
-        usage(stderr, comment);
+        usage(stderr);
         return std::nullopt;
     }
     return o;
@@ -96,9 +105,26 @@ struct Records
     ListBoxes boxes;
 };
 
-bool load(const Options &o, Records &r)
+// Every file the run reads: the selection file, the stratum file of each used row and the test files
+// of its hundred numbers.
+QStringList inputsOf(const Options &o, const ListState &list)
 {
+    QStringList inputs{o.selection};
+    for (const ListSelectionRow &row : list.Selection) {
+        if (row.Stem.isEmpty()) continue;
+        if (!row.StratumFile.isEmpty()) inputs << row.StratumFile;
+        for (int n = FirstFileNumber; n <= LastFileNumber; ++n)
+            inputs << NumberedTestFolder(row.Folder) + NumberedTestFileName(row.Stem, n);
+    }
+    return inputs;
+}
+
+// Reads the selection; false, with the exit code in *exitCode, when the run must not go on.
+bool load(const Options &o, Records &r, int *exitCode)
+{
+    *exitCode = 1;
     ResetTestRecordAtStartUp(r.session.test, o.defaultMethod);
+    r.session.StartMethod = o.defaultMethod;
     r.session.OwnerLine = DefaultOwnerLine;
     r.session.PerMetreRate = o.perMetre ? 1 : 0;
     r.session.settings.KExponentStyle = o.exponentE ? 1 : 0;
@@ -109,6 +135,10 @@ bool load(const Options &o, Records &r)
     }
     r.boxes.rows = r.list.Selection;
     r.boxes.title = r.list.ListTitle;
+    if (OutputIsAnInput(o.output, inputsOf(o, r.list))) {
+        *exitCode = OutputIsInputExit;
+        return false;
+    }
     return true;
 }
 
@@ -122,14 +152,21 @@ int written(const QString &path, bool ok, const QString &error)
 }
 } // namespace
 
+bool ListDrawsPages(const QStringList &args)
+{
+    int exitCode = 0;
+    const std::optional<Options> o = parse(args, false, &exitCode, true);
+    return o && IsPdfName(o->output);
+}
+
 int RunList(const QStringList &args)
 {
     int exitCode = 0;
     const std::optional<Options> o = parse(args, false, &exitCode);
     if (!o) return exitCode;
     Records r;
-    if (!load(*o, r)) return 1;
-    const bool printedPages = QFileInfo(o->output).suffix().compare(u"pdf", Qt::CaseInsensitive) == 0;
+    if (!load(*o, r, &exitCode)) return exitCode;
+    const bool printedPages = IsPdfName(o->output);
     ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
     EvaluateResultList(printedPages ? 0 : 1, run);
     if (r.list.LinesLeftOut > 0)
@@ -139,9 +176,9 @@ int RunList(const QStringList &args)
 #ifdef HYTRACE_CLI_PAGES
         QString error;
         int pages = 0;
-        const bool ok = WriteListPagesPdf(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
-        if (ok)
-            std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
+        const bool ok =
+            WriteListPagesPdf(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
+        if (ok) std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
         return written(o->output, ok, error);
 #else
         std::fputs("この版では PDF の一覧表を出力できません。\n", stderr);
@@ -149,7 +186,10 @@ int RunList(const QStringList &args)
 #endif
     }
     QString error;
-    const bool ok = WriteTextResultList(o->output, r.list, r.session.PerMetreRate == 1, &error);
+    const bool perMetre = r.session.PerMetreRate == 1;
+    const bool csv = QFileInfo(o->output).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
+    const bool ok = csv ? WriteCsvResultList(o->output, r.list, perMetre, &error)
+                        : WriteTextOutput(o->output, TextResultListText(r.list, perMetre), &error);
     return written(o->output, ok, error);
 }
 
@@ -159,7 +199,7 @@ int RunComment(const QStringList &args)
     const std::optional<Options> o = parse(args, true, &exitCode);
     if (!o) return exitCode;
     Records r;
-    if (!load(*o, r)) return 1;
+    if (!load(*o, r, &exitCode)) return exitCode;
     ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
     int leftOut = 0;
     const QString text = MakeCommentText(run, &leftOut);
@@ -167,6 +207,6 @@ int RunComment(const QStringList &args)
         std::fprintf(stderr, "コメント文は %d 区間までです。残りの %d ファイルは書いていません。\n",
                      MaxCommentIntervals, leftOut);
     QString error;
-    const bool ok = WriteCp932File(o->output, text, &error);
+    const bool ok = WriteTextOutput(o->output, text, &error);
     return written(o->output, ok, error);
 }

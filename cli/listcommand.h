@@ -5,4 +5,7 @@
 #include <QStringList>
 
 int RunList(const QStringList &args);
+// Whether RunList with these arguments draws the printed list's pages (an output named ".pdf"), for
+// which it needs a GUI application.
+bool ListDrawsPages(const QStringList &args);
 int RunComment(const QStringList &args);

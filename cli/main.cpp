@@ -1,12 +1,13 @@
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
 #include "analyzecommand.h"
+#include "clioutput.h"
 #include "convertcommand.h"
+#include "importloggercommand.h"
 #include "listcommand.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #ifdef HYTRACE_WITH_SHEET
@@ -25,8 +26,11 @@ void usage(FILE *to)
     std::fputs("使い方: hytrace-cli COMMAND [OPTIONS]\n"
                "  analyze [--default-method 0|1] FILE...   試験ファイルを解析して JSON を出力\n"
                "  convert [--default-method 0|1] IN OUT    試験ファイルを HYT002 形式に変換\n"
+               "  import-logger LOGGER --into TEST.HYT -o OUT.HYT [OPTIONS]\n"
+               "                                           水位計のファイルから回復水位を取り込む\n"
 #ifdef HYTRACE_CLI_LIST
                "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.txt     試験結果一覧表をテキストで出力\n"
+               "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.csv     試験結果一覧表を CSV で出力\n"
                "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
 #endif
 #ifdef HYTRACE_CLI_PAGES
@@ -42,29 +46,57 @@ void usage(FILE *to)
                to);
 }
 
-// The commands that draw pages need fonts, and fonts a GUI application; no window is ever shown.
+// The commands that draw pages need fonts, and fonts a GUI application; no window is ever shown. The
+// others start none: a GUI application wants a display session (and warns without one) that a
+// command reading and writing files has no use for.
 bool drawsPages(int argc, char **argv)
 {
-    if (argc < 2)
-        return false;
-    for (const char *c : {"sheet", "list", "print"})
-        if (std::strcmp(argv[1], c) == 0)
-            return true;
-    return false;
+    if (argc < 2) return false;
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) return false;
+    const QString command = QString::fromLocal8Bit(argv[1]);
+#ifdef HYTRACE_CLI_PAGES
+    if (command == u"list") return ListDrawsPages(args);
+#endif
+    return command == u"sheet" || command == u"print";
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
 #if defined(HYTRACE_WITH_SHEET) || defined(HYTRACE_CLI_PAGES)
     if (drawsPages(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
     }
 #else
     (void)drawsPages;
 #endif
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int run(const QString &command, const QStringList &args)
+{
+    if (command == u"--help" || command == u"-h") {
+        usage(stdout);
+        return 0;
+    }
+    if (command == u"analyze") return RunAnalyze(args);
+    if (command == u"convert") return RunConvert(args);
+    if (command == u"import-logger") return RunImportLogger(args);
+#ifdef HYTRACE_CLI_LIST
+    if (command == u"list") return RunList(args);
+    if (command == u"comment") return RunComment(args);
+#endif
+#ifdef HYTRACE_CLI_PAGES
+    if (command == u"print") return RunPrint(args);
+#endif
+#ifdef HYTRACE_WITH_SHEET
+    if (command == u"sheet") return RunSheet(args);
+#endif
+    usage(stderr);
+    return 2;
 }
 } // namespace
 
@@ -77,28 +109,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString command = args.takeFirst();
-    if (command == u"--help" || command == u"-h") {
-        usage(stdout);
-        return 0;
-    }
-    if (command == u"analyze")
-        return RunAnalyze(args);
-    if (command == u"convert")
-        return RunConvert(args);
-#ifdef HYTRACE_CLI_LIST
-    if (command == u"list")
-        return RunList(args);
-    if (command == u"comment")
-        return RunComment(args);
-#endif
-#ifdef HYTRACE_CLI_PAGES
-    if (command == u"print")
-        return RunPrint(args);
-#endif
-#ifdef HYTRACE_WITH_SHEET
-    if (command == u"sheet")
-        return RunSheet(args);
-#endif
-    usage(stderr);
-    return 2;
+    const int exitCode = run(command, args);
+    // What went to standard output must have arrived: a full disk under a redirection is an error.
+    if (!StandardOutputComplete()) return exitCode == 0 ? 1 : exitCode;
+    return exitCode;
 }

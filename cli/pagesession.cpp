@@ -4,6 +4,7 @@
 #include "drawingsurface.h"
 #include "session.h"
 #include "settingsfile.h"
+#include "textfile.h"
 
 #include <QFileInfo>
 
@@ -12,12 +13,21 @@ bool StartPageSession(Session &session, int16_t defaultMethod, const QString &se
     InstallFontSubstitutions();
     session.OwnerLine = DefaultOwnerLine;
     ResetTestRecordAtStartUp(session.test, defaultMethod);
+    session.StartMethod = defaultMethod;
     if (!settingsPath.isEmpty()) {
         if (!QFileInfo::exists(settingsPath)) {
             *error = QStringLiteral("設定ファイルがありません: ") + settingsPath;
             return false;
         }
-        ReadSettingsFileAt(session, settingsPath);
+        // A folder, a device, a binary file or a test file named by mistake is no settings file: the
+        // drawing would silently take the defaults instead of what was asked for.
+        QString text;
+        if (!QFileInfo(settingsPath).isFile() || !ReadCp932File(settingsPath, &text) ||
+            !IsSettingsText(text)) {
+            *error = QStringLiteral("設定ファイルではありません: ") + settingsPath;
+            return false;
+        }
+        ReadSettingsText(session, text);
     }
     ReplaceZeroPenWidths(session.settings);
     return true;

@@ -1,11 +1,13 @@
 #include "printcommand.h"
 
 #include "cliarguments.h"
+#include "clioutput.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
 #include "pagesession.h"
 #include "session.h"
 
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace {
@@ -18,8 +20,11 @@ void usage(FILE *to)
         "  連続印刷と同じように、各シリーズ (FOLDER/STEM + 番号 2 桁 + .HYT、FIRST から LAST まで) の\n"
         "  読めるファイルのデータシートを一頁ずつ OUT.pdf に書きます。ないファイル、読めないファイルは\n"
         "  飛ばします。シリーズは 5 つまで。印刷した数と飛ばした数を標準エラーに出します。\n"
+        "  FIRST と LAST は整数。OUT は .pdf で終わる名前で、読むファイルと同じファイルには書きません。\n"
+        "  一枚も印刷しなかったときは何も書き出しません (前からある OUT はそのまま)。\n"
         "  --settings  線の太さとグラフの色を読む設定ファイル\n"
-        "終了コード: 0 書き出した, 1 設定ファイルか出力先の誤り, 2 使い方の誤り\n",
+        "終了コード: 0 書き出した, 1 設定ファイルか出力先の誤り・一枚も印刷しなかった,\n"
+        "            2 使い方の誤り・OUT が読むファイルと同じ\n",
         to);
 }
 
@@ -40,6 +45,36 @@ private:
     Session &m_session;
 };
 
+// FIRST and LAST of every series are whole numbers the run can count with; the window would read "1.5"
+// or "x" as some number, a command line would only hide a mistake that way.
+bool rangesAreWhole(const PrintOptions &options)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    for (int s = 0; s < options.seriesCount; ++s) {
+        const ContSeries &series = options.series[static_cast<size_t>(s)];
+        int first = 0, last = 0;
+        if (!whole.match(series.first).hasMatch() || !whole.match(series.last).hasMatch() ||
+            !ContRange(series, &first, &last))
+            return false;
+    }
+    return true;
+}
+
+// Every file the run reads: the settings file and the files of each series' numbers.
+QStringList inputsOf(const PrintOptions &options)
+{
+    QStringList inputs;
+    if (!options.settingsPath.isEmpty()) inputs << options.settingsPath;
+    for (int s = 0; s < options.seriesCount; ++s) {
+        const ContSeries &series = options.series[static_cast<size_t>(s)];
+        int first = 0, last = -1;
+        if (series.stem.isEmpty() || !ContRange(series, &first, &last)) continue;
+        for (int n = first; n <= last; ++n)
+            inputs << NumberedTestFolder(series.folder) + ContFileName(series.stem, n);
+    }
+    return inputs;
+}
+
 } // namespace
 
 bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QString *error)
@@ -49,7 +84,15 @@ bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QS
     PdfSurface pdf(options.output);
     PdfTarget target(session, pdf);
     ContSeriesList series = options.series;
-    *count = RunContinuousPrint(series, session.settings, session.test, session.document, target);
+    *count = RunContinuousPrint(series, session.settings, session.test, session.document, target,
+                                session.StartMethod);
+    // An earlier file of the name must not pass for the result of this run.
+    if (count->printed == 0) {
+        pdf.discard();
+        *error = QStringLiteral("印刷できる試験ファイルがありませんでした。") + options.output +
+                 QStringLiteral(" には何も書き出していません。");
+        return false;
+    }
     QString why;
     if (!pdf.finish(&why)) {
         *error = QStringLiteral("出力ファイルを書けません: ") + options.output +
@@ -79,16 +122,19 @@ int RunPrint(const QStringList &args)
             return 2;
         }
     }
-    if (options.seriesCount == 0 || options.output.isEmpty()) {
+    if (options.seriesCount == 0 || !IsPdfName(options.output) || !rangesAreWhole(options)) {
         usage(stderr);
         return 2;
     }
+    if (OutputIsAnInput(options.output, inputsOf(options))) return OutputIsInputExit;
     ContinuousPrintCount count;
     QString error;
-    if (!WriteSeriesPdf(options, &count, &error)) {
+    const bool written = WriteSeriesPdf(options, &count, &error);
+    if (count.printed > 0 || count.skipped > 0)
+        std::fprintf(stderr, "印刷 %d 件、飛ばしたファイル %d 件\n", count.printed, count.skipped);
+    if (!written) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "印刷 %d 件、飛ばしたファイル %d 件\n", count.printed, count.skipped);
     return 0;
 }

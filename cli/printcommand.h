@@ -15,9 +15,10 @@ struct PrintOptions
     QString output;
 };
 
-// Runs the series into the PDF. False with the reason in error when the settings file is missing or
-// the PDF cannot be written.
+// Runs the series into the PDF. False with the reason in error when the settings file is missing or no
+// settings file, when no sheet was printed (nothing is written then) or the PDF cannot be written.
 bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QString *error);
 
-// Returns the exit code (0 written, 1 settings or output failure, 2 usage). Needs a QGuiApplication.
+// Returns the exit code (0 written, 1 settings or output failure or no sheet printed, 2 usage or an
+// output that is one of the files read). Needs a QGuiApplication.
 int RunPrint(const QStringList &args);

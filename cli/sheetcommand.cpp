@@ -1,6 +1,8 @@
 #include "sheetcommand.h"
 
 #include "cliarguments.h"
+#include "clioutput.h"
+#include "datasheet.h"
 #include "drawingsurface.h"
 #include "pagesession.h"
 #include "session.h"
@@ -20,7 +22,7 @@ void usage(FILE *to)
         "  ファイルを開いて印刷したときと同じく、値は入力欄の桁に丸めて使います。\n"
         "  --default-method  ヘッダのない古いファイルの計算法 (0 回復式, 1 簡易Jacob; 既定 0)\n"
         "  --settings        線の太さとグラフの色を読む設定ファイル (既定値は 1, 2, 3, 3 と 9, 12, 12)\n"
-        "終了コード: 0 書き出した, 1 読めない・描けない, 2 使い方の誤り\n",
+        "終了コード: 0 書き出した, 1 読めない・描けない, 2 使い方の誤り・出力先が読むファイルと同じ\n",
         to);
 }
 
@@ -32,7 +34,7 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
     if (!StartPageSession(session, options.defaultMethod, options.settingsPath, error)) return false;
     // The method given on the command line outweighs the settings file's.
     if (!options.settingsPath.isEmpty() && options.defaultMethodGiven)
-        session.test.Method = session.test.DefaultMethod = options.defaultMethod;
+        session.test.Method = session.test.DefaultMethod = session.StartMethod = options.defaultMethod;
     const TestFileReadResult read = ReadTestFile(options.input, session.test);
     if (!read.ok) {
         *error =
@@ -113,6 +115,9 @@ int RunSheet(const QStringList &args)
         usage(stderr);
         return 2;
     }
+    QStringList inputs{options.input};
+    if (!options.settingsPath.isEmpty()) inputs << options.settingsPath;
+    if (OutputIsAnInput(options.output, inputs)) return OutputIsInputExit;
     QString error;
     if (!WriteDataSheetFile(options, &error)) {
         const QByteArray text = error.toUtf8() + '\n';

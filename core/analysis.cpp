@@ -2,6 +2,7 @@
 
 #include "numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,10 +26,20 @@ void derive(const TestRecord &r, AnalysisResult &a)
     }
 }
 
-bool fail(TestRecord &r)
+bool fail(TestRecord &r, FitDetails *details, FitFailure why)
 {
     r.FitPoints = AnalysisImpossible;
+    // The first cause found stays: no window (or only flat ones) is why k then has no divisor.
+    if (details && details->failure == FitFailure::None) details->failure = why;
     return false;
+}
+
+// The coefficient of determination of a window's line from its centred sums; not a number for a
+// window of equal s'.
+double determination(double lxx, double lxy, double lyy)
+{
+    if (!(lyy > 0)) return std::nan("");
+    return std::min(1.0, lxy * lxy / (lxx * lyy));
 }
 
 } // namespace
@@ -49,7 +60,8 @@ void DeriveFromWindow(TestRecord &record, AnalysisResult &result, const WindowFi
 void DeriveFromRecord(const TestRecord &record, AnalysisResult &result)
 {
     derive(record, result);
-    result.MeanRate = static_cast<float>(static_cast<double>(result.TotalVolume) / record.RateTime[record.RateRowCount]);
+    result.MeanRate =
+        static_cast<float>(static_cast<double>(result.TotalVolume) / record.RateTime[record.RateRowCount]);
 }
 
 void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent)
@@ -62,87 +74,112 @@ void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent)
     *mantissa = FormatMask(static_cast<float>(k / std::pow(10.0, e)), Mask::D2);
 }
 
-bool FitRecovery(TestRecord &r, AnalysisResult &a)
+namespace {
+
+// The fit; the texts (RateText and the k texts) only when asked for.
+bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool writeTexts)
 {
+    if (details) *details = FitDetails{};
     // 1. Fewer than two points make no line: take the usual four. A fractional count (typed in the
     //    window) is used by its whole part, both for the window and for the sums' divisor.
-    if (!std::isfinite(r.FitPoints))
-        return fail(r);
-    if (r.FitPoints <= 1)
-        r.FitPoints = 4;
+    if (!std::isfinite(r.FitPoints)) return fail(r, details, FitFailure::BadFitPoints);
+    if (r.FitPoints <= 1) r.FitPoints = 4;
     const double n = std::floor(static_cast<double>(r.FitPoints));
 
     // 2., 3. The used readings in order.
     a.DeltaS = 0;
     a.UsedPointCount = 0;
-    std::array<double, MaxReading + 1> X{}, Y{};
+    // Each point's logarithm once, for all the windows it stands in (the windows check the points).
+    std::array<double, MaxReading + 1> X{}, Y{}, logX{};
+    std::array<int, MaxReading + 1> reading{};
     for (int i = 1; i <= r.RecRowCount; ++i) {
-        if (r.RecIgnore[i] != 0)
-            continue;
+        if (r.RecIgnore[i] != 0) continue;
         const int k = ++a.UsedPointCount;
         X[k] = a.RecAbscissa[i];
         Y[k] = a.RecResidual[i];
+        logX[k] = X[k] > 0 ? std::log10(X[k]) : 0;
+        reading[k] = i;
     }
+    if (details && a.UsedPointCount < n) details->failure = FitFailure::TooFewReadings;
 
     // 4. One line per window of n successive used points; the steepest wins, the first on a tie.
     double best = 0, bestIntercept = 0;
     const int points = static_cast<int>(std::min(n, static_cast<double>(MaxReading + 1)));
     for (int j = 0; j + n <= a.UsedPointCount; ++j) {
-        double sx = 0, sxx = 0, sy = 0, sxy = 0;
+        double sx = 0, sxx = 0, sy = 0, sxy = 0, syy = 0;
         bool allEqual = true;
         for (int k = j + 1; k <= j + points; ++k) {
             if (!(X[k] > 0) || !std::isfinite(X[k]) || !std::isfinite(Y[k]))
-                return fail(r); // the logarithm needs a positive, finite abscissa
+                return fail(r, details, FitFailure::AbscissaNotPositive); // log10 needs a positive abscissa
             if (X[k] != X[j + 1]) allEqual = false;
-            const double x = std::log10(X[k]);
+            const double x = logX[k];
             const double y = 100.0 * Y[k];
             sx += x;
             sxx += x * x;
             sy += y;
             sxy += x * y;
+            syy += y * y;
         }
         const double lxx = sxx - sx * sx / n;
         const double lxy = sxy - sy * sx / n;
-        if (allEqual || lxx == 0 || !std::isfinite(lxx))
-            return fail(r);
+        if (allEqual || lxx == 0 || !std::isfinite(lxx)) return fail(r, details, FitFailure::EqualAbscissas);
         const double b = lxy / lxx;
         const double intercept = sy / n - (sx / n) * b;
         if (!std::isfinite(b) || !std::isfinite(intercept))
-            return fail(r);
-        if (std::fabs(b) > std::fabs(best)) {
+            return fail(r, details, FitFailure::AbscissaNotPositive);
+        const bool steeper = std::fabs(b) > std::fabs(best);
+        if (steeper) {
             best = b;
             bestIntercept = intercept;
         }
+        if (details) {
+            details->windows.push_back({reading[j + 1], reading[j + points], b, intercept,
+                                        determination(lxx, lxy, syy - sy * sy / n)});
+            if (steeper) details->chosen = static_cast<int>(details->windows.size()) - 1;
+        }
     }
+    if (details && a.UsedPointCount >= n && best == 0) details->failure = FitFailure::Flat;
     a.DeltaS = static_cast<float>(best);
     a.Intercept = static_cast<float>(bestIntercept);
 
     // 5., 6. Mean rate Q in cm3/s and as litres per minute.
     const double pumpEnd = r.RateTime[r.RateRowCount];
-    if (pumpEnd == 0 || !std::isfinite(pumpEnd))
-        return fail(r);
+    if (pumpEnd == 0 || !std::isfinite(pumpEnd)) return fail(r, details, FitFailure::NoPumpingTime);
     const double q = static_cast<double>(a.TotalVolume) * 1000.0 / (pumpEnd * 60.0);
-    if (!std::isfinite(q))
-        return fail(r);
+    if (!std::isfinite(q)) return fail(r, details, FitFailure::NoPumpingTime);
     a.RateCm3s = static_cast<float>(q);
     // The mean rate is a single-precision value like the volumes it comes from: its text rounds the
     // digits of that value (31.4 l over 8 min is 3.925, shown "3.93"), not the double's residue.
-    r.RateText = FormatMask(static_cast<float>(static_cast<double>(a.TotalVolume) / pumpEnd), Mask::D2);
+    if (writeTexts)
+        r.RateText = FormatMask(static_cast<float>(static_cast<double>(a.TotalVolume) / pumpEnd), Mask::D2);
 
     // 7., 8. Interval length L and k = 2.3 Q / (4 x 3.14159 x L x |ds'|).
     a.IntervalLengthCm = static_cast<float>((static_cast<double>(r.DepthBottom) - r.DepthTop) * 100.0);
-    const double denominator = 4.0 * 3.14159 * static_cast<double>(a.IntervalLengthCm) * std::fabs(static_cast<double>(a.DeltaS));
-    if (denominator == 0)
-        return fail(r);
+    const double denominator =
+        4.0 * 3.14159 * static_cast<double>(a.IntervalLengthCm) * std::fabs(static_cast<double>(a.DeltaS));
+    if (denominator == 0) return fail(r, details, FitFailure::NoConductivity);
     const double k = 2.3 * static_cast<double>(a.RateCm3s) / denominator;
-    if (!std::isfinite(k))
-        return fail(r);
+    if (!std::isfinite(k)) return fail(r, details, FitFailure::NoConductivity);
     a.Conductivity = static_cast<float>(k);
 
     // 9., 10. Exponent and mantissa texts.
     const double kk = a.Conductivity;
-    if (!(kk > 0) || !std::isfinite(kk))
-        return fail(r);
-    ConductivityTexts(a.Conductivity, &r.KMantissaText, &r.KExponentText);
+    if (!(kk > 0) || !std::isfinite(kk)) return fail(r, details, FitFailure::NoConductivity);
+    if (writeTexts) ConductivityTexts(a.Conductivity, &r.KMantissaText, &r.KExponentText);
     return true;
+}
+
+} // namespace
+
+bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
+{
+    return fitRecovery(r, a, details, true);
+}
+
+double ConductivityWithFitPoints(const TestRecord &record, const AnalysisResult &derived, int fitPoints)
+{
+    TestRecord r = record;
+    AnalysisResult a = derived;
+    r.FitPoints = static_cast<float>(fitPoints);
+    return fitRecovery(r, a, nullptr, false) ? static_cast<double>(a.Conductivity) : std::nan("");
 }

@@ -7,12 +7,13 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 struct AnalysisResult
 {
-    float TotalVolume = 0;      // litres over the counted rate rows
-    float MeanRate = 0;         // litres/min (derivation from a record only)
-    float Drawdown = 0;         // m, |InitialLevel - StableLevel|
+    float TotalVolume = 0;                           // litres over the counted rate rows
+    float MeanRate = 0;                              // litres/min (derivation from a record only)
+    float Drawdown = 0;                              // m, |InitialLevel - StableLevel|
     std::array<float, MaxReading + 1> RecElapsed{};  // t of reading i, min
     std::array<float, MaxReading + 1> RecAbscissa{}; // t/t' (method 0) or t' (method 1)
     std::array<float, MaxReading + 1> RecResidual{}; // s' of reading i, m
@@ -28,8 +29,8 @@ struct AnalysisResult
 // boxes wl2(1..29). Only these decide the row counts.
 struct WindowFill
 {
-    std::array<bool, WindowRateRows + 1> rateVolumeFilled{};       // index 1..8
-    std::array<bool, WindowRecoveryRows> recoveryLevelFilled{};    // index 1..29
+    std::array<bool, WindowRateRows + 1> rateVolumeFilled{};    // index 1..8
+    std::array<bool, WindowRecoveryRows> recoveryLevelFilled{}; // index 1..29
 };
 
 // Counts the filled rows as the main window shows them, stores the counts in the record and derives
@@ -43,6 +44,44 @@ void DeriveFromRecord(const TestRecord &record, AnalysisResult &result);
 // "10.00" and "-5").
 void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent);
 
+// Why a fit gave no k.
+enum class FitFailure {
+    None,
+    MarkedImpossible,    // FitPoints holds 999 before the fit
+    BadFitPoints,        // FitPoints is not a finite number
+    TooFewReadings,      // fewer used readings than fit points: no window at all
+    AbscissaNotPositive, // a used reading's t/t' (or t') is not a positive finite number
+    EqualAbscissas,      // a window whose abscissae are all equal
+    Flat,                // every window's slope is 0
+    NoPumpingTime,       // the last rate time is 0
+    NoConductivity,      // no interval length, or k not positive (bottom above top, negative volume)
+};
+
+// One window of the moving fit: its first and last used reading (reading numbers of the record) and
+// its line s' = intercept + deltaS x log10(abscissa), s' in cm. r2 is the coefficient of
+// determination; not a number when every s' of the window is the same.
+struct FitWindow
+{
+    int firstReading = 0;
+    int lastReading = 0;
+    double deltaS = 0;
+    double intercept = 0;
+    double r2 = 0;
+};
+
+// What the fit tried: every window in order and the one whose line gave DeltaS (-1 when none did).
+struct FitDetails
+{
+    std::vector<FitWindow> windows;
+    int chosen = -1;
+    FitFailure failure = FitFailure::None;
+};
+
 // The moving-window fit and k. On failure sets FitPoints to 999 and returns false; values of the steps
-// already done stay (RateText may be new while the k texts are not).
-bool FitRecovery(TestRecord &record, AnalysisResult &result);
+// already done stay (RateText may be new while the k texts are not). details, when given, receives
+// the windows tried up to the end or the failure, the chosen one and the reason of a failure.
+bool FitRecovery(TestRecord &record, AnalysisResult &result, FitDetails *details = nullptr);
+
+// k of the derived record fitted with another number of fit points by the same rule, on a copy: the
+// record and its texts stay as they are. Not a number where that fit fails.
+double ConductivityWithFitPoints(const TestRecord &record, const AnalysisResult &derived, int fitPoints);

@@ -14,11 +14,17 @@ struct AppSettings
     int16_t KeepDeltaSInGraph = 1;            // 1: widen the graph's scale to keep the ds' marker inside
 };
 
-// The pen of a width setting: the graph options accept any 16-bit width, 0 and negative ones too, but a
-// pen is at least one pixel wide.
+// The widest pen the sheet is drawn with: 12 pixels of the 600 dpi the widths are counted in, half a
+// millimetre, the broadest pen of technical drawing; the tables and the graph's grid (lines 2 mm apart
+// near the end of a decade) stay readable. A wider one covers them (32767 pixels blacken the page).
+inline constexpr int MaxPenWidth = 12;
+
+// The pen of a width setting: the graph options accept any 16-bit width, 0 and negative ones too, and
+// the settings file keeps it as it is; but a pen is drawn at least one pixel and at most MaxPenWidth
+// pixels wide.
 inline int UsablePenWidth(int16_t width)
 {
-    return width < 1 ? 1 : width;
+    return width < 1 ? 1 : (width > MaxPenWidth ? MaxPenWidth : width);
 }
 
 // The printer choice; in force only when OwnPrinterDialog is true.

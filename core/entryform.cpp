@@ -338,6 +338,7 @@ void EntryForm::setChecked(const EntryKey &key, bool on)
             // A reading without a time and a level cannot be left out: the mark clears again at once.
             m_held.ignored[at(i)] = false;
             r.RecIgnore[at(i)] = 0;
+            emit edited(); // a mark taken off a counted row changes the fit, though not the document
         }
         emit checkedChanged(key, m_held.ignored[at(i)]);
         return;
@@ -410,10 +411,8 @@ void EntryForm::setRowButtons(bool enabled)
 
 void EntryForm::presetRecoveryTimes()
 {
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const float t = PresetRecoveryTimes[at(i)];
-        setText(EntryKey::recTime(i), t > 0 ? FormatMask(t, Mask::D2) : QString());
-    }
+    for (int i = 1; i < WindowRecoveryRows; ++i)
+        setText(EntryKey::recTime(i), PresetTimeText(i));
     setModified();
 }
 

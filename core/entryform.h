@@ -173,6 +173,9 @@ signals:
     void startLabelChanged(int i, const QString &text);
     void fitPointsEnabledChanged(bool enabled);
     void rowButtonsEnabledChanged(bool enabled);
+    // A rule stored into the record (every box, mark and option, the row buttons): what shows the test
+    // follows. Also for a text set again unchanged, since the record may have held another value.
+    void edited();
 
 private:
     QString &slot(const EntryKey &key);
@@ -180,7 +183,11 @@ private:
     void show(const EntryKey &key, const QString &text);
     void setStartLabel(int i, const QString &text);
     void setRowButtons(bool enabled);
-    void setModified() { m_document.Modified = 1; }
+    void setModified()
+    {
+        m_document.Modified = 1;
+        emit edited();
+    }
 
     TestRecord &m_record;
     DocumentState &m_document;

@@ -36,28 +36,35 @@ void FieldReader::skipSeparator()
         ++pos_;
 }
 
-std::optional<QString> FieldReader::nextText()
+std::optional<QStringView> FieldReader::nextItem()
 {
     skipBlanksAndLineEnds();
     if (pos_ >= text_.size())
         return std::nullopt;
-    QString item;
+    QStringView item;
     if (text_[pos_] == u'"') {
         const qsizetype close = text_.indexOf(u'"', pos_ + 1);
         if (close < 0)
             return std::nullopt;
-        item = text_.mid(pos_ + 1, close - pos_ - 1);
+        item = QStringView(text_).mid(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
     } else {
         const qsizetype start = pos_;
         while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
             ++pos_;
-        item = text_.mid(start, pos_ - start);
+        item = QStringView(text_).mid(start, pos_ - start);
         while (!item.isEmpty() && isBlank(item.back()))
             item.chop(1);
     }
     skipSeparator();
     return item;
+}
+
+std::optional<QString> FieldReader::nextText()
+{
+    const std::optional<QStringView> item = nextItem();
+    if (!item) return std::nullopt;
+    return item->toString();
 }
 
 std::optional<double> FieldReader::nextNumber()
@@ -70,7 +77,8 @@ std::optional<double> FieldReader::nextNumber()
         pos_ = p + 1;
         return 0.0;
     }
-    auto item = nextText();
+    // The item is read where it stands in the text, not copied out of it.
+    const std::optional<QStringView> item = nextItem();
     if (!item)
         return std::nullopt;
     if (item->trimmed().isEmpty())

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 class FieldReader
@@ -29,6 +30,8 @@ public:
     std::optional<int> nextWhole(int min, int max);
 
 private:
+    // The next item where it stands in the text (quotes removed); nullopt as for nextText().
+    std::optional<QStringView> nextItem();
     void skipBlanksAndLineEnds();
     void skipSeparator();
 

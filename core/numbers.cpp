@@ -234,8 +234,38 @@ bool BeginsWithNumber(QStringView text)
     return !leadingNumber(text).empty();
 }
 
+namespace {
+// The usual item of a file, an optional sign, digits and at most one point and nothing else, read at
+// once; nullopt for anything else, which the full rule reads.
+std::optional<double> plainDecimal(QStringView text)
+{
+    char buf[32];
+    if (text.isEmpty() || text.size() > qsizetype(sizeof buf)) return std::nullopt;
+    qsizetype i = 0;
+    int n = 0;
+    if (text[0] == u'-') buf[n++] = '-';
+    if (text[0] == u'-' || text[0] == u'+') ++i;
+    bool point = false, digit = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+        buf[n++] = static_cast<char>(c);
+    }
+    double v = 0;
+    if (!digit || std::from_chars(buf, buf + n, v).ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+} // namespace
+
 std::optional<double> ParseNumber(QStringView text)
 {
+    if (const auto v = plainDecimal(text)) return v;
     QStringView t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
     for (QChar c : t)

@@ -32,6 +32,10 @@ struct Session
     QString HelpFolder; // the folder of the usage text, ending in "/"
     QString OwnerLine;  // shown at the foot of the main window and printed on every page
     int16_t PerMetreRate = 0; // result list: rates per metre of interval
+    // The method the program started with (the settings file's, else 0). Every file of a run over
+    // many files (result list, comment text, continuous print) is read into a record as it was at
+    // start-up with this method, so that no file takes values from the one read before it.
+    int16_t StartMethod = 0;
 };
 
 // The owner line of this build.

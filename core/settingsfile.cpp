@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -62,14 +63,35 @@ void readLine(Session &session, const QString &key, const QString &value)
             session.printer.PrinterName = value;
         } else if (line.number == &session.test.Method) {
             // Only the two calculation methods exist; another number keeps the method as it is. The
-            // method read is also the one given to headerless test files.
+            // method read is also the one given to headerless test files and the one every file of a
+            // run over many files starts from.
             int16_t method = session.test.Method;
             readNumber(value, method);
-            if (method == 0 || method == 1) session.test.Method = session.test.DefaultMethod = method;
+            if (method == 0 || method == 1)
+                session.test.Method = session.test.DefaultMethod = session.StartMethod = method;
         } else {
             readNumber(value, *line.number);
         }
         return;
+    }
+}
+
+// The key and value of each line that is read, in order, until visit returns false.
+void forEachSetting(const QString &text,
+                    const std::function<bool(const QString &key, const QString &value)> &visit)
+{
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > MaxSettingsLines) lines.resize(MaxSettingsLines);
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.isEmpty()) break;
+        const qsizetype first = line.indexOf(u'=');
+        // A line without "=" names no setting, even when it is a key alone.
+        if (first < 0) continue;
+        const qsizetype second = line.indexOf(u'=', first + 1);
+        const QString key = line.left(first);
+        const QString value = second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
+        if (!visit(key, value)) return;
     }
 }
 
@@ -108,19 +130,22 @@ void ReadSettings(Session &session)
 
 void ReadSettingsText(Session &session, const QString &text)
 {
-    QStringList lines = text.split(u'\n');
-    if (lines.size() > MaxSettingsLines) lines.resize(MaxSettingsLines);
-    for (QString &line : lines) {
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (line.isEmpty()) break;
-        const qsizetype first = line.indexOf(u'=');
-        // A line without "=" names no setting, even when it is a key alone.
-        if (first < 0) continue;
-        const qsizetype second = line.indexOf(u'=', first + 1);
-        const QString key = line.left(first);
-        const QString value = second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
+    forEachSetting(text, [&session](const QString &key, const QString &value) {
         readLine(session, key, value);
-    }
+        return true;
+    });
+}
+
+bool IsSettingsText(const QString &text)
+{
+    static const Session keys;
+    bool known = false;
+    forEachSetting(text, [&known](const QString &key, const QString &) {
+        for (const auto &line : settingLines(keys))
+            if (key == QLatin1String(line.key)) known = true;
+        return !known;
+    });
+    return known;
 }
 
 QString SettingsText(const Session &session)

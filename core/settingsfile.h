@@ -16,6 +16,9 @@ void ReadSettings(Session &session);
 void ReadSettingsFileAt(Session &session, const QString &path);
 // The same for the file's decoded text.
 void ReadSettingsText(Session &session, const QString &text);
+// Whether the text is that of a settings file: a line before the first empty one sets one of the
+// file's keys. An empty text, a test file or any other text is none.
+bool IsSettingsText(const QString &text);
 // The decoded text of the file in session.AppFolder; empty when there is none or it cannot be read
 // (which counts as none).
 QString SettingsFileText(const Session &session);

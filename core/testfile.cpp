@@ -5,6 +5,7 @@
 #include "numbers.h"
 #include "textfile.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -34,17 +35,29 @@ std::optional<float> single(std::optional<double> v)
     return static_cast<float>(d);
 }
 
+// A text field as far as the windows and pages show it; a longer text in a file is cut there, so that
+// one field cannot swell every line of a list or the time it takes to draw a sheet.
+QString capped(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    // Neither half of a character pair nor of a line break is left at the end.
+    if (text[length - 1].isHighSurrogate() || text[length - 1] == u'\r')
+        --length;
+    return text.left(length);
+}
+
 // The comma variants "HYT002", "HYT001" and headerless, read as one sequence of items.
 TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant, TestRecord &out)
 {
     FieldReader in(text);
     TestRecord r = out;
     const QString ended = QStringLiteral("ファイルが途中で終わっているか、項目が正しくありません。");
-    auto textItem = [&](QString *field) {
+    auto textItem = [&](QString *field, qsizetype length = MaxResultTextLength) {
         auto v = in.nextText();
         if (!v)
             return false;
-        *field = WithoutDoubleQuotes(*v);
+        *field = capped(WithoutDoubleQuotes(*v), length);
         return true;
     };
     auto number = [&](float *field) {
@@ -63,12 +76,12 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
     };
 
     QString header;
-    if (!textItem(&header))
+    if (!textItem(&header, MaxBoreholeNoLength))
         return failed(variant, ended);
     if (variant == TestFileVariant::Headerless) {
         r.BoreholeNo = header.toUpper();
     } else {
-        if (!textItem(&r.SurveyName) || !textItem(&r.BoreholeNo))
+        if (!textItem(&r.SurveyName, MaxSurveyNameLength) || !textItem(&r.BoreholeNo, MaxBoreholeNoLength))
             return failed(variant, ended);
     }
     if (!number(&r.DepthTop) || !number(&r.DepthBottom) || !number(&r.InitialLevel) || !number(&r.StableLevel))
@@ -94,7 +107,7 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
         for (int i = 0; i < 4; ++i)
             if (!textItem(&reserved))
                 return failed(variant, ended);
-        if (!textItem(&r.Notes))
+        if (!textItem(&r.Notes, MaxNotesLength))
             return failed(variant, ended);
     }
     r.RateRowCount = *rateLines - 1;
@@ -116,9 +129,9 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
     if (variant == TestFileVariant::Headerless) {
         // Optional notes and survey name: what cannot be read keeps its value.
         QString notes, survey;
-        if (textItem(&notes)) {
+        if (textItem(&notes, MaxNotesLength)) {
             r.Notes = notes;
-            if (textItem(&survey))
+            if (textItem(&survey, MaxSurveyNameLength))
                 r.SurveyName = survey;
         }
     }
@@ -154,7 +167,7 @@ TestFileReadResult readHytm01(const QString &text, TestRecord &out)
     // Lines 1..7 are the header block; a file that stops inside it has no data.
     if (lines.size() < 8)
         return failed(v, ended);
-    r.BoreholeNo = WithoutDoubleQuotes(lines[1]);
+    r.BoreholeNo = capped(WithoutDoubleQuotes(lines[1]), MaxBoreholeNoLength);
     if (!pair(3, &r.DepthTop, &r.DepthBottom) || !pair(5, &r.InitialLevel, &r.StableLevel))
         return failed(v, QStringLiteral("深度または水位の行に値が二つありません。"));
     qsizetype line = 7;
@@ -250,6 +263,13 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
 
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
 {
+    // A FIFO would hold the reader until something writes into it, a device might never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return failed(TestFileVariant::HYT002,
+                      QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
+                                     "ものは読みません): %1")
+                          .arg(path));
     QString text, error;
     if (!ReadCp932File(path, &text, &error))
         return failed(TestFileVariant::HYT002, error);

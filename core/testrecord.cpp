@@ -1,5 +1,7 @@
 #include "testrecord.h"
 
+#include "numbers.h"
+
 const std::array<float, WindowRecoveryRows> PresetRecoveryTimes = {
     0.0f,  0.5f,  1.0f,  1.5f,  2.0f,  3.0f,  4.0f,  5.0f,  6.0f,  8.0f,  10.0f, 12.0f, 14.0f, 16.0f, 18.0f,
     20.0f, 25.0f, 30.0f, 35.0f, 40.0f, 45.0f, 50.0f, 55.0f, 60.0f, 70.0f, 80.0f, 0.0f,  0.0f,  0.0f,  0.0f};
@@ -33,3 +35,9 @@ QString VolumeWord(int testKind) { return testKind == 1 ? QStringLiteral("注水
 QString AbscissaTitle(int method) { return method == 1 ? QStringLiteral("t (分)") : QStringLiteral("t/t'"); }
 QString SinceStopLabel(int method) { return method == 1 ? QStringLiteral("t(分)") : QStringLiteral("t'(分)"); }
 QString ElapsedLabel(int method) { return method == 1 ? QStringLiteral("t'(分)") : QStringLiteral("t(分)"); }
+
+QString PresetTimeText(int row)
+{
+    const float t = row > 0 && row < WindowRecoveryRows ? PresetRecoveryTimes[static_cast<size_t>(row)] : 0.0f;
+    return t > 0 ? FormatMask(t, Mask::D2) : QString();
+}

@@ -61,3 +61,6 @@ inline const QString DefaultNotes = QStringLiteral("特記事項");
 
 // The standard reading times in minutes by index 1..29; indices 26..29 (and 0) hold no time.
 extern const std::array<float, WindowRecoveryRows> PresetRecoveryTimes;
+// The text the default-times button writes into the time box of recovery row i (1..29): the preset
+// time with the mask "0.00", or empty where the row has none.
+QString PresetTimeText(int row);

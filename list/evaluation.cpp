@@ -1,6 +1,7 @@
 #include "evaluation.h"
 
 #include "analysis.h"
+#include "csvlist.h"
 #include "numbers.h"
 #include "session.h"
 #include "stratumfile.h"
@@ -130,7 +131,12 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
             record.RateVolume.fill(0);
             record.RecTime.fill(0);
             record.RecLevel.fill(0);
-            if (QFileInfo::exists(path) && ReadTestFile(path, record).ok) {
+            // Each file starts from the record as it is at start-up: what a file does not carry
+            // (an "HYTM01" file has no method and no fit points) is not taken from the file before.
+            TestRecord read;
+            ResetTestRecordAtStartUp(read, run.session.StartMethod);
+            if (QFileInfo::exists(path) && ReadTestFile(path, read).ok) {
+                record = read;
                 DeriveFromRecord(record, analysis);
                 if (!record.analysisImpossible()) FitRecovery(record, analysis);
                 if (keeping)
@@ -153,6 +159,7 @@ void EvaluateResultList(int index, ListRun &run)
     list.LinesLeftOut = 0;
     for (ListLine &line : list.Lines)
         line.fill(QString());
+    list.CsvRows.fill(QString());
     KeepRunSelection(run);
 
     const bool perMetre = run.session.PerMetreRate == 1;
@@ -161,8 +168,11 @@ void EvaluateResultList(int index, ListRun &run)
         const TestRecord &record = run.session.test;
         const bool withStratum = !run.boxes.rows[static_cast<size_t>(r)].StratumFile.isEmpty();
         list.BoreholeWidth = std::max(list.BoreholeWidth, static_cast<int>(record.BoreholeNo.size()));
-        list.Lines[static_cast<size_t>(list.LineCount)] =
+        const auto slot = static_cast<size_t>(list.LineCount);
+        list.Lines[slot] =
             MakeListLine(record, run.session.analysis, perMetre, exponentE, withStratum, run.strata.table);
+        list.CsvRows[slot] = CsvListRow(record, run.session.analysis, perMetre, list.Lines[slot][ColStratum],
+                                        run.session.document.CurrentFilePath);
         ++list.LineCount;
         return list.LineCount < MaxListLines;
     });

@@ -53,7 +53,8 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
                       bool withStratum, const StratumTable &table);
 
 // The walk over the selection rows shared by the list and the comment text: for every existing
-// file that reads, the record and the analysis hold the file and visit(row) is called. visit returns
+// file that reads, the record (each file read into a record as at start-up with the session's
+// StartMethod) and the analysis hold the file and visit(row) is called. visit returns
 // false when it keeps no more files; the walk then only counts (the return value) the readable
 // files it could not keep.
 int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit);

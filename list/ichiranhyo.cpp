@@ -1,6 +1,7 @@
 #include "ichiranhyo.h"
 
 #include "comment.h"
+#include "csvlist.h"
 #include "dialogs.h"
 #include "evaluation.h"
 #include "inputmethod.h"
@@ -26,6 +27,7 @@ namespace {
 const QString WindowTitle = QStringLiteral("試験結果一覧表");
 const QString AllFiles = QStringLiteral("すべてのファイル (*.*)");
 const QString TextFiles = QStringLiteral("テキストファイル (*.txt)");
+const QString CsvFiles = QStringLiteral("CSVファイル (*.csv)");
 
 QString indexed(const char *name, int i)
 {
@@ -120,12 +122,13 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
 
     QPushButton *printList = button(QStringLiteral("一覧表印刷(&P)"), indexed("CmdCnPr", 0));
     QPushButton *textList = button(QStringLiteral("テキストファイル出力(&T)"), indexed("CmdCnPr", 1));
+    QPushButton *csvList = button(QStringLiteral("CSVファイル出力(&V)"), QStringLiteral("CmdCsv"));
     QPushButton *comment = button(QStringLiteral("コメント文作成(&M)"), QStringLiteral("CmdComTxt"));
     QPushButton *strataEditor = button(QStringLiteral("地層区分(&F)"), QStringLiteral("CmdChisou"));
     QPushButton *printer = button(QStringLiteral("プリンタ(&S)"), QStringLiteral("CmdPsetting"));
     QPushButton *close = button(QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));
     auto *commands = new QHBoxLayout;
-    for (QPushButton *b : {printList, textList, comment, strataEditor, printer})
+    for (QPushButton *b : {printList, textList, csvList, comment, strataEditor, printer})
         commands->addWidget(b);
     commands->addStretch();
     commands->addWidget(close);
@@ -165,6 +168,7 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
         });
     connect(printList, &QPushButton::clicked, this, [this] { evaluate(0); });
     connect(textList, &QPushButton::clicked, this, [this] { evaluate(1); });
+    connect(csvList, &QPushButton::clicked, this, &IchiranHyo::evaluateCsv);
     connect(comment, &QPushButton::clicked, this, &IchiranHyo::makeComment);
     connect(strataEditor, &QPushButton::clicked, this, &IchiranHyo::strataEditorRequested);
     connect(printer, &QPushButton::clicked, this, &IchiranHyo::printerSettingsRequested);
@@ -262,6 +266,25 @@ ListRun IchiranHyo::makeRun(ListBoxes &current)
 
 void IchiranHyo::evaluate(int index)
 {
+    runList(index, [this] {
+        writeListFile({TextFiles, AllFiles}, [this](const QString &path, QString *error) {
+            return WriteTextResultList(path, list_, session_.PerMetreRate == 1, error);
+        });
+    });
+}
+
+void IchiranHyo::evaluateCsv()
+{
+    runList(1, [this] {
+        writeListFile({CsvFiles, AllFiles}, [this](const QString &path, QString *error) {
+            return WriteCsvResultList(path, list_, session_.PerMetreRate == 1, error);
+        });
+    });
+}
+
+// The evaluation, then the printed list (index 0) or the file write (index 1).
+void IchiranHyo::runList(int index, const std::function<void()> &write)
+{
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
     auto leftOut = [this] { tellLeftOut(list_.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
@@ -269,22 +292,22 @@ void IchiranHyo::evaluate(int index)
         leftOut();
         emit printedListReady();
     };
-    run.textList = [this, leftOut] {
+    run.textList = [leftOut, &write] {
         leftOut();
-        writeTextList();
+        write();
     };
     emit filesReading();
     EvaluateResultList(index, run);
     emit filesRead();
 }
 
-void IchiranHyo::writeTextList()
+void IchiranHyo::writeListFile(const QStringList &filters,
+                               const std::function<bool(const QString &path, QString *error)> &write)
 {
-    const QString path = chooseFile(true, {TextFiles, AllFiles}, QString());
+    const QString path = chooseFile(true, filters, QString());
     if (!path.isEmpty()) {
         QString error;
-        if (!WriteTextResultList(path, list_, session_.PerMetreRate == 1, &error))
-            warnNotWritten(path, error);
+        if (!write(path, &error)) warnNotWritten(path, error);
     }
     setStatus(ListIdleStatus);
 }

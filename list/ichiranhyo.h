@@ -35,6 +35,8 @@ public:
 
     // The buttons' commands, callable without the window's events.
     void evaluate(int index);
+    // "CSVファイル出力(&V)": the evaluation of the text list, written as a CSV file for spreadsheets.
+    void evaluateCsv();
     void makeComment();
     void browseTestFile();
     void browseStratumFile();
@@ -64,7 +66,9 @@ private:
     void warn(const QString &text);
     void warnNotWritten(const QString &path, const QString &error);
     QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
-    void writeTextList();
+    void runList(int index, const std::function<void()> &write);
+    void writeListFile(const QStringList &filters,
+                       const std::function<bool(const QString &path, QString *error)> &write);
 
     Session &session_;
     StrataState &strata_;

@@ -225,6 +225,13 @@ void DrawListPage(DrawingSurface &surface, const ListPageState &state, const Lis
     measure.use(ListFace, 10);
 }
 
+QString ListPageDocName(const QString &title, const QString &pageText)
+{
+    // The title's runs of blanks, full-width ones too, close up to one space.
+    const QString name = title.simplified();
+    return (name.isEmpty() ? QStringLiteral("一覧表") : name) + u' ' + pageText;
+}
+
 void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
                    int16_t perMetreRate, const QString &ownerLine)
 {
@@ -233,6 +240,7 @@ void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firs
     page.ListFrameWidth = 3;
     page.FirstLine = firstLine;
     page.PageText = ListPageText(firstLine, shown.PageCount);
+    printer.DocName(ListPageDocName(list.ListTitle, page.PageText));
     printer.ScaleMode(6);
     DrawListPage(printer, page, list, perMetreRate, ownerLine);
     printer.EndDoc();

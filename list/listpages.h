@@ -56,8 +56,11 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
 void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
                   int16_t perMetreRate, const QString &ownerLine);
 
+// The print queue's name of a page: the list's title with its blanks closed up, and the page text
+// ("表 簡易揚水試験結果一覧 (1/3)"); "一覧表 (1/3)" for a list without a title.
+QString ListPageDocName(const QString &title, const QString &pageText);
 // Prints the page of firstLine on the printer surface as a document of its own: millimetres from the
-// printable area's corner, font scale 1, frame pen 3, the page text of that page.
+// printable area's corner, font scale 1, frame pen 3, the page text of that page, named for the queue.
 void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
                    int16_t perMetreRate, const QString &ownerLine);
 // Prints every page (one page for an empty list), each a document of its own; the number of pages.

@@ -52,6 +52,7 @@ struct ListState
     // The list line table, filled anew by every evaluation.
     int LineCount = 0; // lines filled, 0..MaxListLines
     std::array<ListLine, MaxListLines> Lines;
+    std::array<QString, MaxListLines> CsvRows; // the same lines with plain values, for spreadsheets
     int BoreholeWidth = 0; // characters of the longest BoreholeNo of the lines; 0 when none
     int LinesLeftOut = 0;  // readable files of the last evaluation beyond the table's end
 

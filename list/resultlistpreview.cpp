@@ -2,40 +2,17 @@
 
 #include "drawingsurface.h"
 #include "listpages.h"
+#include "pageview.h"
 #include "printersurface.h"
 #include "session.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The page picture of the preview.
-class PageView : public QWidget
-{
-public:
-    PageView(const std::unique_ptr<ImageSurface> &surface, QWidget *parent)
-        : QWidget(parent), m_surface(surface)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        if (m_surface) p.drawImage(0, 0, m_surface->image());
-    }
-
-private:
-    const std::unique_ptr<ImageSurface> &m_surface;
-};
-
-} // namespace
 
 ResultList::ResultList(Session &session, ListState &list, DrawingSurface &printer, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -84,8 +61,10 @@ void ResultList::build()
         }
     }
     strip->addStretch();
+    m_page = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);
+    for (auto which : {PageView::ZoomIn, PageView::ZoomOut, PageView::FitWidth, PageView::FitWholePage})
+        strip->addWidget(m_page->makeButton(which, this));
     column->addLayout(strip);
-    m_page = new PageView(m_surface, this);
     column->addWidget(m_page);
 
     connect(m_buttons[0], &QPushButton::clicked, this, &ResultList::previousPage);
@@ -113,22 +92,46 @@ void ResultList::openPreview()
         paperW = A4WidthMm / MmPerInch * TwipsPerInch;
         paperH = A4HeightMm / MmPerInch * TwipsPerInch;
     }
-    const int stripHeight = layout()->itemAt(0)->sizeHint().height();
-    const int pageHeight = std::max(100, static_cast<int>(screen->geometry().height() * 0.9) - stripHeight);
+    const QSize strip = layout()->itemAt(0)->sizeHint();
+    const int pageHeight =
+        std::max(100, static_cast<int>(screen->geometry().height() * 0.9) - strip.height());
     const int pageWidth = std::max(70, static_cast<int>(pageHeight * paperW / paperH));
-    m_page->setFixedSize(pageWidth, pageHeight);
-    setFixedSize(std::max(pageWidth, layout()->itemAt(0)->sizeHint().width()), pageHeight + stripHeight);
+    // The window starts at the page's size (or the buttons' width); a larger one shows more of a
+    // zoomed page.
+    resize(std::max(pageWidth, strip.width()), pageHeight + strip.height());
+    setMinimumSize(strip.width(), strip.height() + 100);
     move(screen->geometry().center() - rect().center());
 
-    const double dpi = screen->logicalDotsPerInchX();
-    m_previewScale = pageWidth * TwipsPerInch / dpi / paperW;
+    m_dpi = screen->logicalDotsPerInchX();
+    m_previewScale = pageWidth * TwipsPerInch / m_dpi / paperW;
     m_printer.ScaleMode(6);
-    m_surface = std::make_unique<ImageSurface>(QSize(pageWidth, pageHeight), dpi, 1,
-                                               palette().color(QPalette::Window));
-    m_surface->ScaleWidth(paperW / TwipsPerInch * MmPerInch);
-    m_surface->ScaleHeight(paperH / TwipsPerInch * MmPerInch);
+    m_paperMm = QSizeF(paperW, paperH) / TwipsPerInch * MmPerInch;
+    m_surface = pageSurface(QSize(pageWidth, pageHeight));
     startFirstPage();
+    m_page->setPageSize(QSize(pageWidth, pageHeight));
     show();
+}
+
+std::unique_ptr<ImageSurface> ResultList::pageSurface(QSize pixels) const
+{
+    // The user scale of the whole paper in millimetres, its origin at the paper's corner.
+    auto surface = std::make_unique<ImageSurface>(pixels, m_dpi, 1, palette().color(QPalette::Window));
+    surface->ScaleWidth(m_paperMm.width());
+    surface->ScaleHeight(m_paperMm.height());
+    return surface;
+}
+
+QImage ResultList::drawZoomed(double zoom, QSize size) const
+{
+    if (!m_surface) return {};
+    if (zoom == 1 && size == m_surface->image().size()) return m_surface->image();
+    // The page shown, drawn again at the zoom; the preview's own picture stays as the list drew it.
+    ListPageState page = m_state;
+    page.ListFrameWidth = 2;
+    page.ListFontScale = m_previewScale * zoom;
+    const std::unique_ptr<ImageSurface> surface = pageSurface(size);
+    DrawListPage(*surface, page, m_list, m_session.PerMetreRate, m_session.OwnerLine);
+    return surface->image();
 }
 
 void ResultList::lockA4()
@@ -162,7 +165,7 @@ void ResultList::drawShown()
     m_pageText->setText(m_state.PageText);
     m_surface->Cls();
     DrawListPage(*m_surface, m_state, m_list, m_session.PerMetreRate, m_session.OwnerLine);
-    m_page->update();
+    m_page->redraw();
 }
 
 void ResultList::previousPage()

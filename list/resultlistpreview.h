@@ -1,11 +1,14 @@
 // The list preview "プレビュー (データシート)": the printed result list page by page at screen size,
 // with paging and printing of the page shown or of all pages, each page a print document of its own.
+// The user can zoom the page shown.
 #pragma once
 
 #include "listpagestate.h"
 #include "liststate.h"
 
+#include <QImage>
 #include <QPointer>
+#include <QSizeF>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -13,6 +16,7 @@
 
 class DrawingSurface;
 class ImageSurface;
+class PageView;
 class QLineEdit;
 class QPushButton;
 struct Session;
@@ -42,14 +46,21 @@ public:
     void printAllPages();
 
     const ListPageState &pageState() const { return m_state; }
-    // The preview's picture as drawn last (the page in millimetres of the paper).
+    // The preview's picture as drawn last (the page in millimetres of the paper), at the window's
+    // opening size.
     DrawingSurface &previewSurface();
+    // The zoomable page the picture is shown in (zoom 1: the preview's picture).
+    PageView &pageView() const { return *m_page; }
 
 private:
     void build();
     void startFirstPage();
     void drawShown();
     void lockA4();
+    // An image of the paper of that many pixels, in millimetres of the paper.
+    std::unique_ptr<ImageSurface> pageSurface(QSize pixels) const;
+    // The page shown drawn again at a zoom.
+    QImage drawZoomed(double zoom, QSize size) const;
 
     Session &m_session;
     ListState &m_list;
@@ -57,8 +68,10 @@ private:
     DrawingSurface &m_printer;
     ListPageState m_state;
     double m_previewScale = 1; // ListFontScale of the preview, kept for the redraws after printing
+    double m_dpi = 96;         // of the screen
+    QSizeF m_paperMm;          // the paper, in millimetres
     std::unique_ptr<ImageSurface> m_surface;
-    QWidget *m_page = nullptr;
+    PageView *m_page = nullptr;
     QLineEdit *m_pageText = nullptr;
     std::array<QPushButton *, 5> m_buttons{};
 };

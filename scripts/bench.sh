@@ -95,10 +95,25 @@ echo "  RAM:   $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminf
 echo "  build: $BUILD ($(grep -m1 CMAKE_BUILD_TYPE "$BUILD/CMakeCache.txt" | cut -d= -f2))"
 echo
 
-echo "== 1. Analysis of 500 test files (goal <= 0.1 s)"
-time_command "hytrace-cli analyze, 500 files" "'$BIN/hytrace-cli' analyze $DATA/tests/*.HYT >/dev/null"
-time_command "cat, the same 500 files" "cat $DATA/tests/*.HYT >/dev/null"
+echo "== 1. Analysis of 500 test files (goal <= 0.1 s; plain <= 2 x cat, --details <= 3 x cat)"
+# The three commands side by side in one measurement, so that they share the machine's load.
+ANALYZE="'$BIN/hytrace-cli' analyze $DATA/tests/*.HYT >/dev/null"
+DETAILS="'$BIN/hytrace-cli' analyze --details $DATA/tests/*.HYT >/dev/null"
+CAT="cat $DATA/tests/*.HYT >/dev/null"
+if command -v hyperfine >/dev/null; then
+  hyperfine --style basic --warmup 3 --runs "$RUNS" --export-csv "$DATA/analyze.csv" \
+    -n "cat (the 500 files)" "$CAT" -n "hytrace-cli analyze (500 files)" "$ANALYZE" \
+    -n "hytrace-cli analyze --details (500 files)" "$DETAILS" 2>&1 | sed -n '/Time\|Range\|Benchmark/p'
+  awk -F, 'NR == 2 { cat = $2 } NR == 3 { printf "  analyze / cat:           %.2f (goal <= 2)\n", $2 / cat }
+           NR == 4 { printf "  analyze --details / cat: %.2f (goal <= 3)\n", $2 / cat }' "$DATA/analyze.csv"
+else
+  time_command "cat, the 500 files" "$CAT"
+  time_command "hytrace-cli analyze, 500 files" "$ANALYZE"
+  time_command "hytrace-cli analyze --details, 500 files" "$DETAILS"
+fi
+time_command "hytrace-cli analyze, one file (the process start)" "'$BIN/hytrace-cli' analyze examples/BH1-01.HYT >/dev/null"
 "$BENCH/bench_analysis" "$DATA/tests" "${STEMS[@]}"
+QT_QPA_PLATFORM=offscreen "$BENCH/bench_details" 2>/dev/null
 echo
 
 echo "== 2. Data sheets to PDF (goal <= 50 ms a sheet)"
@@ -124,3 +139,11 @@ echo "== 4. Peak memory"
 echo "  hytrace-cli analyze, 500 files (goal <= 30 MB): $(peak_rss "$BIN/hytrace-cli" analyze "${FILES[@]}")"
 echo "  (goal <= 80 MB for the program after the result list)"
 "$BENCH/bench_gui_memory" "$DATA/app" "$DATA/tests" "${STEMS[@]}" 2>/dev/null
+echo
+
+echo "== 5. Logger import of one million rows (goal <= 1 s and <= 200 MB)"
+"$BENCH/bench_logger_file" "$DATA/logger.csv" 1000000
+echo "  logger file: $(wc -l <"$DATA/logger.csv") lines, $(du -m "$DATA/logger.csv" | cut -f1) MB"
+time_command "hytrace-cli import-logger, 1 000 000 rows at 0.5 s" \
+  "'$BIN/hytrace-cli' import-logger $DATA/logger.csv --into examples/BH1-00.HYT -o $DATA/out/logger.HYT 2>/dev/null"
+echo "  peak RSS: $(peak_rss "$BIN/hytrace-cli" import-logger "$DATA/logger.csv" --into examples/BH1-00.HYT -o "$DATA/out/logger.HYT")"

@@ -206,6 +206,7 @@ struct PrinterLayer::Impl
     QString queue;            // the selected queue; the printer prints there unless a PDF file is set
     QString pdfPath;          // when not empty, pages go to this PDF file
     int binCode = 0;          // the bin asked for on the selected queue; 0 = the queue's default
+    QString docName;          // of the next print document; empty: the program's name
     QueueFacts facts;         // of the selected queue
     QElapsedTimer factsTaken; // when
 
@@ -405,11 +406,24 @@ QPainter *PrinterLayer::painter()
 {
     Impl &state = impl();
     if (!state.painter) {
+        // The name goes with this document only.
+        state.printer.setDocName(docName());
+        state.docName.clear();
         auto p = std::make_unique<QPainter>();
         if (!p->begin(&state.printer)) return nullptr;
         state.painter = std::move(p);
     }
     return state.painter.get();
+}
+
+void PrinterLayer::setDocName(const QString &name)
+{
+    impl().docName = name;
+}
+
+QString PrinterLayer::docName() const
+{
+    return impl().docName.isEmpty() ? DefaultPrintDocName : impl().docName;
 }
 
 void PrinterLayer::endDoc()

@@ -11,6 +11,9 @@
 class QPrinter;
 class QPainter;
 
+// The queue's name of a print document that was given none.
+inline const QString DefaultPrintDocName = QStringLiteral("簡易揚水試験");
+
 struct InstalledPrinter
 {
     QString deviceName; // the CUPS queue name
@@ -66,6 +69,12 @@ public:
     // Redirects the printer in use to a PDF file (hytrace-cli and tests); an empty path goes back to
     // the selected queue.
     void setOutputPdf(const QString &path);
+
+    // The name the next print document carries in the print queue (cups-pdf names its file by it, a
+    // PDF file keeps it as its title). The document that begins next takes it; one begun without a
+    // name of its own is called by the program's name, never by the one before.
+    void setDocName(const QString &name);
+    QString docName() const;
 
     // The painter on the current print document, begun on first use; nullptr when it cannot begin.
     QPainter *painter();

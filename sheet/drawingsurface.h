@@ -135,6 +135,9 @@ public:
     virtual void Cls();
     // Ends the document: what was drawn since the last end prints as one page.
     virtual void EndDoc();
+    // The name of the document that begins with the next drawing, as a print queue shows it (printers
+    // only; other surfaces have no queue).
+    virtual void DocName(const QString &) {}
     // Paper size (9 = A4) and orientation (1 portrait, 2 landscape). Surfaces that are not a printer
     // report A4 portrait and refuse other values.
     virtual int PaperSize() const { return PaperSizeA4; }

@@ -3,25 +3,38 @@
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "entryform.h"
+#include "pageview.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
 
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
 
-// The two buttons at the window's top-left corner, 960 x 300 twips each.
+// The buttons at the window's top-left corner, 300 twips high: print and close 960 twips wide, then
+// the zoom buttons 480 twips each.
+constexpr int ButtonWidth = 960;
+constexpr int ZoomButtonWidth = 480;
+constexpr int ButtonHeight = 300;
+
+void placeButton(QWidget *b, int left, int width)
+{
+    const QWidget *parent = b->parentWidget();
+    const double px = parent->logicalDpiX() / TwipsPerInch;
+    b->setGeometry(static_cast<int>(std::lround(left * px)), 0, static_cast<int>(std::lround(width * px)),
+                   static_cast<int>(std::lround(ButtonHeight * parent->logicalDpiY() / TwipsPerInch)));
+}
+
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    const double px = parent->logicalDpiX() / TwipsPerInch;
-    b->setGeometry(static_cast<int>(std::lround(left * px)), 0, static_cast<int>(std::lround(960 * px)),
-                   static_cast<int>(std::lround(300 * parent->logicalDpiY() / TwipsPerInch)));
+    placeButton(b, left, ButtonWidth);
     return b;
 }
 
@@ -37,10 +50,20 @@ FrmView::FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialo
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base); // the system's window colour
+    // The page fills the window; the buttons lie over its top-left corner.
+    m_view = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_view);
     m_print = button(this, QStringLiteral("Command1(0)"), QStringLiteral("印刷(&P)"), 0);
-    m_close = button(this, QStringLiteral("Command1(1)"), QStringLiteral("閉じる(&C)"), 960);
+    m_close = button(this, QStringLiteral("Command1(1)"), QStringLiteral("閉じる(&C)"), ButtonWidth);
     connect(m_print, &QPushButton::clicked, this, &FrmView::printSheet);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    int left = 2 * ButtonWidth;
+    for (auto which : {PageView::ZoomIn, PageView::ZoomOut, PageView::FitWidth, PageView::FitWholePage}) {
+        placeButton(m_view->makeButton(which, this), left, ZoomButtonWidth);
+        left += ZoomButtonWidth;
+    }
 
     // The A4 lock; a printer that refuses A4 or portrait keeps its page, and the notice tells.
     if (m_session.settings.A4Locked == 1) {
@@ -49,6 +72,7 @@ FrmView::FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialo
     }
     sizeToPage();
     drawPreview();
+    m_view->setPageSize(size());
 }
 
 void FrmView::sizeToPage()
@@ -67,7 +91,11 @@ void FrmView::sizeToPage()
         clientWidth = static_cast<int>(std::lround(0.9 * screenHeight)) - extra.width();
         clientHeight = static_cast<int>(std::lround(clientWidth * page.height() / page.width()));
     }
-    setFixedSize(clientWidth, clientHeight);
+    // The window starts at the page's size; a larger one shows more of a zoomed page.
+    resize(clientWidth, clientHeight);
+    const double px = logicalDpiX() / TwipsPerInch;
+    setMinimumSize(static_cast<int>(std::lround((2 * ButtonWidth + 4 * ZoomButtonWidth) * px)),
+                   static_cast<int>(std::lround(4 * ButtonHeight * logicalDpiY() / TwipsPerInch)));
     const double clientTwips = clientWidth * TwipsPerInch / logicalDpiX();
     m_surfaceScale = static_cast<float>(clientTwips / page.width());
 }
@@ -76,6 +104,10 @@ void FrmView::drawPreview()
 {
     // Derive from the window, draw with the preview's pens once into the picture.
     DeriveFromWindow(m_session.test, m_session.analysis, windowFill());
+    m_shownTest = m_session.test;
+    m_shownAnalysis = m_session.analysis;
+    m_shownSettings = m_session.settings;
+    m_shownOwnerLine = m_session.OwnerLine;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
                        static_cast<int>(std::lround(height() * ratio)));
@@ -86,6 +118,24 @@ void FrmView::drawPreview()
     m_picture.setDevicePixelRatio(ratio);
     ShowDataSheetFailure(m_dialogs, parentWidget(), m_outcome);
     tickWhenAnalysisImpossible();
+}
+
+QImage FrmView::drawZoomed(double zoom, QSize size) const
+{
+    if (zoom == 1 && size == m_picture.deviceIndependentSize().toSize()) return m_picture;
+    // The drawing works on its records: copies of those of the opening, so that the preview shows
+    // what it showed, only larger, and the current test is left alone.
+    TestRecord test = m_shownTest;
+    AnalysisResult analysis = m_shownAnalysis;
+    const qreal ratio = devicePixelRatioF();
+    ImageSurface surface(QSize(static_cast<int>(std::lround(size.width() * ratio)),
+                               static_cast<int>(std::lround(size.height() * ratio))),
+                         logicalDpiX() * ratio, ratio, palette().color(QPalette::Base));
+    DrawDataSheet({surface, test, analysis, m_shownSettings, m_shownOwnerLine,
+                   static_cast<float>(m_surfaceScale * zoom), PreviewLineWidths});
+    QImage picture = surface.image();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 WindowFill FrmView::windowFill() const
@@ -113,17 +163,12 @@ void FrmView::showPreview()
 
 void FrmView::printSheet()
 {
-    PrintDataSheet(m_session, m_printer, m_dialogs, windowFill(), PrintLineWidths(m_session.settings), this);
+    PrintDataSheet(m_session, m_printer, m_dialogs, windowFill(), PrintLineWidths(m_session.settings),
+                   DataSheetDocName(m_session.document.DocumentPath), this);
     // The print analyses the entries of now: when that analysis fails, the main window shows it as the
     // preview does, or the next save would store the mark while the window shows the fit points.
     tickWhenAnalysisImpossible();
     close();
-}
-
-void FrmView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), m_picture);
 }
 
 FrmView *OpenDataSheetPreview(Session &session, EntryForm &form, PrinterLayer &printer, Dialogs &dialogs,

@@ -1,5 +1,6 @@
 // The data sheet preview: the current test's sheet at screen size, scaled to the printer's page, with
-// a print and a close button. Its picture is drawn once when it opens and kept while it is open.
+// a print and a close button. Its picture is drawn once when it opens and kept while it is open; the
+// user can zoom it (then it is drawn again at that size from the values of the opening).
 #pragma once
 
 #include "analysis.h"
@@ -11,6 +12,7 @@
 
 class Dialogs;
 class EntryForm;
+class PageView;
 class PrinterLayer;
 class QPushButton;
 
@@ -31,17 +33,19 @@ public:
 
     float surfaceScale() const { return m_surfaceScale; }
     DataSheetOutcome lastOutcome() const { return m_outcome; }
+    // The sheet as drawn when the preview opened, at the window's size.
     const QImage &picture() const { return m_picture; }
+    // The zoomable page the picture is shown in (zoom 1: the picture as drawn at the opening).
+    PageView &pageView() const { return *m_view; }
 
     // "印刷(&P)": the sheet with the graph options' pens on the printer, then the window closes.
     void printSheet();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     void sizeToPage();
     void drawPreview();
+    // The sheet of the opening drawn again at a zoom, without a message or a tick.
+    QImage drawZoomed(double zoom, QSize size) const;
     WindowFill windowFill() const;
     // A failed analysis marks the form's "解析不能(&X)".
     void tickWhenAnalysisImpossible();
@@ -52,9 +56,15 @@ private:
     EntryForm &m_form;
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;
+    PageView *m_view = nullptr;
     float m_surfaceScale = 1;
     DataSheetOutcome m_outcome;
     QImage m_picture;
+    // What the opening drew from: the values derived then, the options and the owner line.
+    TestRecord m_shownTest;
+    AnalysisResult m_shownAnalysis;
+    AppSettings m_shownSettings;
+    QString m_shownOwnerLine;
 };
 
 // The main window's data-sheet command: opens the preview of the test the form shows, a window of its

@@ -3,11 +3,14 @@
 #include "dialogs.h"
 #include "printersurface.h"
 
+#include <algorithm>
+
 DataSheetOutcome PrintDataSheet(Session &session, PrinterLayer &printer, Dialogs &dialogs,
                                 const WindowFill &fill, const LineWidths &lineWidthInUse,
-                                QWidget *messageParent)
+                                const QString &docName, QWidget *messageParent)
 {
     PrinterSurface surface(printer);
+    surface.DocName(docName);
     surface.ScaleMode(1);
     DeriveFromWindow(session.test, session.analysis, fill);
     const DataSheetOutcome outcome = DrawDataSheet(
@@ -15,6 +18,14 @@ DataSheetOutcome PrintDataSheet(Session &session, PrinterLayer &printer, Dialogs
     ShowDataSheetFailure(dialogs, messageParent, outcome);
     surface.EndDoc();
     return outcome;
+}
+
+QString DataSheetDocName(const QString &testPath)
+{
+    // Folders may be written with either separator.
+    const qsizetype cut = std::max(testPath.lastIndexOf(u'/'), testPath.lastIndexOf(u'\\'));
+    const QString name = testPath.mid(cut + 1);
+    return name.isEmpty() ? QStringLiteral("データシート (新規データ)") : name;
 }
 
 void ShowDataSheetFailure(Dialogs &dialogs, QWidget *parent, const DataSheetOutcome &outcome)

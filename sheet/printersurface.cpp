@@ -11,6 +11,10 @@ void PrinterSurface::EndDoc()
 {
     m_printer.endDoc();
 }
+void PrinterSurface::DocName(const QString &name)
+{
+    m_printer.setDocName(name);
+}
 int PrinterSurface::PaperSize() const
 {
     return m_printer.paperSize();

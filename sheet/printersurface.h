@@ -12,6 +12,7 @@ public:
     explicit PrinterSurface(PrinterLayer &printer);
 
     void EndDoc() override;
+    void DocName(const QString &name) override;
     int PaperSize() const override;
     bool PaperSize(int code) override;
     int Orientation() const override;

@@ -57,13 +57,13 @@ class TestContPrintMain : public QObject
         return QStringList{main.windowTitle()} + TestSupport::WidgetStates(main.centralWidget());
     }
 
-    ContPrint *openAndFill(Program &p, const QString &last)
+    ContPrint *openAndFill(Program &p, const QString &last, const QString &stem = "S-")
     {
         p.main->command("mnuContPr")->trigger();
         ContPrint *w = p.contPrint();
         if (!w) return nullptr;
         w->findChild<QLineEdit *>("Text1(0)")->setText(dir.path());
-        w->findChild<QLineEdit *>("Text2(0)")->setText("S-");
+        w->findChild<QLineEdit *>("Text2(0)")->setText(stem);
         w->findChild<QLineEdit *>("Text4(0)")->setText(last);
         return w;
     }
@@ -164,13 +164,16 @@ private slots:
         REQUIRE_CUPS_TEST_QUEUE();
         Program p;
         QVERIFY(p.printer.selectPrinter(TestQueue));
-        const QString title = "hytrace-contprint-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        p.printer.printer().setDocName(title);
-        ContPrint *w = openAndFill(p, "04");
+        // Other tests print on the same queue at the same time: the jobs, named by their files, are
+        // known by a stem of their own.
+        const QString stem = "hytrace-" + QUuid::createUuid().toString(QUuid::Id128).left(12) + "-";
+        QVERIFY(BatchFixtures::writeSeries(dir.path(), stem, {1, 2, 4}));
+        ContPrint *w = openAndFill(p, "04", stem);
         QVERIFY(w);
         QTest::mouseClick(w->findChild<QPushButton *>("CmdCnPr"), Qt::LeftButton);
-        // Files 01, 02 and 04 of 00..04: three sheets, each its own job.
-        EXPECT_TEST_QUEUE_JOBS(title, 3);
+        // Files 01, 02 and 04 of 00..04: three sheets, each its own job named by its file.
+        for (const char *n : {"01", "02", "04"})
+            EXPECT_TEST_QUEUE_JOBS(stem + n + ".HYT", 1);
     }
 };
 

@@ -139,7 +139,7 @@ private slots:
         settings.A4Locked = 1;
         RecordingTarget target(record, document);
 
-        const ContinuousPrintCount count = RunContinuousPrint(series, settings, record, document, target);
+        const ContinuousPrintCount count = RunContinuousPrint(series, settings, record, document, target, 0);
         QCOMPARE(count.printed, 3);
         QCOMPARE(count.skipped, 5); // 00, 02, 04 (unreadable), 05 and B-99
         QCOMPARE(target.printed, QStringList({"BH-1a", "BH-1b", "B-100"}));
@@ -183,6 +183,33 @@ private slots:
         QVERIFY(fill.recoveryLevelFilled[3] && !fill.recoveryLevelFilled[4]);
     }
 
+    // An "HYTM01" file carries no fit points and no method: after a file marked not analysable, of the
+    // other method, it prints with the start values (four fit points, the method the program started
+    // with), not with those of the file before.
+    void eachFileStartsFromTheStartValues()
+    {
+        QTemporaryDir dir;
+        TestRecord marked = sampleTest("BH-0", AnalysisImpossible);
+        marked.Method = 1;
+        marked.SurveyName = "前の調査";
+        QVERIFY(WriteTestFile(dir.filePath("S-00.HYT"), marked));
+        QVERIFY(
+            QFile::copy(QStringLiteral(HYTRACE_EXAMPLES_DIR "/old-hytm01.HYT"), dir.filePath("S-01.HYT")));
+        ContSeriesList series;
+        series[0] = {dir.path(), "S-", "00", "01"};
+        TestRecord record;
+        ResetTestRecordAtStartUp(record, 1);
+        DocumentState document;
+        RecordingTarget target(record, document);
+        const ContinuousPrintCount count =
+            RunContinuousPrint(series, AppSettings{}, record, document, target, 0);
+        QCOMPARE(count.printed, 2);
+        QCOMPARE(target.printed, QStringList({"BH-0", "B-5"}));
+        QCOMPARE(target.fitPointsShown, QStringList({"999", "4"}));
+        QCOMPARE(record.Method, int16_t(0));
+        QCOMPARE(record.SurveyName, QString());
+    }
+
     void nothingPrintedKeepsTheDocument()
     {
         ContSeriesList series;
@@ -193,7 +220,7 @@ private slots:
         document.DocumentPath = "/elsewhere/OPEN.HYT";
         RecordingTarget target(record, document);
         const ContinuousPrintCount count =
-            RunContinuousPrint(series, AppSettings{}, record, document, target);
+            RunContinuousPrint(series, AppSettings{}, record, document, target, 0);
         QCOMPARE(count.printed, 0);
         QCOMPARE(count.skipped, 3);
         QCOMPARE(target.a4, 0);

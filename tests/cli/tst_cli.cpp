@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -37,6 +38,19 @@ QString example(const char *name)
 }
 
 using TestSupport::FileBytes;
+
+const QStringList exampleNames = {"BH1-00.HYT",     "BH1-01.HYT",     "BH1-02.HYT",    "BH1-03.HYT",
+                                  "BH1-04.HYT",     "BH1-05.HYT",     "injection.HYT", "old-headerless.HYT",
+                                  "old-hyt001.HYT", "old-hytm01.HYT", "pumping.HYT"};
+
+QStringList exampleArgs(QStringList args)
+{
+    for (const QString &n : exampleNames)
+        args << example(n.toLatin1().constData());
+    return args;
+}
+
+const QStringList detailKeys = {"chosen_window", "k_by_fit_points", "points", "r2", "windows"};
 
 const QStringList readKeys = {"analysable",
                               "borehole",
@@ -72,6 +86,9 @@ private slots:
     void analyzeAllExamples();
     void analyzeUnreadable();
     void analyzeNotAnalysable();
+    void plainOutputIsUnchanged();
+    void detailsOnTheExamples();
+    void detailsOfATestThatCannotBeAnalysed();
     void defaultMethod();
     void usage_data();
     void usage();
@@ -210,6 +227,110 @@ void TestCli::analyzeNotAnalysable()
     QCOMPARE(p["mean_rate"].toDouble(), 3.0);
 }
 
+void TestCli::plainOutputIsUnchanged()
+{
+    // The objects of the examples as the command wrote them before the details were added, file
+    // names relative to the examples folder.
+    const Run r = cli(exampleArgs({QStringLiteral("analyze")}));
+    QCOMPARE(r.exitCode, 0);
+    QByteArray out = r.out;
+    out.replace(QByteArray(HYTRACE_EXAMPLES_DIR "/"), QByteArray());
+    QCOMPARE(out, FileBytes(QStringLiteral(HYTRACE_TEST_DATA_DIR "/analyze-examples.jsonl")));
+}
+
+void TestCli::detailsOnTheExamples()
+{
+    const auto plain = lines(cli(exampleArgs({QStringLiteral("analyze")})).out);
+    const Run r = cli(exampleArgs({QStringLiteral("analyze"), QStringLiteral("--details")}));
+    QCOMPARE(r.exitCode, 0);
+    const auto objects = lines(r.out);
+    QCOMPARE(objects.size(), exampleNames.size());
+    QCOMPARE(plain.size(), exampleNames.size());
+    for (int i = 0; i < objects.size(); ++i) {
+        const QString name = exampleNames[i];
+        QJsonObject o = objects[i];
+        QStringList keys = o.keys();
+        keys.sort();
+        QStringList expectedKeys = readKeys + detailKeys;
+        expectedKeys.sort();
+        QCOMPARE(keys, expectedKeys);
+
+        // Every reading, ignored ones included, in row order.
+        const QJsonArray points = o["points"].toArray();
+        QCOMPARE(points.size(), o["rec_rows"].toInt());
+        QList<int> used;
+        for (int p = 0; p < points.size(); ++p) {
+            const QJsonObject pt = points[p].toObject();
+            QCOMPARE(pt["row"].toInt(), p + 1);
+            QVERIFY(pt["abscissa"].toDouble() > 0);
+            if (!pt["ignored"].toBool()) used << p + 1;
+        }
+
+        // The windows of fit_points successive used readings; the chosen one gave delta_s and r2.
+        const int n = o["fit_points"].toInt();
+        const QJsonArray windows = o["windows"].toArray();
+        QCOMPARE(windows.size(), int(used.size()) - n + 1);
+        for (int w = 0; w < windows.size(); ++w) {
+            const QJsonObject win = windows[w].toObject();
+            QCOMPARE(win["first_row"].toInt(), used[w]);
+            QCOMPARE(win["last_row"].toInt(), used[w + n - 1]);
+            QVERIFY(win["r2"].toDouble() >= 0 && win["r2"].toDouble() <= 1);
+            QVERIFY(std::abs(float(win["delta_s"].toDouble())) <= std::abs(float(o["delta_s"].toDouble())));
+        }
+        const QJsonObject chosen = windows[o["chosen_window"].toInt()].toObject();
+        QCOMPARE(float(chosen["delta_s"].toDouble()), float(o["delta_s"].toDouble()));
+        QCOMPARE(o["r2"].toDouble(), chosen["r2"].toDouble());
+
+        // k by fit points: 3 up to the used readings (10 at most), the file's own count giving its k.
+        const QJsonObject byCount = o["k_by_fit_points"].toObject();
+        QCOMPARE(byCount.size(), std::min(int(used.size()), 10) - 2);
+        QVERIFY2(byCount.contains(QString::number(n)), qPrintable(name));
+        QCOMPARE(byCount[QString::number(n)].toDouble(), o["conductivity"].toDouble());
+
+        // Without the details the rest of the object is the same.
+        for (const QString &k : detailKeys)
+            o.remove(k);
+        QCOMPARE(o, plain[i]);
+    }
+}
+
+void TestCli::detailsOfATestThatCannotBeAnalysed()
+{
+    // Method 1, t' = 0 in the last reading: no logarithm; the window before it is listed (s' falls
+    // 50 cm a power of ten), and every count has a window over it.
+    const QString path = tmp_.filePath(QStringLiteral("zero.HYT"));
+    QVERIFY(TestSupport::WriteFileBytes(
+        path,
+        "\"HYT002\",\"\"\r\n\"B\",2,4,1,5\r\n2,5,0,4\r\n1,\"\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n"
+        "\"\"\r\n0,0\r\n10,60\r\n1,4,0\r\n10,3.5,0\r\n100,3,0\r\n1000,2.5,0\r\n0,1,0\r\n"));
+    const QJsonObject o =
+        lines(cli({QStringLiteral("analyze"), QStringLiteral("--details"), path}).out).value(0);
+    QCOMPARE(o["read"].toBool(), true);
+    QCOMPARE(o["analysable"].toBool(), false);
+    QCOMPARE(o["points"].toArray().size(), 5);
+    QCOMPARE(o["points"].toArray()[4].toObject()["time"].toDouble(), 0.0);
+    QCOMPARE(o["windows"].toArray().size(), 1);
+    QCOMPARE(o["chosen_window"].toInt(), 0);
+    QCOMPARE(o["windows"].toArray()[0].toObject()["delta_s"].toDouble(), -50.0);
+    QCOMPARE(o["windows"].toArray()[0].toObject()["r2"].toDouble(), 1.0);
+    const QJsonObject byCount = o["k_by_fit_points"].toObject();
+    QCOMPARE(byCount.keys(), (QStringList{"3", "4", "5"}));
+    for (const QString &k : byCount.keys())
+        QVERIFY(byCount[k].isNull());
+
+    // Marked as not analysable: the readings, and nothing fitted.
+    QVERIFY(TestSupport::WriteFileBytes(
+        path,
+        TestSupport::FileBytes(example("pumping.HYT")).replace("\r\n6,20,0,4\r\n", "\r\n6,20,0,999\r\n")));
+    const QJsonObject m =
+        lines(cli({QStringLiteral("analyze"), QStringLiteral("--details"), path}).out).value(0);
+    QCOMPARE(m["points"].toArray().size(), 20);
+    QVERIFY(m["windows"].toArray().isEmpty());
+    QVERIFY(m["chosen_window"].isNull());
+    QVERIFY(m["r2"].isNull());
+    QVERIFY(m["k_by_fit_points"].toObject().isEmpty());
+}
+
 void TestCli::defaultMethod()
 {
     for (int m : {0, 1}) {
@@ -234,6 +355,8 @@ void TestCli::usage_data()
         << QStringList{"analyze", "--default-method", "2", "x.HYT"} << 2;
     QTest::newRow("analyze method without value") << QStringList{"analyze", "--default-method"} << 2;
     QTest::newRow("analyze unknown option") << QStringList{"analyze", "--fast", "x.HYT"} << 2;
+    QTest::newRow("details without files") << QStringList{"analyze", "--details"} << 2;
+    QTest::newRow("convert takes no details") << QStringList{"convert", "--details", "a", "b"} << 2;
     QTest::newRow("convert one file") << QStringList{"convert", "x.HYT"} << 2;
     QTest::newRow("convert three files") << QStringList{"convert", "a", "b", "c"} << 2;
     QTest::newRow("help") << QStringList{"--help"} << 0;

@@ -1,5 +1,6 @@
 // The derivations and the moving-window fit of the recovery analysis.
 #include "analysis.h"
+#include "analysisdetails.h"
 #include "testfile.h"
 
 #include <QTest>
@@ -76,6 +77,10 @@ private slots:
     void deriveFromWindowCounts();
     void derivedValues();
     void divisionsByZeroDoNotCrash();
+    void details_data();
+    void details();
+    void sensitivityStopsAtTen();
+    void markedTestIsNotFitted();
 };
 
 void TestAnalysis::workedExample()
@@ -130,9 +135,12 @@ void TestAnalysis::conductivityTexts_data()
     QTest::addColumn<float>("k");
     QTest::addColumn<QString>("mantissa");
     QTest::addColumn<QString>("exponent");
-    QTest::newRow("a half of the single's digits rounds up") << 1.835e-3f << "1.84" << "-3";
-    QTest::newRow("mantissa reaching ten") << 9.996e-5f << "10.00" << "-5";
-    QTest::newRow("above one") << 12.34f << "1.23" << "1";
+    QTest::newRow("a half of the single's digits rounds up") << 1.835e-3f << "1.84"
+                                                             << "-3";
+    QTest::newRow("mantissa reaching ten") << 9.996e-5f << "10.00"
+                                           << "-5";
+    QTest::newRow("above one") << 12.34f << "1.23"
+                               << "1";
 }
 
 void TestAnalysis::conductivityTexts()
@@ -416,6 +424,149 @@ void TestAnalysis::divisionsByZeroDoNotCrash()
     QCOMPARE(r.FitPoints, AnalysisImpossible);
     // Such a test still saves, marked as analysis impossible.
     QVERIFY(TestFileText(r).contains(QStringLiteral("\r\n1,2,0,999\r\n")));
+}
+
+using Windows = QList<QList<double>>; // first reading, last reading, ds', intercept, r2 (NaN: none)
+
+void TestAnalysis::details_data()
+{
+    QTest::addColumn<float>("minutes");
+    QTest::addColumn<float>("bottom");
+    QTest::addColumn<std::vector<Reading>>("readings");
+    QTest::addColumn<Windows>("windows");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QList<double>>("slopes"); // |ds'| for 3, 4, ... fit points; 0 where that fit fails
+    const double nan = std::nan("");
+    const int none = int(FitFailure::None);
+    // Method 1, t' = 10^0 .. 10^5: s' falls 50 cm a power of ten, so every window is the same line.
+    const std::vector<Reading> line{{1, 3.0f},    {10, 2.5f},   {100, 2.0f},
+                                    {1000, 1.5f}, {1e4f, 1.0f}, {1e5f, 0.5f}};
+    QTest::newRow("perfect line: r2 1, the first window wins the tie")
+        << 10.0f << 4.0f << line << Windows{{1, 4, -50, 300, 1}, {2, 5, -50, 300, 1}, {3, 6, -50, 300, 1}}
+        << 0 << none << QList<double>{50, 50, 50, 50};
+    // The last reading falls 100 cm instead of 50: the last window becomes the steepest. For x = 2..5
+    // and y = 200, 150, 100, 0: Lxx = 5, Lxy = -325, Lyy = 21875, so ds' = -65, a = 112.5 + 65 x 3.5.
+    std::vector<Reading> outlier = line;
+    outlier[5].level = 0.0f;
+    QTest::newRow("one outlier moves the chosen window")
+        << 10.0f << 4.0f << outlier
+        << Windows{{1, 4, -50, 300, 1}, {2, 5, -50, 300, 1}, {3, 6, -65, 340, 325.0 * 325 / (5 * 21875.0)}}
+        << 2 << none << QList<double>{75, 65, 60, 1000 / 17.5};
+    // The outlier marked to be ignored; a middle reading ignored too: windows span its neighbours.
+    std::vector<Reading> skipped = outlier;
+    skipped[5].ignore = 1;
+    skipped[2] = {100, 9.9f, 1};
+    skipped.push_back({1e6f, 0.0f});
+    QTest::newRow("ignored readings are skipped")
+        << 10.0f << 4.0f << skipped << Windows{{1, 5, -50, 300, 1}, {2, 7, -50, 300, 1}} << 0 << none
+        << QList<double>{50, 50, 50};
+    QTest::newRow("flat: no r2, none chosen")
+        << 10.0f << 4.0f << std::vector<Reading>{{1, 2.0f}, {10, 2.0f}, {100, 2.0f}, {1000, 2.0f}}
+        << Windows{{1, 4, 0, 200, nan}} << -1 << int(FitFailure::Flat) << QList<double>{0, 0};
+    QTest::newRow("too few readings for four points")
+        << 10.0f << 4.0f << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {100, 2.0f}} << Windows{} << -1
+        << int(FitFailure::TooFewReadings) << QList<double>{50};
+    QTest::newRow("t'=0") << 10.0f << 4.0f
+                          << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}}
+                          << Windows{} << -1 << int(FitFailure::AbscissaNotPositive) << QList<double>{0, 0};
+    // x = 0, 1, 1, 1 and y = 300, 250, 200, 150: Lxx = 0.75, Lxy = -75, Lyy = 12500. The five points
+    // together make one sound window: x = 0, 1, 1, 1, 1 against 300 .. 100 gives ds' = -100 / 0.8.
+    QTest::newRow("equal abscissae after a sound window")
+        << 10.0f << 4.0f << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {10, 2.0f}, {10, 1.5f}, {10, 1.0f}}
+        << Windows{{1, 4, -100, 300, 75.0 * 75 / (0.75 * 12500)}} << 0 << int(FitFailure::EqualAbscissas)
+        << QList<double>{0, 0, 125};
+    QTest::newRow("no pumping time") << 0.0f << 4.0f << line
+                                     << Windows{{1, 4, -50, 300, 1}, {2, 5, -50, 300, 1}, {3, 6, -50, 300, 1}}
+                                     << 0 << int(FitFailure::NoPumpingTime) << QList<double>{0, 0, 0, 0};
+    QTest::newRow("no interval length")
+        << 10.0f << 2.0f << line << Windows{{1, 4, -50, 300, 1}, {2, 5, -50, 300, 1}, {3, 6, -50, 300, 1}}
+        << 0 << int(FitFailure::NoConductivity) << QList<double>{0, 0, 0, 0};
+}
+
+void TestAnalysis::details()
+{
+    QFETCH(float, minutes);
+    QFETCH(float, bottom);
+    QFETCH(std::vector<Reading>, readings);
+    QFETCH(Windows, windows);
+    QFETCH(int, chosen);
+    QFETCH(int, failure);
+    QFETCH(QList<double>, slopes);
+    TestRecord r = makeRecord(1, minutes, 60, 2, bottom, readings);
+    AnalysisResult a;
+    DeriveFromRecord(r, a);
+    const AnalysisDetails d = AnalyseInDetail(r, a);
+
+    QCOMPARE(int(d.fit.windows.size()), int(windows.size()));
+    for (size_t i = 0; i < d.fit.windows.size(); ++i) {
+        const FitWindow &w = d.fit.windows[i];
+        const QList<double> &e = windows[qsizetype(i)];
+        QCOMPARE(w.firstReading, int(e[0]));
+        QCOMPARE(w.lastReading, int(e[1]));
+        QVERIFY2(std::fabs(w.deltaS - e[2]) < 1e-9, qPrintable(QString::number(w.deltaS)));
+        QVERIFY2(std::fabs(w.intercept - e[3]) < 1e-9, qPrintable(QString::number(w.intercept)));
+        if (std::isnan(e[4]))
+            QVERIFY(std::isnan(w.r2));
+        else
+            QVERIFY2(std::fabs(w.r2 - e[4]) < 1e-12, qPrintable(QString::number(w.r2, 'g', 17)));
+    }
+    QCOMPARE(d.fit.chosen, chosen);
+    QCOMPARE(int(d.fit.failure), failure);
+    QCOMPARE(d.fitted, failure == int(FitFailure::None));
+    QCOMPARE(FitFailureText(d.fit.failure).isEmpty(), d.fitted);
+
+    // The k of every count by the same rule: 2.3 x 100 cm3/s / (12.56636 x 200 cm x |ds'|).
+    QCOMPARE(int(d.byFitPoints.size()), int(slopes.size()));
+    for (qsizetype i = 0; i < slopes.size(); ++i) {
+        const FitPointsConductivity &c = d.byFitPoints[size_t(i)];
+        QCOMPARE(c.fitPoints, FirstSensitivityFitPoints + int(i));
+        if (slopes[i] == 0)
+            QVERIFY(std::isnan(c.conductivity));
+        else
+            QCOMPARE(float(c.conductivity), float(230.0 / (12.56636 * 200 * slopes[i])));
+    }
+
+    // Nothing about the test's own fit changes with the details asked for.
+    TestRecord plain = r;
+    AnalysisResult plainResult = a;
+    QCOMPARE(FitRecovery(plain, plainResult), d.fitted);
+    QCOMPARE(plain.FitPoints, d.record.FitPoints);
+    QCOMPARE(plain.KMantissaText, d.record.KMantissaText);
+    QCOMPARE(plain.KExponentText, d.record.KExponentText);
+    QCOMPARE(plainResult.DeltaS, d.result.DeltaS);
+    QCOMPARE(plainResult.Intercept, d.result.Intercept);
+    QCOMPARE(plainResult.Conductivity, d.result.Conductivity);
+    QCOMPARE(r.FitPoints, 4.0f); // the record given is a copy
+}
+
+void TestAnalysis::sensitivityStopsAtTen()
+{
+    std::vector<Reading> many;
+    for (int i = 0; i < 14; ++i)
+        many.push_back({std::pow(10.0f, float(i) / 4), 5.0f - 0.125f * float(i)});
+    many[3].ignore = 1;
+    TestRecord r = makeRecord(1, 10, 60, 2, 4, many);
+    AnalysisResult a;
+    DeriveFromRecord(r, a);
+    QCOMPARE(UsableReadingCount(r), 13);
+    const std::vector<FitPointsConductivity> row = ConductivityByFitPoints(r, a);
+    QCOMPARE(int(row.size()), 8);
+    QCOMPARE(row.front().fitPoints, 3);
+    QCOMPARE(row.back().fitPoints, 10);
+}
+
+void TestAnalysis::markedTestIsNotFitted()
+{
+    TestRecord r = makeRecord(1, 10, 60, 2, 4, fiftyPerDecade(), AnalysisImpossible);
+    AnalysisResult a;
+    DeriveFromRecord(r, a);
+    const AnalysisDetails d = AnalyseInDetail(r, a);
+    QVERIFY(!d.fitted);
+    QCOMPARE(d.fit.failure, FitFailure::MarkedImpossible);
+    QVERIFY(d.fit.windows.empty());
+    QVERIFY(d.byFitPoints.empty());
+    QVERIFY(!FitFailureText(d.fit.failure).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)

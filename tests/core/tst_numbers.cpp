@@ -97,6 +97,15 @@ void TestNumbers::parseNumber_data()
     QTest::newRow("too large") << "1e400" << false << 0.0;
     QTest::newRow("huge exponent") << "1e99999999999999999999" << false << 0.0;
     QTest::newRow("too small reads 0") << "1e-400" << true << 0.0;
+    QTest::newRow("plus sign") << "+2.25" << true << 2.25;
+    QTest::newRow("minus and point") << "-.5" << true << -0.5;
+    QTest::newRow("point last") << "5." << true << 5.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("two signs") << "--5" << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("point alone") << "." << false << 0.0;
+    QTest::newRow("full-width digit") << "１" << false << 0.0;
+    QTest::newRow("forty digits") << "1234567890123456789012345678901234567890" << true << 1.2345678901234568e39;
 }
 
 void TestNumbers::parseNumber()

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,6 +108,9 @@ private slots:
     void badInputs_data();
     void badInputs();
     void missingAndInvalidFiles();
+    void notRegularFiles();
+    void longTextFieldsCut_data();
+    void longTextFieldsCut();
     void writerRefuses_data();
     void writerRefuses();
     void failedWriteLeavesOldFile();
@@ -584,6 +588,72 @@ void TestTestFile::missingAndInvalidFiles()
     }
 }
 
+// A FIFO named like a test file would hold the reader for ever, a folder or a device is no test file:
+// each fails at once with its own reason, the record as it was.
+void TestTestFile::notRegularFiles()
+{
+    const QString fifo = tmp_.filePath(QStringLiteral("BH9-00.HYT"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString link = tmp_.filePath(QStringLiteral("BH9-01.HYT"));
+    QVERIFY(QFile::link(fifo, link));
+    const TestRecord before = busyRecord();
+    for (const QString &path : {fifo, link, tmp_.path(), QStringLiteral("/dev/null")}) {
+        TestRecord r = before;
+        const TestFileReadResult res = ReadTestFile(path, r);
+        QVERIFY(!res.ok);
+        QVERIFY2(res.error.contains(QStringLiteral("通常のファイルでない")) && res.error.contains(path),
+                 qPrintable(res.error));
+        QVERIFY(sameRecord(r, before));
+    }
+    QFile::remove(link);
+    QFile::remove(fifo);
+}
+
+// A text field longer than the windows and the page show is cut when it is read, in every variant.
+void TestTestFile::longTextFieldsCut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("survey");
+    QTest::addColumn<QString>("borehole");
+    QTest::addColumn<QString>("notes");
+    const QString longSurvey = QString(300, u'調'), longBorehole = QString(150, u'B') + QStringLiteral("-1");
+    // Notes cut inside a line break keep no half of it.
+    const QString longNotes = QString(MaxNotesLength - 1, u'記') + QStringLiteral("\r\n") + QString(50, u'x');
+    const QString rows = QStringLiteral("0,0\n10,60\n1,4,0\n2,3,0\n3,2,0\n4,1.5,0\n");
+    QTest::newRow("HYT002") << cp932(QStringLiteral(
+                                         "\"HYT002\",\"%1\"\n\"%2\",2,4,1,5\n2,4,0,4\n0,\"\",\"\",\"\"\n"
+                                         "\"re\",\"se\",\"r\",\"ve\"\n\"%3\"\n")
+                                         .arg(longSurvey, longBorehole, longNotes) +
+                                     rows)
+                            << longSurvey.left(MaxSurveyNameLength) << longBorehole.left(MaxBoreholeNoLength)
+                            << QString(MaxNotesLength - 1, u'記');
+    QTest::newRow("headerless")
+        << cp932(longBorehole + QStringLiteral(",2,4,1,5,2,2,0,4\n0,0\n10,60\n1,4\n2,3\n\"%1\",\"%2\"\n")
+                                    .arg(longNotes, longSurvey))
+        << longSurvey.left(MaxSurveyNameLength) << longBorehole.left(MaxBoreholeNoLength)
+        << QString(MaxNotesLength - 1, u'記');
+    QTest::newRow("HYTM01")
+        << cp932(QStringLiteral("HYTM01\n%1\n\n2 4\n\n1 5\n\n10 60\nWL\n1 4\n2 3\nE\n").arg(longBorehole))
+        << QString() << longBorehole.left(MaxBoreholeNoLength) << DefaultNotes;
+}
+
+void TestTestFile::longTextFieldsCut()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, survey);
+    QFETCH(QString, borehole);
+    QFETCH(QString, notes);
+    const QString path = tmp_.filePath(QStringLiteral("long.HYT"));
+    QVERIFY(WriteFileBytes(path, bytes));
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, 0);
+    const TestFileReadResult res = ReadTestFile(path, r);
+    QVERIFY2(res.ok, qPrintable(res.error));
+    QCOMPARE(r.SurveyName, survey);
+    QCOMPARE(r.BoreholeNo, borehole);
+    QCOMPARE(r.Notes, notes);
+}
+
 void TestTestFile::writerRefuses_data()
 {
     QTest::addColumn<int>("field");
@@ -649,7 +719,7 @@ void TestTestFile::failedWriteLeavesOldFile()
     const QByteArray old = QByteArrayLiteral("old");
     QVERIFY(WriteFileBytes(path, old));
     TestRecord r = busyRecord();
-    r.Notes = QString(4000, u'記');
+    r.Notes = QString(MaxNotesLength, u'記'); // the longest notes a file keeps, twice the limit in bytes
 
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);

@@ -14,6 +14,7 @@
 #include "settingsfile.h"
 #include "stratumfile.h"
 #include "testfile.h"
+#include "testsupport.h"
 #include "textfile.h"
 #include "textlist.h"
 
@@ -26,11 +27,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Fault)
 
 namespace {
+
+using TestSupport::FileBytes;
 
 const QByteArray Earlier = QByteArrayLiteral("\"earlier\",\"contents\"\r\n").repeated(20);
 
@@ -106,6 +113,10 @@ private slots:
     void programFolder();
     void symlinkTargets();
     void folderAsTarget();
+    void specialFileTargets();
+    void ownerAndGroupKept();
+    void longNames_data();
+    void longNames();
 };
 
 void TestWriterFaults::initTestCase()
@@ -466,6 +477,107 @@ void TestWriterFaults::folderAsTarget()
     QVERIFY(QDir(folder).isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("HYTLIST.DAT")});
+}
+
+// A FIFO, a link to one and a device node are written into as they are, never replaced nor removed.
+void TestWriterFaults::specialFileTargets()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(QFile::link(fifo, link));
+    for (const QString &target : {fifo, link}) {
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QString error;
+        QVERIFY2(WriteFileAtomically(target, "through\r\n", &error), qPrintable(error));
+        char got[32] = {};
+        QCOMPARE(::read(reader, got, sizeof got), ssize_t(9));
+        ::close(reader);
+        QCOMPARE(QByteArray(got), QByteArray("through\r\n"));
+        struct stat st
+        {
+        };
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    // A node like /dev/full, made here so that no system file is at stake: the write fails and says why.
+    const QString full = dir.filePath(QStringLiteral("full"));
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        QSKIP("device nodes cannot be made here (not root)");
+    QString error;
+    QVERIFY(!WriteFileAtomically(full, Earlier, &error));
+    QVERIFY2(error.contains(full) && error.contains(ReasonOf(Fault::FullDisk)), qPrintable(error));
+    struct stat st
+    {
+    };
+    QCOMPARE(::lstat(QFile::encodeName(full).constData(), &st), 0);
+    QVERIFY(S_ISCHR(st.st_mode));
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .size(),
+             3);
+}
+
+// A replaced file keeps its owner, group and permissions, as far as the process may set them.
+void TestWriterFaults::ownerAndGroupKept()
+{
+    if (::geteuid() != 0) QSKIP("only root can give a file to another owner");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("theirs.HYT"));
+    QVERIFY(WriteFileAtomically(path, Earlier));
+    const uid_t owner = 65534; // nobody
+    const gid_t group = 65534;
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, group), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    QString error;
+    QVERIFY2(WriteTestFile(path, ListFixtures::pumpingTest(), &error), qPrintable(error));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_uid, owner);
+    QCOMPARE(st.st_gid, group);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QVERIFY(FileBytes(path) != Earlier);
+}
+
+// Names up to the longest the file system takes can be made and replaced; no temporary name is left.
+void TestWriterFaults::longNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("249 bytes") << QString(245, u'a') + QStringLiteral(".HYT");
+    QTest::newRow("255 bytes") << QString(251, u'b') + QStringLiteral(".HYT");
+    QTest::newRow("83 Japanese characters, 253 bytes")
+        << QString(83, u'試') + QStringLiteral(".txt"); // 249 + 4 bytes in UTF-8
+}
+
+void TestWriterFaults::longNames()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QString error;
+    QVERIFY2(WriteFileAtomically(path, Earlier, &error), qPrintable(error));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+    QVERIFY2(WriteFileAtomically(path, "replaced\r\n", &error), qPrintable(error));
+    QCOMPARE(FileBytes(path), QByteArray("replaced\r\n"));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0604));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
+    // Through a link with a short name, too.
+    const QString link = dir.filePath(QStringLiteral("short"));
+    QVERIFY(QFile::link(path, link));
+    QVERIFY2(WriteFileAtomically(link, "again\r\n", &error), qPrintable(error));
+    QCOMPARE(FileBytes(path), QByteArray("again\r\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_MAIN(TestWriterFaults)

@@ -323,12 +323,15 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
 
     const QString windowList = data.filePath(QStringLiteral("window-list.txt"));
     const QString windowComment = data.filePath(QStringLiteral("window-comment.txt"));
-    // Names chosen without an extension are saved with the filter's ".txt".
+    const QString windowCsv = data.filePath(QStringLiteral("window-list.csv"));
+    // Names chosen without an extension are saved with the filter's own.
     dialogs->choose(windowList.chopped(4));
     dialogs->choose(windowComment.chopped(4));
+    dialogs->choose(windowCsv.chopped(4));
     click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
     click(child<QPushButton>(QStringLiteral("CmdComTxt")));
-    QCOMPARE(proposedNames(*dialogs), QStringList({QString(), QStringLiteral("Comment.txt")}));
+    click(child<QPushButton>(QStringLiteral("CmdCsv")));
+    QCOMPARE(proposedNames(*dialogs), QStringList({QString(), QStringLiteral("Comment.txt"), QString()}));
     QCOMPARE(list.LineCount, 3);
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
 
@@ -350,6 +353,17 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
     const QByteArray commentBytes = FileBytes(windowComment);
     QVERIFY(commentBytes.contains(TestSupport::Cp932Bytes(QStringLiteral("水頭は上位区間より"))));
     QCOMPARE(FileBytes(cliComment), commentBytes);
+
+    const QString cliCsv = data.filePath(QStringLiteral("cli-list.csv"));
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection, QStringLiteral("--per-metre"),
+                      QStringLiteral("-o"), cliCsv}),
+             0);
+    const QByteArray csvBytes = FileBytes(windowCsv);
+    QVERIFY(csvBytes.startsWith("\xEF\xBB\xBF孔番,"));
+    QVERIFY(csvBytes.contains("(l/min/m)"));
+    QVERIFY(csvBytes.contains(",砂質土～礫混り土,"));
+    QCOMPARE(csvBytes.count("\r\n"), 4);
+    QCOMPARE(FileBytes(cliCsv), csvBytes);
 }
 
 void TestIchiranHyo::fileThatCannotBeCreated()

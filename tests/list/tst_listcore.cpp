@@ -1,6 +1,8 @@
 // The result list without its window: list lines, the text result list, the comment text, the
 // stratum lookup, the selection file and the walk over numbered test files.
+#include "analyzecommand.h"
 #include "comment.h"
+#include "csvlist.h"
 #include "evaluation.h"
 #include "fixtures.h"
 #include "listcommand.h"
@@ -12,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -100,8 +104,16 @@ private slots:
     void seriesGivesLinesInOrder();
     void zeroPumpingTimeAndZeroLength();
     void moreFilesThanTheTablesHold();
+    void eachFileListedAsAlone();
+    void hugeBoreholeNumbersKeepTheListSmall();
     void commandLineTakesRelativeFoldersFromTheCurrentFolder();
     void commandLineUsage();
+    void csvField_data();
+    void csvField();
+    void conductivityNumber_data();
+    void conductivityNumber();
+    void csvSeriesByteForByte();
+    void csvHasTheTextListsRowsAndStop();
 };
 
 void TestListCore::rateColumn_data()
@@ -593,6 +605,134 @@ void TestListCore::zeroPumpingTimeAndZeroLength()
     QCOMPARE(comment.count(QStringLiteral("揚水量は1.50(l/min)とそれほど多くない。")), 1);
 }
 
+void TestListCore::csvField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << QStringLiteral("No.1") << QStringLiteral("No.1");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blanks stay unquoted") << QStringLiteral(" 砂 礫 ") << QStringLiteral(" 砂 礫 ");
+    QTest::newRow("comma") << QStringLiteral("砂,礫") << QStringLiteral("\"砂,礫\"");
+    QTest::newRow("quote") << QStringLiteral("粘土\"A\"") << QStringLiteral("\"粘土\"\"A\"\"\"");
+    QTest::newRow("line break") << QStringLiteral("a\r\nb") << QStringLiteral("\"a\r\nb\"");
+}
+
+void TestListCore::csvField()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(CsvField(text), field);
+}
+
+void TestListCore::conductivityNumber_data()
+{
+    QTest::addColumn<QString>("mantissa");
+    QTest::addColumn<QString>("exponent");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("1.63E-04") << "1.63"
+                              << "-4"
+                              << "1.63E-04";
+    QTest::newRow("mantissa rounded up to ten") << "10.00"
+                                                << "-5"
+                                                << "1.00E-04";
+    QTest::newRow("exponent of two digits") << "2.50"
+                                            << "-12"
+                                            << "2.50E-12";
+    QTest::newRow("positive exponent") << "3.00"
+                                       << "0"
+                                       << "3.00E+00";
+}
+
+void TestListCore::conductivityNumber()
+{
+    QFETCH(QString, mantissa);
+    QFETCH(QString, exponent);
+    QFETCH(QString, number);
+    QCOMPARE(ConductivityNumberText(mantissa, exponent), number);
+    QCOMPARE(number.toDouble(), (mantissa + u'E' + exponent).toDouble());
+}
+
+// Three tests: a pumping test, an injection test whose borehole number holds a comma, one marked as not
+// analysable. The stratum names (in memory: the row's stratum file does not exist) hold a comma and
+// double quotes.
+void TestListCore::csvSeriesByteForByte()
+{
+    QTemporaryDir data;
+    writeTest(data.filePath(QStringLiteral("S-00.HYT")), pumpingTest());
+    TestRecord injection = pumpingTest();
+    injection.BoreholeNo = QStringLiteral("No,2");
+    injection.TestKind = 1;
+    injection.DepthTop = 12.0f;
+    injection.DepthBottom = 14.0f;
+    writeTest(data.filePath(QStringLiteral("S-01.HYT")), injection);
+    TestRecord marked = pumpingTest();
+    marked.FitPoints = AnalysisImpossible;
+    writeTest(data.filePath(QStringLiteral("S-03.HYT")), marked);
+
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.strata.table.StratumDepth[0] = 11.0f;
+    f.strata.table.StratumName[0] = QStringLiteral("砂,礫");
+    f.strata.table.StratumDepth[1] = 20.0f;
+    f.strata.table.StratumName[1] = QStringLiteral("粘土\"混り\"");
+    f.boxes.rows[0] = {data.path(), QStringLiteral("S-"), data.filePath(QStringLiteral("none.CLM"))};
+    EvaluateResultList(1, f.run);
+    QCOMPARE(f.list.LineCount, 3);
+    // The pumping test's k as the text list shows it: 25 cm3/s over 200 cm, the first window's
+    // ds' of 195.9 cm, so k = 57.5 / (12.56636 x 200 x 195.9) = 1.17E-04.
+    QCOMPARE(f.list.Lines[0][ColKMantissa] + f.list.Lines[0][ColKExponent], QStringLiteral("1.17×10-4"));
+
+    const QString folder = data.path() + u'/';
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "孔番,試験深度上端 (GL-m),試験深度下端 (GL-m),試験,揚(注)水量 (l/min),透水係数 k (cm/sec),"
+        "試験前水位 (GL-m),平衡水位 (GL-m),回復水位 (GL-m),地層区分,ファイル\r\n"
+        "No.1,10.00,12.00,揚水,1.500,1.17E-04,3.00,3.45,4.56,\"砂,礫～粘土\"\"混り\"\"\"," +
+        (folder + QStringLiteral("S-00.HYT")).toUtf8() +
+        "\r\n"
+        "\"No,2\",12.00,14.00,注水,1.500,1.17E-04,3.00,3.45,4.56,\"粘土\"\"混り\"\"\"," +
+        (folder + QStringLiteral("S-01.HYT")).toUtf8() +
+        "\r\n"
+        "No.1,10.00,12.00,揚水,1.500,,3.00,3.45,4.56,\"砂,礫～粘土\"\"混り\"\"\"," +
+        (folder + QStringLiteral("S-03.HYT")).toUtf8() + "\r\n";
+    const QString path = data.filePath(QStringLiteral("list.csv"));
+    QVERIFY(WriteCsvResultList(path, f.list, false));
+    QCOMPARE(FileBytes(path), expected);
+
+    // Per metre: the rate over the 2 m interval and its unit in the header.
+    f.session.PerMetreRate = 1;
+    EvaluateResultList(1, f.run);
+    const QByteArray perMetre = CsvResultListBytes(f.list, true);
+    QVERIFY(perMetre.contains("揚(注)水量 (l/min/m)"));
+    QVERIFY(perMetre.contains("\r\nNo.1,10.00,12.00,揚水,0.750,1.17E-04,"));
+}
+
+// The rows, the 201-line stop and its warning are the text list's.
+void TestListCore::csvHasTheTextListsRowsAndStop()
+{
+    QTemporaryDir data;
+    const QString text = TestFileText(pumpingTest());
+    for (int n = 0; n <= 99; ++n)
+        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("M-%1.HYT").arg(n, 2, 10, QChar(u'0'))), text));
+    QVERIFY(WriteCp932File(
+        data.filePath(QStringLiteral("HYTLIST.DAT")),
+        QStringLiteral("\"題\"\r\n\"%1\",\"M-\",\"\"\r\n\"%1\",\"M-\",\"\"\r\n\"%1\",\"M-\",\"\"\r\n")
+            .arg(data.path())));
+    const QString csv = data.filePath(QStringLiteral("list.csv"));
+    const QString txt = data.filePath(QStringLiteral("list.txt"));
+    const QString selection = data.filePath(QStringLiteral("HYTLIST.DAT"));
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection, QStringLiteral("-o"), csv}), 0);
+    QCOMPARE(RunList({QStringLiteral("--selection"), selection, QStringLiteral("-o"), txt}), 0);
+    const QList<QByteArray> rows = FileBytes(csv).split('\n');
+    QString listText;
+    QVERIFY(ReadCp932File(txt, &listText));
+    QCOMPARE(rows.size() - 2, MaxListLines); // the header, then one row a line; nothing after the last CR LF
+    QCOMPARE(int(listText.count(QStringLiteral("\r\n"))) - 3, MaxListLines);
+    QVERIFY(rows[1].endsWith(QStringLiteral("/M-00.HYT\r").toUtf8()));
+    QVERIFY(rows[MaxListLines].endsWith(QStringLiteral("/M-00.HYT\r").toUtf8())); // row 2's first file
+}
+
 void TestListCore::moreFilesThanTheTablesHold()
 {
     QTemporaryDir data;
@@ -613,6 +753,78 @@ void TestListCore::moreFilesThanTheTablesHold()
     QCOMPARE(leftOut, 500 - MaxCommentIntervals);
     QCOMPARE(comment.count(QStringLiteral("\r\n")), MaxCommentIntervals + 1);
     QCOMPARE(f.list.LineCount, MaxListLines); // the comment leaves the list line table alone
+}
+
+// An "HYTM01" file carries no fit points and no method, a headerless one no method: after a file whose
+// fit failed (and of the other method) each is listed and worded as the command-line analysis of that
+// file alone gives it, with the method the program started with.
+void TestListCore::eachFileListedAsAlone()
+{
+    QTemporaryDir data;
+    TestRecord failed = pumpingTest();
+    failed.Method = 1;
+    TestSupport::SetReadings(failed, {{1, 6.0f}, {2, 5.5f}, {3, 5.2f}}); // three readings, four fit points
+    writeTest(data.filePath(QStringLiteral("S-00.HYT")), failed);
+    for (const auto &[number, example] : {std::pair{1, "old-hytm01.HYT"}, std::pair{2, "old-headerless.HYT"}})
+        QVERIFY(QFile::copy(QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(example),
+                            data.filePath(QStringLiteral("S-%1.HYT").arg(number, 2, 10, QChar(u'0')))));
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.session.StartMethod = 1;
+    f.session.test.Method = f.session.test.DefaultMethod = 0; // a method button chosen since
+    f.boxes.rows[0] = {data.path(), QStringLiteral("S-"), QString()};
+    EvaluateResultList(1, f.run);
+    QCOMPARE(f.list.LineCount, 3);
+    QCOMPARE(f.list.Lines[0][ColKMantissa], QStringLiteral("    －  "));
+    const QString comment = MakeCommentText(f.run);
+    for (int n : {1, 2}) {
+        AnalyzeOptions alone;
+        alone.defaultMethod = 1;
+        bool read = false;
+        const QJsonObject o =
+            QJsonDocument::fromJson(
+                AnalyzeFile(data.filePath(QStringLiteral("S-%1.HYT").arg(n, 2, 10, QChar(u'0'))), alone,
+                            &read))
+                .object();
+        QVERIFY(read);
+        QVERIFY(o["analysable"].toBool());
+        const ListLine &line = f.list.Lines[static_cast<size_t>(n)];
+        QCOMPARE(line[ColKMantissa], o["k_mantissa_text"].toString() + QStringLiteral("×10"));
+        QCOMPARE(line[ColKExponent], o["k_exponent_text"].toString());
+        QVERIFY(comment.contains(o["k_mantissa_text"].toString() + QStringLiteral("×10") +
+                                 o["k_exponent_text"].toString()));
+    }
+    // After the run the record holds the last file read.
+    QCOMPARE(f.session.test.Method, int16_t(1));
+}
+
+// A borehole number of a megabyte in every file is cut when read: each line of the text list keeps
+// the width of the cut number, and the list grows by one such line a file.
+void TestListCore::hugeBoreholeNumbersKeepTheListSmall()
+{
+    QTemporaryDir data;
+    TestRecord r = pumpingTest();
+    r.BoreholeNo = QString(1024 * 1024, u'B');
+    const QString text = TestFileText(r);
+    QVERIFY(!text.isEmpty());
+    QList<qsizetype> sizes;
+    for (int files = 1; files <= 3; ++files) {
+        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("H-%1.HYT").arg(files - 1, 2, 10, QChar(u'0'))),
+                               text));
+        RunFixture f;
+        QTemporaryDir app;
+        f.session.AppFolder = app.path();
+        f.boxes.rows[0] = {data.path(), QStringLiteral("H-"), QString()};
+        EvaluateResultList(1, f.run);
+        QCOMPARE(f.list.LineCount, files);
+        QCOMPARE(f.list.BoreholeWidth, int(MaxBoreholeNoLength));
+        const QString list = TextResultListText(f.list, false);
+        for (const QString &line : list.split(QStringLiteral("\r\n")))
+            QVERIFY(line.size() <= MaxBoreholeNoLength + 70);
+        sizes << list.size();
+    }
+    QCOMPARE(sizes[2] - sizes[1], sizes[1] - sizes[0]);
 }
 
 void TestListCore::commandLineTakesRelativeFoldersFromTheCurrentFolder()

@@ -1,22 +1,28 @@
 // The list preview driven by its buttons: paging, printing the shown page and all pages (each a
-// document of its own), a new evaluation while it is open, and its hand-over from the list window.
+// document of its own, named for the queue), a new evaluation while it is open, the zoom, and its
+// hand-over from the list window.
 #include "../batch/queuejobs.h"
+#include "../support/laptopscreen.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "ichiranhyo.h"
 #include "listpages.h"
+#include "pageview.h"
 #include "printerlayer.h"
 #include "printersurface.h"
 #include "resultlistpreview.h"
 #include "session.h"
 #include "stratumfile.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QUuid>
 
 namespace {
@@ -33,11 +39,18 @@ public:
     {
         documents << recorded();
         modes << ScaleMode();
+        names << m_name;
+        m_name.clear();
         clearRecorded();
         ImageSurface::EndDoc();
     }
+    void DocName(const QString &name) override { m_name = name; }
     QList<QList<DrawnItem>> documents;
     QList<int> modes;
+    QStringList names; // of the documents, as the print queue gets them
+
+private:
+    QString m_name;
 };
 
 void fill(ListState &list, int lines)
@@ -199,6 +212,16 @@ private slots:
         QVERIFY(texts(page).contains(list.ListTitle));
         QVERIFY(boreholes(page).isEmpty());
         QCOMPARE(printer->modes[0], 6);
+        QCOMPARE(printer->names, QStringList{"表 簡易揚水試験結果一覧 (1/0)"});
+    }
+
+    void untitledListPagesAreNamedAsTheList()
+    {
+        list.ListTitle = QStringLiteral("　 ");
+        open(39);
+        click(3);
+        list.ListTitle = DefaultListTitle;
+        QCOMPARE(printer->names, QStringList({"一覧表 (1/2)", "一覧表 (2/2)"}));
     }
 
     void printAllMakesOneDocumentAPage()
@@ -221,6 +244,10 @@ private slots:
         click(2);
         QCOMPARE(printer->documents.size(), 3);
         QVERIFY(texts(printer->documents[2]).contains("(2/2)"));
+        // Each document is named by the list's title and its page.
+        QCOMPARE(printer->names,
+                 QStringList({"表 簡易揚水試験結果一覧 (1/2)", "表 簡易揚水試験結果一覧 (2/2)",
+                              "表 簡易揚水試験結果一覧 (2/2)"}));
         click(0);
         QCOMPARE(pageText(), QString("(1/2)"));
         QVERIFY(frame(shown())->drawWidth == 2);
@@ -293,6 +320,51 @@ private slots:
         QCOMPARE(owner.first()->x, -24.0);
     }
 
+    void zoomFollowsThePages()
+    {
+        open(76);
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        PageView &page = preview->pageView();
+        auto &picture = dynamic_cast<ImageSurface &>(preview->previewSurface());
+        QCOMPARE(page.zoom(), 1.0);
+        QCOMPARE(page.picture(), picture.image());
+        // The zoom in Japanese, on buttons and in the page's context menu.
+        QStringList menu;
+        for (const QAction *a : page.actions())
+            menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(menu, QStringList({"拡大", "縮小", "-", "幅に合わせる", "ページ全体"}));
+        QCOMPARE(preview->findChild<QToolButton *>("FitWidth")->text(), QStringLiteral("幅"));
+        QCOMPARE(preview->findChild<QToolButton *>("FitWholePage")->toolTip(),
+                 QStringLiteral("用紙全体を表示 (Ctrl + 0)"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        TurnWheel(page.viewport(), QPoint(40, 40), 1);
+        QCOMPARE(page.zoom(), 1.5625);
+        // The next page is drawn at the zoom shown, anew at its size.
+        click(1);
+        QCOMPARE(pageText(), QString("(2/2)"));
+        QCOMPARE(page.zoom(), 1.5625);
+        const QSize size(int(std::lround(page.pageSize().width() * 1.5625)),
+                         int(std::lround(page.pageSize().height() * 1.5625)));
+        ImageSurface expected(size, preview->screen()->logicalDotsPerInchX(), 1,
+                              preview->palette().color(QPalette::Window));
+        expected.ScaleWidth(printer->Width() / TwipsPerInch * MmPerInch); // the paper in millimetres
+        expected.ScaleHeight(printer->Height() / TwipsPerInch * MmPerInch);
+        ListPageState zoomed = preview->pageState();
+        zoomed.ListFontScale *= 1.5625;
+        DrawListPage(expected, zoomed, list, session.PerMetreRate, session.OwnerLine);
+        QCOMPARE(page.picture(), expected.image());
+        // The preview's own picture and the printed page do not change with the zoom.
+        QCOMPARE(picture.image().size(), page.pageSize());
+        click(2);
+        for (const DrawnItem &i : printer->documents.last())
+            if (i.text == "B38") QCOMPARE(i.fontSize, 10.0);
+        QTest::mouseClick(preview->findChild<QToolButton *>("FitWholePage"), Qt::LeftButton);
+        QCOMPARE(page.zoom(), 1.0);
+        QCOMPARE(page.picture(), picture.image());
+    }
+
     void closeButtonCloses()
     {
         open(1);
@@ -306,14 +378,17 @@ private slots:
         REQUIRE_CUPS_TEST_QUEUE();
         PrinterLayer layer;
         QVERIFY(layer.selectPrinter(TestQueue));
-        const QString title = "hytrace-listpages-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        layer.printer().setDocName(title);
+        // Other tests print on the same queue at the same time: the jobs are known by the list's title.
+        const QString title = "一覧 " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        list.ListTitle = title;
+        const auto restoreTitle = qScopeGuard([this] { list.ListTitle = DefaultListTitle; });
         fill(list, 76);
         preview = new ResultList(session, list, std::make_unique<PrinterSurface>(layer));
         preview->openPreview();
         click(3);
-        // Two pages, two jobs.
-        EXPECT_TEST_QUEUE_JOBS(title, 2);
+        // Two pages, two jobs, named by the title and the page.
+        EXPECT_TEST_QUEUE_JOBS(title + " (1/2)", 1);
+        EXPECT_TEST_QUEUE_JOBS(title + " (2/2)", 1);
     }
 
     void listWindowHandsOver()
@@ -349,5 +424,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResultList)
+LAPTOP_SCREEN_TEST_MAIN(TestResultList)
 #include "tst_resultlist.moc"

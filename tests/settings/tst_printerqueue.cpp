@@ -181,7 +181,7 @@ void TestPrinterQueue::printsTheSavedChoice()
 
     const QString title =
         QStringLiteral("hytrace-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    layer.printer().setDocName(title);
+    layer.setDocName(title);
     drawTestPage(layer);
 
     CupsJob job;

@@ -79,7 +79,47 @@ private slots:
     void failedWriteKeepsTheEarlierFile();
     void zeroPenWidths_data();
     void zeroPenWidths();
+    void settingsTextOrNot_data();
+    void settingsTextOrNot();
+    void penWidthsHeldWhenDrawing();
 };
+
+// A file named as the settings file on a command line must be one: a line that sets a known key.
+void TestSettingsFile::settingsTextOrNot_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isSettings");
+    Session s;
+    QTest::newRow("as written") << SettingsText(s) << true;
+    QTest::newRow("one known key") << QStringLiteral("LineWidth1=4\r\n") << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("a test file") << QStringLiteral("\"HYT002\",\"調査\"\r\n\"B-1\",2,4,1,5\r\n") << false;
+    QTest::newRow("unknown keys only") << QStringLiteral("Colour=red\r\nKEISANSIKI=1\r\n") << false;
+    QTest::newRow("a known key after the first empty line")
+        << QStringLiteral("x\r\n\r\nKeisanSiki=1\r\n") << false;
+}
+
+void TestSettingsFile::settingsTextOrNot()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isSettings);
+    QCOMPARE(IsSettingsText(text), isSettings);
+}
+
+// A pen far wider than the page can show is drawn at the widest usable width; the setting keeps its
+// value and is written back as it was read.
+void TestSettingsFile::penWidthsHeldWhenDrawing()
+{
+    QCOMPARE(UsablePenWidth(32767), MaxPenWidth);
+    QCOMPARE(UsablePenWidth(static_cast<int16_t>(MaxPenWidth + 1)), MaxPenWidth);
+    QCOMPARE(UsablePenWidth(static_cast<int16_t>(MaxPenWidth)), MaxPenWidth);
+    QCOMPARE(UsablePenWidth(3), 3);
+    QCOMPARE(UsablePenWidth(-32768), 1);
+    Session s;
+    ReadSettingsText(s, QStringLiteral("LineWidth1=32767\r\n"));
+    QCOMPARE(s.settings.LineWidth[1], int16_t(32767));
+    QVERIFY(SettingsText(s).contains(QStringLiteral("\r\nLineWidth1=32767\r\n")));
+}
 
 void TestSettingsFile::reading_data()
 {

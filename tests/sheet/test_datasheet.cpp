@@ -833,8 +833,8 @@ private slots:
         QCOMPARE(dotted, 14);
     }
 
-    // Widths and colours as a settings file may hold them: a pen is at least one pixel wide, and a
-    // colour number outside the palette draws black.
+    // Widths and colours as a settings file may hold them: a pen is at least one pixel and at most
+    // half a millimetre wide, and a colour number outside the palette draws black.
     void printedPensAndColoursFromTheSettings_data()
     {
         QTest::addColumn<QList<int>>("widths");
@@ -847,6 +847,9 @@ private slots:
         QTest::newRow("zero and negative widths, colours out of range")
             << QList<int>{0, -2, -32768, 0} << QList<int>{16, -1, 32767} << QList<int>{1, 1, 1, 1}
             << QList<QColor>{black, black, black};
+        QTest::newRow("widths far beyond the page: the widest usable pen")
+            << QList<int>{32767, 13, 12, 1000} << QList<int>{9, 12, 2} << QList<int>{12, 12, 12, 12}
+            << QList<QColor>{QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 128, 0)};
     }
     void printedPensAndColoursFromTheSettings()
     {

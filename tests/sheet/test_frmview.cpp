@@ -1,9 +1,12 @@
 // The data sheet preview: sizing from the printer's page, the A4 lock and the paper notice, the counts
-// from the main window, the tick after a failed analysis, one printed page per PrintDataSheet.
+// from the main window, the tick after a failed analysis, one printed page per PrintDataSheet, the
+// name of the print job, and the zoom on a laptop's screen.
+#include "../support/laptopscreen.h"
 #include "cupstestqueue.h"
 #include "dialogs.h"
 #include "entryform.h"
 #include "frmview.h"
+#include "pageview.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
@@ -12,16 +15,22 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -57,14 +66,27 @@ public:
     QCheckBox *check = nullptr;
 };
 
-int pdfPages(const QString &path)
+// A field of pdfinfo's report on the file; a null text when there is no such file or field.
+QString pdfInfo(const QString &path, const QString &field)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished()) return -1;
+    if (!p.waitForFinished()) return {};
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
+        if (line.startsWith(field + u':')) return line.mid(field.size() + 1).trimmed();
+    return {};
+}
+
+int pdfPages(const QString &path)
+{
+    const QString pages = pdfInfo(path, QStringLiteral("Pages"));
+    return pages.isNull() ? -1 : pages.toInt();
+}
+
+// The document's title as the PDF keeps it: the name the print job carried.
+QString pdfTitle(const QString &path)
+{
+    return pdfInfo(path, QStringLiteral("Title"));
 }
 
 QString pdfText(const QString &path)
@@ -73,6 +95,52 @@ QString pdfText(const QString &path)
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The sheet of the opening drawn as the preview draws it at a zoom, recording: the values derived
+// from the window's fill at the opening, the preview's scale times the zoom.
+std::unique_ptr<ImageSurface> sheetAt(const Session &opening, const WindowFill &fill, const FrmView &view,
+                                      double zoom)
+{
+    TestRecord test = opening.test;
+    AnalysisResult analysis = opening.analysis;
+    DeriveFromWindow(test, analysis, fill);
+    const qreal ratio = view.devicePixelRatioF();
+    const QSize size = view.pageView().pageSize();
+    auto surface = std::make_unique<ImageSurface>(
+        QSize(int(std::lround(std::lround(size.width() * zoom) * ratio)),
+              int(std::lround(std::lround(size.height() * zoom) * ratio))),
+        view.logicalDpiX() * ratio, ratio, view.palette().color(QPalette::Base));
+    surface->setRecording(true);
+    DrawDataSheet({*surface, test, analysis, opening.settings, opening.OwnerLine,
+                   static_cast<float>(view.surfaceScale() * zoom), PreviewLineWidths});
+    return surface;
+}
+
+// The height in logical pixels of the ink of the first number with two decimals the sheet drew (a
+// value of the tables), in the picture shown; where it lies comes from the recording of the same
+// drawing.
+double digitInkHeight(ImageSurface &recording, const QImage &picture)
+{
+    const QRegularExpression number(QStringLiteral("^\\d+\\.\\d\\d$"));
+    const double pxPerMm = picture.width() / recording.ScaleWidth(); // the sheet is drawn in millimetres
+    for (const DrawnItem &item : recording.recorded()) {
+        if (item.kind != DrawnItem::Text || !number.match(item.text).hasMatch()) continue;
+        const QRect box(QPoint(int((item.x - recording.ScaleLeft()) * pxPerMm),
+                               int((item.y - recording.ScaleTop()) * pxPerMm)),
+                        QPoint(int((item.x2 - recording.ScaleLeft()) * pxPerMm),
+                               int((item.y2 - recording.ScaleTop()) * pxPerMm)));
+        int first = -1, last = -1;
+        for (int y = std::max(0, box.top()); y <= std::min(picture.height() - 1, box.bottom()); ++y)
+            for (int x = std::max(0, box.left()); x <= std::min(picture.width() - 1, box.right()); ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return first < 0 ? 0 : (last - first + 1) / picture.devicePixelRatio();
+    }
+    return 0;
 }
 
 } // namespace
@@ -243,15 +311,16 @@ private slots:
     {
         FakeMainWindow main(5, 25);
         const LineWidths widths{0, 1, 2, 3, 3};
-        QVERIFY(PrintDataSheet(session, *printer, dialogs, main.form.fill(), widths).ok);
+        QVERIFY(PrintDataSheet(session, *printer, dialogs, main.form.fill(), widths, "BH1-01.HYT").ok);
         QVERIFY(!printer->documentOpen());
         QCOMPARE(pdfPages(pdf), 1);
+        QCOMPARE(pdfTitle(pdf), QStringLiteral("BH1-01.HYT"));
         // A failed drawing still ends its document with what was drawn.
         const QString second = dir.filePath(QStringLiteral("failed.pdf"));
         printer->setOutputPdf(second);
         FakeMainWindow empty(0, 25);
         const DataSheetOutcome outcome =
-            PrintDataSheet(session, *printer, dialogs, empty.form.fill(), widths);
+            PrintDataSheet(session, *printer, dialogs, empty.form.fill(), widths, "x.HYT");
         QVERIFY(!outcome.ok);
         QCOMPARE(messages().size(), 1);
         QCOMPARE(pdfPages(second), 1);
@@ -275,18 +344,206 @@ private slots:
         QVERIFY(qAbs(surface.ScaleWidth() - printable.width()) < 0.05);
     }
 
+    void opensOnALaptop()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(),
+                 QSize(LaptopScreenWidth, LaptopScreenHeight));
+    }
+
+    void zoomByKeysAndWheel_data()
+    {
+        // What the user does, in order: "+", "=", "-", "0" with Ctrl ("k+" on the number pad); "w3" / "w-2"
+        // the wheel turned so many notches with Ctrl held, "s-1" without.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("fit");
+        const int none = int(PageView::Fit::None), whole = int(PageView::Fit::WholePage);
+        QTest::newRow("opening: the whole page") << QStringList{} << 1.0 << whole;
+        QTest::newRow("Ctrl + ＋") << QStringList{"+"} << 1.25 << none;
+        QTest::newRow("Ctrl + = (the ＋ key without Shift)") << QStringList{"="} << 1.25 << none;
+        QTest::newRow("Ctrl + ＋ and － of the number pad") << QStringList{"k+", "k+", "k-"} << 1.25 << none;
+        QTest::newRow("Ctrl + ＋ twice, Ctrl + －") << QStringList{"+", "+", "-"} << 1.25 << none;
+        QTest::newRow("Ctrl + － below the opening") << QStringList{"-"} << 0.8 << none;
+        QTest::newRow("Ctrl + 0: the whole page again") << QStringList{"+", "+", "0"} << 1.0 << whole;
+        QTest::newRow("as far as it goes") << QStringList(12, "+") << PageView::MaxZoom << none;
+        QTest::newRow("Ctrl + wheel, one notch away") << QStringList{"w1"} << 1.25 << none;
+        QTest::newRow("Ctrl + wheel, two notches back") << QStringList{"w-2"} << 0.64 << none;
+        QTest::newRow("the wheel alone scrolls") << QStringList{"+", "+", "s-1"} << 1.5625 << none;
+    }
+    void zoomByKeysAndWheel()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(double, zoom);
+        QFETCH(int, fit);
+        FakeMainWindow main(5, 25);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QVERIFY(view);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        PageView &page = view->pageView();
+        const QSize opening = view->size();
+        QCOMPARE(page.pageSize(), opening);
+        QWidget *picture = page.widget();
+        const QPoint at(opening.width() / 3, opening.height() / 2); // the pointer, over the page
+        int scrolled = 0;
+        for (const QString &step : steps) {
+            const QPointF onPage = QPointF(picture->mapFrom(page.viewport(), at)) / page.zoom();
+            if (step.startsWith(u'w') || step.startsWith(u's')) {
+                const int before = page.verticalScrollBar()->value();
+                TurnWheel(page.viewport(), at, step.mid(1).toInt(),
+                          step.startsWith(u'w') ? Qt::ControlModifier : Qt::NoModifier);
+                scrolled += page.verticalScrollBar()->value() - before;
+                // Zooming by the wheel keeps the point of the page under the pointer.
+                if (step.startsWith(u'w') && picture->width() >= page.viewport()->width())
+                    QVERIFY((QPointF(picture->mapFrom(page.viewport(), at)) / page.zoom() - onPage)
+                                .manhattanLength() < 2);
+                continue;
+            }
+            // "k": a key of the number pad.
+            const QString key = step.startsWith(u'k') ? step.mid(1) : step;
+            const Qt::KeyboardModifiers keys =
+                step.startsWith(u'k') ? Qt::ControlModifier | Qt::KeypadModifier : Qt::ControlModifier;
+            QTest::keyClick(QApplication::focusWidget(),
+                            key == "+"   ? Qt::Key_Plus
+                            : key == "=" ? Qt::Key_Equal
+                            : key == "-" ? Qt::Key_Minus
+                                         : Qt::Key_0,
+                            keys);
+        }
+        QVERIFY(qAbs(page.zoom() - zoom) < 1e-9);
+        QCOMPARE(int(page.fit()), fit);
+        // The page is drawn at the size of its zoom.
+        const QSize shown(int(std::lround(opening.width() * zoom)),
+                          int(std::lround(opening.height() * zoom)));
+        QCOMPARE(picture->size(), shown);
+        QCOMPARE(page.picture().size(), shown * view->devicePixelRatio());
+        if (steps.contains("s-1")) QVERIFY(scrolled > 0);
+        view->close();
+    }
+
+    void zoomedSheetIsTheOpeningsDrawnLarger()
+    {
+        FakeMainWindow main(5, 25);
+        const Session opening = session;
+        const WindowFill fill = main.form.fill();
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QVERIFY(view);
+        // Changes in the main window after the opening do not reach the preview, zoomed or not.
+        for (int i = 10; i <= 25; ++i)
+            main.findChild<QLineEdit *>(QStringLiteral("wl2(%1)").arg(i))->clear();
+        session.test.SurveyName = QStringLiteral("開いた後の件名");
+        const TestRecord before = session.test;
+        view->pageView().setZoom(2);
+        QCOMPARE(view->pageView().picture(), sheetAt(opening, fill, *view, 2)->image());
+        // Zooming leaves the current test alone.
+        QCOMPARE(session.test.RecRowCount, before.RecRowCount);
+        QCOMPARE(session.test.SurveyName, before.SurveyName);
+        view->pageView().setZoom(1);
+        QCOMPARE(view->pageView().picture(), view->picture());
+        view->close();
+    }
+
+    void digitsBecomeReadableOnALaptop_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl + ＋ four times") << "keys";
+        QTest::newRow("the window as wide as the screen, fitted to its width") << "width";
+        QTest::newRow("the zoom buttons, three steps") << "buttons";
+    }
+    void digitsBecomeReadableOnALaptop()
+    {
+        QFETCH(QString, how);
+        FakeMainWindow main(5, 25);
+        const Session opening = session;
+        const WindowFill fill = main.form.fill();
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QVERIFY(view);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        PageView &page = view->pageView();
+        // At the opening a value of the tables is about 6 pixels high: too small to read.
+        const double small = digitInkHeight(*sheetAt(opening, fill, *view, 1), page.picture());
+        QVERIFY2(small > 3 && small < 8, qPrintable(QString::number(small)));
+        if (how == "keys") {
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        } else if (how == "width") {
+            view->resize(LaptopScreenWidth, view->height());
+            QTRY_COMPARE(page.width(), LaptopScreenWidth);
+            QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("FitWidth")), Qt::LeftButton);
+            QCOMPARE(page.fit(), PageView::Fit::Width);
+            // As wide as the view beside its vertical scroll bar.
+            QTRY_COMPARE(page.widget()->width(), page.viewport()->width());
+        } else {
+            auto *zoomIn = view->findChild<QToolButton *>(QStringLiteral("ZoomIn"));
+            QCOMPARE(zoomIn->text(), QStringLiteral("拡大"));
+            QVERIFY(zoomIn->toolTip().startsWith(QStringLiteral("拡大")));
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(zoomIn, Qt::LeftButton);
+        }
+        const double large = digitInkHeight(*sheetAt(opening, fill, *view, page.zoom()), page.picture());
+        QVERIFY2(large >= 11, qPrintable(QStringLiteral("%1 px at zoom %2").arg(large).arg(page.zoom())));
+        qInfo("%.0f px high at the opening, %.0f px at zoom %.2f", small, large, page.zoom());
+        view->close();
+    }
+
+    void printedSheetIsNamedByItsFile_data()
+    {
+        QTest::addColumn<QString>("documentPath");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a file") << "/data/調査/BH1-01.HYT"
+                                << "BH1-01.HYT";
+        QTest::newRow("a folder written with backslashes") << "C:\\data\\BH2-03.HYT"
+                                                           << "BH2-03.HYT";
+        QTest::newRow("a new test") << ""
+                                    << "データシート (新規データ)";
+    }
+    void printedSheetIsNamedByItsFile()
+    {
+        QFETCH(QString, documentPath);
+        QFETCH(QString, name);
+        session.document.DocumentPath = documentPath;
+        FakeMainWindow main(5, 25);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QVERIFY(view);
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QTRY_VERIFY(view.isNull());
+        QCOMPARE(pdfTitle(pdf), name);
+        // The name went with that document only: the next one carries the program's name.
+        const QString next = dir.filePath(QStringLiteral("next.pdf"));
+        printer->setOutputPdf(next);
+        PrinterSurface surface(*printer);
+        surface.Line(0, 0, 100, 100);
+        surface.EndDoc();
+        QCOMPARE(pdfTitle(next), QStringLiteral("簡易揚水試験"));
+    }
+
+    void printsOnTheCupsTestQueue_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("a Japanese name") << QStringLiteral("透水試験");
+        QTest::newRow("a Latin name, which cups-pdf keeps in its file name")
+            << QStringLiteral("hytrace-sheet");
+    }
     void printsOnTheCupsTestQueue()
     {
+        QFETCH(QString, stem);
         REQUIRE_CUPS_TEST_QUEUE();
         PrinterLayer queue;
         QVERIFY(queue.selectPrinter(TestQueue));
-        // Other tests print on the same queue at the same time: the job is known by its own title.
-        const QString title = QStringLiteral("hytrace-sheet-test-%1-%2")
+        // Other tests print on the same queue at the same time: the job is known by its own title,
+        // the name of the test's file as the preview's print button gives it.
+        const QString title = QStringLiteral("%1-%2-%3.HYT")
+                                  .arg(stem)
                                   .arg(QCoreApplication::applicationPid())
                                   .arg(QDateTime::currentMSecsSinceEpoch());
-        queue.printer().setDocName(title);
+        session.document.DocumentPath = dir.filePath(title);
+        session.settings.A4Locked = 1;
         FakeMainWindow main(5, 25);
-        QVERIFY(PrintDataSheet(session, queue, dialogs, main.form.fill(), LineWidths{0, 1, 2, 3, 3}).ok);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, queue, dialogs, &main);
+        QVERIFY(view);
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QTRY_VERIFY(view.isNull());
         auto ours = [&] {
             QList<CupsJob> found;
             for (const CupsJob &j : JobsOf(TestQueue))
@@ -297,7 +554,11 @@ private slots:
         const CupsJob job = ours().constFirst();
         QString file;
         QTRY_VERIFY_WITH_TIMEOUT(!(file = CupsPdfFileOfJob(job.id)).isEmpty(), 30000);
+        const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
         QTRY_COMPARE_WITH_TIMEOUT(pdfPages(file), 1, 10000);
+        // cups-pdf writes other than Latin letters and digits as escapes.
+        if (stem.at(0).unicode() < 0x80)
+            QVERIFY2(QFileInfo(file).fileName().startsWith(title), qPrintable(file));
     }
 
 private:
@@ -324,5 +585,5 @@ private:
     std::unique_ptr<PrinterLayer> printer;
 };
 
-QTEST_MAIN(TestFrmView)
+LAPTOP_SCREEN_TEST_MAIN(TestFrmView)
 #include "test_frmview.moc"

@@ -319,6 +319,7 @@ void Hytest::buildMenus()
                 QStringLiteral("[ファイル]-[保存]"), false},
                {"mnuSave", QStringLiteral("上書保存(&S)"), QStringLiteral("上書保存"),
                 QStringLiteral("[ファイル]-[上書保存]"), true},
+               {"mnuLogger", QStringLiteral("ロガーデータ取込(&L)…"), {}, {}, true},
                {"mnuEnd", QStringLiteral("終了(&Q)"), {}, {}, false}});
     QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -332,7 +333,8 @@ void Hytest::buildMenus()
                  QStringLiteral("[印刷]-[プリンタ設定]"), false}});
     QMenu *options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->setObjectName(QStringLiteral("mnuOption"));
-    add(options, {{"mnuOpSet", QStringLiteral("設定(&S)"), {}, {}, false}});
+    add(options, {{"mnuOpSet", QStringLiteral("設定(&S)"), {}, {}, true},
+                  {"mnuDetails", QStringLiteral("解析の詳細(&D)"), {}, {}, false}});
     QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     add(help, {{"mnuReadme", QStringLiteral("使用方法(&R)"), {}, {}, false},
@@ -428,6 +430,7 @@ void Hytest::connectForm()
             [this](int i, const QString &text) { m_label9[static_cast<size_t>(i)]->setText(text); });
     connect(&m_form, &EntryForm::fitPointsEnabledChanged, this, &Hytest::showFitPointsEnabled);
     connect(&m_form, &EntryForm::rowButtonsEnabledChanged, this, &Hytest::showRowButtons);
+    connect(&m_form, &EntryForm::edited, this, &Hytest::testEdited);
 }
 
 void Hytest::showForm()
@@ -596,6 +599,17 @@ void Hytest::defaultTimes()
 {
     m_form.presetRecoveryTimes();
     m_wl2[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void Hytest::fillRecoveryReadings(const RecoveryImport &import)
+{
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        m_form.setText(EntryKey::recTime(i), import.timeText[static_cast<size_t>(i)]);
+        m_form.setText(EntryKey::recLevel(i), import.levelText[static_cast<size_t>(i)]);
+    }
+    if (!import.stableLevelText.isEmpty())
+        m_form.setText({EntryField::StableLevel, 0}, import.stableLevelText);
+    m_session.document.Modified = 1;
 }
 
 void Hytest::insertRow()

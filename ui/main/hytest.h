@@ -9,6 +9,7 @@
 
 #include "analysis.h"
 #include "entryform.h"
+#include "loggerimport.h"
 #include "session.h"
 #include "testdialogs.h"
 
@@ -82,6 +83,11 @@ public:
     // change rules (the record is put back whole).
     void returnToTest(const HeldTest &held);
 
+    // Writes imported recovery readings into the boxes as if they were typed: t2(1..29) and wl2(1..29)
+    // take the import's texts (rows without a reading are emptied), prewl(1) the stable level when one
+    // was taken (which sets row 0 through its rule). Nothing else changes; the test is modified.
+    void fillRecoveryReadings(const RecoveryImport &import);
+
     // The menu action with this control name ("mnuDSheet", ...); the toolbar buttons trigger them.
     QAction *command(const QString &name) const;
     int currentRecoveryRow() const { return m_form.currentRecoveryRow(); }
@@ -89,6 +95,8 @@ public:
 signals:
     // The close goes on after the save prompt: the application writes its settings and ends.
     void shutDown();
+    // The test in the window changed (a box, an option, an ignore mark): windows that show it follow.
+    void testEdited();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

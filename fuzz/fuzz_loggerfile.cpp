@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the logger-file reader. A file that reads has samples at strictly
+// increasing times and lines, a time text for each, and a value array a column; its first column goes
+// through the depth series, the stop detection and the readings without a fault, and every reading
+// is finite.
+#include "fuzzinput.h"
+#include "loggerfile.h"
+#include "loggerimport.h"
+
+#include <QBuffer>
+#include <cmath>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    buffer.open(QIODevice::ReadOnly);
+    LoggerData logger;
+    const LoggerReadResult read = ReadLoggerDevice(buffer, logger);
+    if (!read.ok) {
+        check(logger.sampleCount() == 0 && !read.error.isEmpty());
+        return 0;
+    }
+    const size_t n = logger.sampleCount();
+    check(n > 0 && logger.lines.size() == n && logger.timeTextEnds.size() == n);
+    check(logger.values.size() == logger.valueColumns.size() && !logger.values.empty());
+    for (const auto &column : logger.values)
+        check(column.size() == n);
+    for (size_t i = 1; i < n; ++i)
+        check(logger.seconds[i] > logger.seconds[i - 1] && logger.lines[i] > logger.lines[i - 1]);
+    check(!logger.timeText(n - 1).isEmpty());
+    check(LoggerSecondsOf(logger, logger.timeText(n - 1)).has_value());
+
+    const DepthSeries series = MakeDepthSeries(logger, 0, LoggerConversion{});
+    const StopResult stop = DetectStop(series, 0);
+    if (!stop.ok) return 0;
+    check(stop.index < series.size());
+    for (bool preset : {true, false}) {
+        const RecoveryImport readings = RecoveryReadings(series, stop.index, ReadingTimes{preset, 0.5}, true);
+        check(readings.rows >= 0 && readings.rows < WindowRecoveryRows);
+        for (int i = 1; i <= readings.rows; ++i)
+            check(std::isfinite(readings.level[static_cast<size_t>(i)]) &&
+                  !readings.levelText[static_cast<size_t>(i)].isEmpty());
+    }
+    return 0;
+}
