@@ -14,8 +14,10 @@
 #include "hytest.h"
 #include "ichiranhyo.h"
 #include "loggerimportdialog.h"
+#include "printdatasheet.h"
 #include "printerchoice.h"
 #include "printerlayer.h"
+#include "printersurface.h"
 #include "programfolders.h"
 #include "resultlistpreview.h"
 #include "settingsfile.h"
@@ -37,8 +39,8 @@ void SetUpApplication(QApplication &app)
 }
 
 HytraceApp::HytraceApp(const QString &appFolder, QObject *parent)
-    : QObject(parent), m_appFolder(appFolder), m_dialogs(std::make_unique<SystemDialogs>()),
-      m_printer(std::make_unique<PrinterLayer>())
+    : QObject(parent), m_form(m_session.test, m_session.document), m_appFolder(appFolder),
+      m_dialogs(std::make_unique<SystemDialogs>()), m_printer(std::make_unique<PrinterLayer>())
 {
 }
 
@@ -59,7 +61,7 @@ void HytraceApp::startUp()
     s.PerMetreRate = 0;
     m_printerStepsPending = true;
 
-    m_window = std::make_unique<Hytest>(s, *m_dialogs);
+    m_window = std::make_unique<Hytest>(s, m_form, *m_dialogs);
     // Every command that reaches the printer comes from the main window's menus and toolbar (the
     // other windows open from there): the printer steps of the start-up run before any of them, as
     // these connections come before the commands' own.
@@ -67,7 +69,6 @@ void HytraceApp::startUp()
         connect(action, &QAction::triggered, this, &HytraceApp::finishStartUp);
     connect(m_window.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
     connectCommands();
-    ConnectContinuousPrint(s, *m_dialogs, *m_printer, *m_window);
     m_window->startUp();
     // Asking the print system takes longer than building the window: the printer steps follow once
     // the window is on the screen.
@@ -137,8 +138,10 @@ void HytraceApp::connectCommands()
         connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
     };
     on("mnuLogger", [this] { importLogger(); });
-    on("mnuDSheet", [this] { OpenDataSheetPreview(m_session, *m_printer, *m_dialogs, m_window.get()); });
+    on("mnuDSheet",
+       [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_window.get()); });
     on("mnuDList", [this] { openResultList(); });
+    on("mnuContPr", [this] { openContinuousPrint(); });
     on("mnuPrSet", [this] { printerSettings(m_window.get()); });
     on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });
     on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_window.get()); });
@@ -155,7 +158,7 @@ void HytraceApp::openDetails()
 {
     if (!m_details) {
         m_details = new FrmDetails(
-            m_session.test, [this] { return m_window->windowFill(); }, m_window.get());
+            m_session.test, [this] { return m_form.fill(); }, m_window.get());
         m_details->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_window.get(), &Hytest::testEdited, m_details, &FrmDetails::scheduleRefresh);
     } else {
@@ -181,21 +184,53 @@ void HytraceApp::openResultList()
         m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_window.get());
         m_listWindow->setWindowFlag(Qt::Window);
         m_listWindow->setAttribute(Qt::WA_DeleteOnClose);
-        m_listWindow->onStrataEditor = [this] {
+        connect(m_listWindow, &IchiranHyo::strataEditorRequested, this, [this] {
             ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);
-        };
-        m_listWindow->onPrinterSettings = [this] { printerSettings(m_listWindow); };
+        });
+        connect(m_listWindow, &IchiranHyo::printerSettingsRequested, this,
+                [this] { printerSettings(m_listWindow); });
         // The runs read their files into the record: the main window returns to its own test after each.
         auto held = std::make_shared<Hytest::HeldTest>();
-        m_listWindow->onFilesReading = [this, held] { *held = m_window->holdTest(); };
-        m_listWindow->onFilesRead = [this, held] {
+        connect(m_listWindow, &IchiranHyo::filesReading, this,
+                [this, held] { *held = m_window->holdTest(); });
+        connect(m_listWindow, &IchiranHyo::filesRead, this, [this, held] {
             m_window->returnToTest(*held);
             // The run read the rows' stratum files into the table an open editor shows.
             if (m_strataEditor) m_strataEditor->showTable();
-        };
-        ConnectPrintedList(*m_listWindow, m_session, m_list, *m_printer);
+        });
+        connect(m_listWindow, &IchiranHyo::printedListReady, this,
+                PrintedListCommand(m_session, m_list, m_window.get(), *m_printer));
     }
     m_listWindow->openList();
     m_listWindow->raise();
     m_listWindow->activateWindow();
+}
+
+void HytraceApp::openContinuousPrint()
+{
+    if (!m_window->prepareContinuousPrint()) return;
+    if (!m_contPrint) {
+        m_contPrint = new ContPrint(m_session, m_form, *m_dialogs, *this, m_window.get());
+        // The run shows each file in the form and reads it into the record; afterwards the main window
+        // returns to its own test, and its document (path, prompt, Modified) is the one it was.
+        auto held = std::make_shared<Hytest::HeldTest>();
+        connect(m_contPrint, &ContPrint::runStarting, this, [this, held] { *held = m_window->holdTest(); });
+        connect(m_contPrint, &ContPrint::runFinished, this, [this, held] { m_window->returnToTest(*held); });
+    }
+    m_contPrint->show();
+    m_contPrint->raise();
+    m_contPrint->activateWindow();
+}
+
+void HytraceApp::lockA4()
+{
+    PrinterSurface page(printerLayer());
+    LockA4Portrait(page);
+}
+
+void HytraceApp::printSheet()
+{
+    // The run has made the file being printed the current one.
+    PrintDataSheet(m_session, printerLayer(), *m_dialogs, m_form.fill(), PrintLineWidths(m_session.settings),
+                   DataSheetDocName(m_session.document.CurrentFilePath), m_contPrint);
 }

@@ -2,7 +2,9 @@
 // window and runs the program's start-up and shut-down.
 #pragma once
 
+#include "contprint.h"
 #include "dialogs.h"
+#include "entryform.h"
 #include "liststate.h"
 #include "session.h"
 #include "stratumfile.h"
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <memory>
 
+class ContPrint;
 class FrmClm;
 class FrmDetails;
 class FrmView;
@@ -23,7 +26,9 @@ class QApplication;
 // Windows faces, one Japanese face for every window and Qt's own texts in Japanese.
 void SetUpApplication(QApplication &app);
 
-class HytraceApp : public QObject
+// The application connects every menu entry and every window: the windows ask for what they need of
+// others by their signals, and work on the records and the entry form it hands them.
+class HytraceApp : public QObject, private SheetPrinter
 {
     Q_OBJECT
 
@@ -45,6 +50,9 @@ public:
     bool startUpFinished() const { return !m_printerStepsPending; }
 
     Session &session() { return m_session; }
+    // The main window's entry form over the session's record and document, shared by the main window,
+    // the preview and the continuous print.
+    EntryForm &entryForm() { return m_form; }
     Dialogs &dialogs() { return *m_dialogs; }
     // The printer in use, after the printer steps of the start-up.
     PrinterLayer &printerLayer();
@@ -52,6 +60,7 @@ public:
     StrataState &strata() { return m_strata; }
     ListState &list() { return m_list; }
     IchiranHyo *listWindow() const;
+    ContPrint *continuousPrintWindow() const { return m_contPrint.data(); }
     FrmDetails *detailsWindow() const;
 
     // Tests answer the dialogs in advance; call before startUp.
@@ -66,11 +75,16 @@ private:
     // The menu and toolbar commands that open the other windows.
     void connectCommands();
     void openResultList();
+    void openContinuousPrint();
+    // The continuous print's sheets on the printer in use.
+    void lockA4() override;
+    void printSheet() override;
     void importLogger();
     void openDetails();
     void printerSettings(QWidget *parent);
 
     Session m_session;
+    EntryForm m_form;
     QString m_appFolder;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<PrinterLayer> m_printer;
@@ -79,6 +93,7 @@ private:
     ListState m_list;
     QPointer<IchiranHyo> m_listWindow;
     QPointer<FrmClm> m_strataEditor;
+    QPointer<ContPrint> m_contPrint;
     QPointer<FrmDetails> m_details;
     QString m_settingsText; // the settings file as read at start-up, for the printer steps
     bool m_printerStepsPending = false;

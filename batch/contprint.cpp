@@ -1,23 +1,15 @@
 #include "contprint.h"
 
 #include "dialogs.h"
-#include "frmview.h"
-#include "hytest.h"
 #include "numberbox.h"
 #include "numbers.h"
-#include "printdatasheet.h"
-#include "printerlayer.h"
-#include "printersurface.h"
-#include "testdialogs.h"
 #include "testfile.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -56,40 +48,34 @@ protected:
     }
 };
 
-// The run's view of the window and of the rest of the program.
+// The run's view of the window: the entry form it shows each file in, the folder boxes and the status
+// line of the window, and the printer.
 class WindowTarget : public ContinuousPrintTarget
 {
 public:
-    WindowTarget(const ContPrint::Hooks &hooks, std::function<void(int, const QString &)> folder,
+    WindowTarget(EntryForm &form, SheetPrinter &printer, std::function<void(int, const QString &)> folder,
                  std::function<void(const QString &)> status)
-        : m_hooks(hooks), m_folder(std::move(folder)), m_status(std::move(status))
+        : m_form(form), m_printer(printer), m_folder(std::move(folder)), m_status(std::move(status))
     {
     }
-    void setEntryBox(const QString &name, const QString &text) override
-    {
-        if (m_hooks.setEntryBox) m_hooks.setEntryBox(name, text);
-    }
+    void setEntryBox(const QString &name, const QString &text) override { m_form.setText(name, text); }
     void setFolderBox(int series, const QString &text) override { m_folder(series, text); }
     void showStatus(const QString &text) override { m_status(text); }
-    void lockA4() override
-    {
-        if (m_hooks.lockA4) m_hooks.lockA4();
-    }
-    void printSheet() override
-    {
-        if (m_hooks.printSheet) m_hooks.printSheet();
-    }
+    void lockA4() override { m_printer.lockA4(); }
+    void printSheet() override { m_printer.printSheet(); }
 
 private:
-    const ContPrint::Hooks &m_hooks;
+    EntryForm &m_form;
+    SheetPrinter &m_printer;
     std::function<void(int, const QString &)> m_folder;
     std::function<void(const QString &)> m_status;
 };
 
 } // namespace
 
-ContPrint::ContPrint(Session &session, Dialogs &dialogs, Hooks hooks, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_dialogs(dialogs), m_hooks(std::move(hooks))
+ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetPrinter &printer,
+                     QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_form(form), m_dialogs(dialogs), m_printer(printer)
 {
     setObjectName(QStringLiteral("ContPrint"));
     setWindowTitle(QStringLiteral("連続印刷"));
@@ -164,16 +150,15 @@ ContinuousPrintCount ContPrint::runPrint()
 {
     ContSeriesList list = series();
     WindowTarget target(
-        m_hooks, [this](int s, const QString &text) { box(Folder, s)->setText(text); },
+        m_form, m_printer, [this](int s, const QString &text) { box(Folder, s)->setText(text); },
         [this](const QString &text) {
             m_status->setText(text);
             m_status->repaint(); // the run keeps the thread: paint the status line now
         });
-    if (m_hooks.beforeRun) m_hooks.beforeRun();
-    const ContinuousPrintCount count =
-        RunContinuousPrint(list, m_session.settings, m_session.test, m_session.document, target,
-                           m_session.StartMethod);
-    if (m_hooks.afterRun) m_hooks.afterRun(count);
+    emit runStarting();
+    const ContinuousPrintCount count = RunContinuousPrint(list, m_session.settings, m_session.test,
+                                                          m_session.document, target, m_session.StartMethod);
+    emit runFinished(count);
     return count;
 }
 
@@ -239,46 +224,4 @@ void ContPrint::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
-}
-
-ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
-{
-    if (!mainWindow.prepareContinuousPrint()) return nullptr;
-    if (auto *open = mainWindow.findChild<ContPrint *>(QString(), Qt::FindDirectChildrenOnly)) {
-        open->raise();
-        open->activateWindow();
-        return open;
-    }
-    ContPrint::Hooks hooks;
-    hooks.setEntryBox = [&mainWindow](const QString &name, const QString &text) {
-        if (auto *box = mainWindow.findChild<QLineEdit *>(name)) box->setText(text);
-    };
-    hooks.lockA4 = [&printer] {
-        PrinterSurface page(printer);
-        LockA4Portrait(page);
-    };
-    auto *created = new ContPrint(session, dialogs, {}, &mainWindow);
-    hooks.printSheet = [&session, &printer, &dialogs, &mainWindow, created] {
-        // The run has made the file being printed the current one.
-        PrintDataSheet(session, printer, dialogs, LinkToMainWindow(&mainWindow).windowFill(),
-                       PrintLineWidths(session.settings), DataSheetDocName(session.document.CurrentFilePath),
-                       created);
-    };
-    // The run shows each file in the main window's boxes and reads it into the record; afterwards the
-    // window returns to its own test, and its document (path, prompt, Modified) is the one it was.
-    auto held = std::make_shared<Hytest::HeldTest>();
-    hooks.beforeRun = [&mainWindow, held] { *held = mainWindow.holdTest(); };
-    hooks.afterRun = [&mainWindow, held](const ContinuousPrintCount &) { mainWindow.returnToTest(*held); };
-    created->setHooks(std::move(hooks));
-    created->show();
-    created->activateWindow();
-    return created;
-}
-
-void ConnectContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow)
-{
-    QObject::connect(mainWindow.command(QStringLiteral("mnuContPr")), &QAction::triggered, &mainWindow,
-                     [&session, &dialogs, &printer, &mainWindow] {
-                         OpenContinuousPrint(session, dialogs, printer, mainWindow);
-                     });
 }

@@ -6,35 +6,30 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class Dialogs;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// What a run prints on: the sheet of the test the entry form shows, as one print document, with the
+// pens of the graph options, and the A4 lock before the run. The application prints on the printer in
+// use; a test counts the sheets.
+class SheetPrinter
+{
+public:
+    virtual ~SheetPrinter() = default;
+    virtual void lockA4() = 0;
+    virtual void printSheet() = 0;
+};
+
 class ContPrint : public QWidget
 {
     Q_OBJECT
 public:
-    // What the window needs of the rest of the program.
-    struct Hooks
-    {
-        // Sets a main window entry box by its name; the box's change rule runs.
-        std::function<void(const QString &name, const QString &text)> setEntryBox;
-        // A4 portrait on the printer in use.
-        std::function<void()> lockA4;
-        // Prints the sheet of the test the entry boxes show with the pens of the graph options, as
-        // one print document.
-        std::function<void()> printSheet;
-        // Before and after every run.
-        std::function<void()> beforeRun;
-        std::function<void(const ContinuousPrintCount &count)> afterRun;
-    };
-
-    ContPrint(Session &session, Dialogs &dialogs, Hooks hooks, QWidget *parent = nullptr);
-
-    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // The run shows each file in the entry form (through its change rules) and prints on printer.
+    ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetPrinter &printer,
+              QWidget *parent = nullptr);
 
     // The series as the boxes hold them.
     ContSeriesList series() const;
@@ -42,6 +37,11 @@ public:
     ContinuousPrintCount runPrint();
     // The "参照" button.
     void browse();
+
+signals:
+    // Before and after every run, so the main window can hold its own test and return to it.
+    void runStarting();
+    void runFinished(const ContinuousPrintCount &count);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,8 +54,9 @@ private:
     void enterBox(int column, int series, Qt::FocusReason reason);
 
     Session &m_session;
+    EntryForm &m_form;
     Dialogs &m_dialogs;
-    Hooks m_hooks;
+    SheetPrinter &m_printer;
     std::array<std::array<QLineEdit *, ContSeriesCount>, ColumnCount> m_boxes{};
     QLabel *m_status = nullptr;
     QPushButton *m_browse = nullptr;
@@ -64,14 +65,3 @@ private:
 
 inline const QString ContPrintCloseQuestion = QStringLiteral("連続印刷を終了します");
 inline const QString ContPrintCloseTitle = QStringLiteral("連続印刷の終了");
-
-class Hytest;
-class PrinterLayer;
-
-// The main window's continuous-print command: the save prompt first (a Cancel ends the command), then
-// the window, modeless, drawing on the main window's boxes and printing on the printer in use. Every
-// run ends with the main window back at the test it held before the run. An open window is only brought
-// to the front.
-ContPrint *OpenContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow);
-// Makes "連続印刷(&C)" of the main window (menu and toolbar) run the command above.
-void ConnectContinuousPrint(Session &session, Dialogs &dialogs, PrinterLayer &printer, Hytest &mainWindow);

@@ -1,6 +1,6 @@
 // The continuous print run: the data sheets of up to five numbered series of test files, one print
 // document a sheet. The run itself knows nothing of windows; it drives a target that shows each test in
-// the main window's entry boxes, shows the status line and prints the sheet.
+// the entry form (EntryForm, the main window's boxes), shows the status line and prints the sheet.
 #pragma once
 
 #include "analysis.h"
@@ -33,7 +33,7 @@ class ContinuousPrintTarget
 {
 public:
     virtual ~ContinuousPrintTarget() = default;
-    // Sets the text of one of the main window's entry boxes by its name ("bvno", "t2(3)"); the box's
+    // Sets the text of one of the entry form's boxes by its name ("bvno", "t2(3)"); the box's
     // change rule stores the value in the test record and marks the test modified.
     virtual void setEntryBox(const QString &name, const QString &text) = 0;
     // The folder box of a series gained its trailing "/".

@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     }
     r.FitPoints = 4;
     ScriptedDialogs dialogs;
-    Hytest window(session, dialogs);
+    EntryForm form(session.test, session.document);
+    Hytest window(session, form, dialogs);
     window.startUp();
     window.showRecord();
     window.show();

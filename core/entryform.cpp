@@ -154,39 +154,39 @@ QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow
 EntryForm::EntryForm(TestRecord &record, DocumentState &document, QObject *parent)
     : QObject(parent), m_record(record), m_document(document)
 {
-    m_recTime[0] = QStringLiteral("0.00");
-    m_fitPoints = QStringLiteral("4");
-    m_startLabels.fill(QStringLiteral("　～"));
-    m_startLabels[0] = QStringLiteral("0 ～");
+    m_held.recTime[0] = QStringLiteral("0.00");
+    m_held.fitPoints = QStringLiteral("4");
+    m_held.startLabels.fill(QStringLiteral("　～"));
+    m_held.startLabels[0] = QStringLiteral("0 ～");
 }
 
 QString &EntryForm::slot(const EntryKey &key)
 {
     switch (key.field) {
     case EntryField::SurveyName:
-        return m_surveyName;
+        return m_held.surveyName;
     case EntryField::BoreholeNo:
-        return m_boreholeNo;
+        return m_held.boreholeNo;
     case EntryField::DepthTop:
-        return m_levels[0];
+        return m_held.levels[0];
     case EntryField::DepthBottom:
-        return m_levels[1];
+        return m_held.levels[1];
     case EntryField::InitialLevel:
-        return m_levels[2];
+        return m_held.levels[2];
     case EntryField::StableLevel:
-        return m_levels[3];
+        return m_held.levels[3];
     case EntryField::RateTime:
-        return m_rateTime[at(key.row)];
+        return m_held.rateTime[at(key.row)];
     case EntryField::RateVolume:
-        return m_rateVolume[at(key.row)];
+        return m_held.rateVolume[at(key.row)];
     case EntryField::RecTime:
-        return m_recTime[at(key.row)];
+        return m_held.recTime[at(key.row)];
     case EntryField::RecLevel:
-        return m_recLevel[at(key.row)];
+        return m_held.recLevel[at(key.row)];
     case EntryField::FitPoints:
-        return m_fitPoints;
+        return m_held.fitPoints;
     default:
-        return m_notes;
+        return m_held.notes;
     }
 }
 
@@ -289,14 +289,17 @@ void EntryForm::show(const EntryKey &key, const QString &text)
 void EntryForm::leave(const EntryKey &key)
 {
     if (!key.isText() || !key.isValid()) return;
-    if (const auto mask = EntryMask(key)) {
-        const QString masked = LeftNumberBoxText(text(key), *mask);
-        if (masked != text(key)) setText(key, masked);
+    // A number box writes full-width digits in ASCII, then applies its mask (the fit points have none).
+    const EntryField f = key.field;
+    if (f != EntryField::SurveyName && f != EntryField::BoreholeNo && f != EntryField::Notes) {
+        const QString shown = LeftNumberBoxText(text(key), EntryMask(key));
+        if (shown != text(key)) setText(key, shown);
     }
     const int i = key.row;
     if (key.field == EntryField::RateTime && i < WindowRateRows)
-        setStartLabel(i, ApplyMask(m_rateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
-    if (key.field == EntryField::RateVolume && m_rateVolume[at(i)].isEmpty() && !m_rateTime[at(i)].isEmpty())
+        setStartLabel(i, ApplyMask(m_held.rateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
+    if (key.field == EntryField::RateVolume && m_held.rateVolume[at(i)].isEmpty() &&
+        !m_held.rateTime[at(i)].isEmpty())
         setText(EntryKey::rateTime(i), QString());
 }
 
@@ -304,7 +307,7 @@ void EntryForm::enter(const EntryKey &key)
 {
     if (!key.isText() || !key.isValid()) return;
     if (key.field == EntryField::RecTime || key.field == EntryField::RecLevel) {
-        m_currentRecoveryRow = key.row;
+        m_held.currentRecoveryRow = key.row;
         setRowButtons(true);
         return;
     }
@@ -314,8 +317,8 @@ void EntryForm::enter(const EntryKey &key)
 
 void EntryForm::proposeNextRateTime(int row)
 {
-    if (row < 1 || row >= WindowRateRows || !m_rateTime[at(row + 1)].isEmpty()) return;
-    setText(EntryKey::rateTime(row + 1), ProposedRateTime(m_rateTime[at(row)], m_rateTime[1]));
+    if (row < 1 || row >= WindowRateRows || !m_held.rateTime[at(row + 1)].isEmpty()) return;
+    setText(EntryKey::rateTime(row + 1), ProposedRateTime(m_held.rateTime[at(row)], m_held.rateTime[1]));
 }
 
 void EntryForm::setChecked(const EntryKey &key, bool on)
@@ -325,23 +328,24 @@ void EntryForm::setChecked(const EntryKey &key, bool on)
     const int i = key.row;
     switch (key.field) {
     case EntryField::Ignore: {
-        if (m_ignored[at(i)] == on) return;
-        const bool rowFilled = !m_recTime[at(i)].isEmpty() && !m_recLevel[at(i)].isEmpty();
+        if (m_held.ignored[at(i)] == on) return;
+        const bool rowFilled = !m_held.recTime[at(i)].isEmpty() && !m_held.recLevel[at(i)].isEmpty();
         if (rowFilled) {
-            m_ignored[at(i)] = on;
+            m_held.ignored[at(i)] = on;
             r.RecIgnore[at(i)] = on ? 1 : 0;
             setModified();
         } else {
             // A reading without a time and a level cannot be left out: the mark clears again at once.
-            m_ignored[at(i)] = false;
+            m_held.ignored[at(i)] = false;
             r.RecIgnore[at(i)] = 0;
+            emit edited(); // a mark taken off a counted row changes the fit, though not the document
         }
-        emit checkedChanged(key, m_ignored[at(i)]);
+        emit checkedChanged(key, m_held.ignored[at(i)]);
         return;
     }
     case EntryField::TestKind:
     case EntryField::Method: {
-        int &chosen = key.field == EntryField::TestKind ? m_testKind : m_method;
+        int &chosen = key.field == EntryField::TestKind ? m_held.testKind : m_held.method;
         if (!on || chosen == i) return;
         chosen = i;
         if (key.field == EntryField::TestKind) {
@@ -356,15 +360,15 @@ void EntryForm::setChecked(const EntryKey &key, bool on)
         return;
     }
     case EntryField::AnalysisImpossible:
-        if (m_analysisImpossible == on) return;
-        m_analysisImpossible = on;
+        if (m_held.analysisImpossible == on) return;
+        m_held.analysisImpossible = on;
         if (on) {
             r.FitPoints = AnalysisImpossible;
-        } else if (NumberOfBox(m_fitPoints) > 20) {
+        } else if (NumberOfBox(m_held.fitPoints) > 20) {
             setText({EntryField::FitPoints, 0}, QStringLiteral("4"));
             r.FitPoints = 4;
         } else {
-            r.FitPoints = static_cast<float>(NumberOfBox(m_fitPoints));
+            r.FitPoints = static_cast<float>(NumberOfBox(m_held.fitPoints));
         }
         setModified();
         emit fitPointsEnabledChanged(!on);
@@ -380,19 +384,19 @@ bool EntryForm::isChecked(const EntryKey &key) const
     if (key.isText() || !key.isValid()) return false;
     switch (key.field) {
     case EntryField::Ignore:
-        return m_ignored[at(key.row)];
+        return m_held.ignored[at(key.row)];
     case EntryField::TestKind:
-        return m_testKind == key.row;
+        return m_held.testKind == key.row;
     case EntryField::Method:
-        return m_method == key.row;
+        return m_held.method == key.row;
     default:
-        return m_analysisImpossible;
+        return m_held.analysisImpossible;
     }
 }
 
 void EntryForm::setStartLabel(int i, const QString &text)
 {
-    QString &held = m_startLabels[at(i)];
+    QString &held = m_held.startLabels[at(i)];
     if (held == text) return;
     held = text;
     emit startLabelChanged(i, text);
@@ -400,26 +404,24 @@ void EntryForm::setStartLabel(int i, const QString &text)
 
 void EntryForm::setRowButtons(bool enabled)
 {
-    if (m_rowButtons == enabled) return;
-    m_rowButtons = enabled;
+    if (m_held.rowButtons == enabled) return;
+    m_held.rowButtons = enabled;
     emit rowButtonsEnabledChanged(enabled);
 }
 
 void EntryForm::presetRecoveryTimes()
 {
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const float t = PresetRecoveryTimes[at(i)];
-        setText(EntryKey::recTime(i), t > 0 ? FormatMask(t, Mask::D2) : QString());
-    }
+    for (int i = 1; i < WindowRecoveryRows; ++i)
+        setText(EntryKey::recTime(i), PresetTimeText(i));
     setModified();
 }
 
 void EntryForm::insertRecoveryRow()
 {
-    const int r = m_currentRecoveryRow;
+    const int r = m_held.currentRecoveryRow;
     for (int i = WindowRecoveryRows - 2; i >= r; --i) {
-        setText(EntryKey::recTime(i + 1), m_recTime[at(i)]);
-        setText(EntryKey::recLevel(i + 1), m_recLevel[at(i)]);
+        setText(EntryKey::recTime(i + 1), m_held.recTime[at(i)]);
+        setText(EntryKey::recLevel(i + 1), m_held.recLevel[at(i)]);
     }
     setText(EntryKey::recTime(r), QString());
     setText(EntryKey::recLevel(r), QString());
@@ -428,10 +430,10 @@ void EntryForm::insertRecoveryRow()
 
 void EntryForm::deleteRecoveryRow()
 {
-    const int r = m_currentRecoveryRow;
+    const int r = m_held.currentRecoveryRow;
     for (int i = r; i <= WindowRecoveryRows - 2; ++i) {
-        setText(EntryKey::recTime(i), m_recTime[at(i + 1)]);
-        setText(EntryKey::recLevel(i), m_recLevel[at(i + 1)]);
+        setText(EntryKey::recTime(i), m_held.recTime[at(i + 1)]);
+        setText(EntryKey::recLevel(i), m_held.recLevel[at(i + 1)]);
     }
     setText(EntryKey::recTime(WindowRecoveryRows - 1), QString());
     setText(EntryKey::recLevel(WindowRecoveryRows - 1), QString());
@@ -442,9 +444,9 @@ WindowFill EntryForm::fill() const
 {
     WindowFill f;
     for (int i = 1; i <= WindowRateRows; ++i)
-        f.rateVolumeFilled[at(i)] = !m_rateVolume[at(i)].isEmpty();
+        f.rateVolumeFilled[at(i)] = !m_held.rateVolume[at(i)].isEmpty();
     for (int i = 1; i < WindowRecoveryRows; ++i)
-        f.recoveryLevelFilled[at(i)] = !m_recLevel[at(i)].isEmpty();
+        f.recoveryLevelFilled[at(i)] = !m_held.recLevel[at(i)].isEmpty();
     return f;
 }
 
@@ -484,7 +486,7 @@ void EntryForm::showRecord()
                              ? QStringLiteral("～")
                              : FormatMask(r.RateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
     setText(EntryKey::recTime(0), QStringLiteral("0.00"));
-    setText(EntryKey::recLevel(0), ApplyMask(m_levels[3], Mask::D3));
+    setText(EntryKey::recLevel(0), ApplyMask(m_held.levels[3], Mask::D3));
     for (int i = 1; i < WindowRecoveryRows; ++i) {
         const bool filled = i <= shown.RecRowCount;
         setText(EntryKey::recTime(i), filled ? FormatMask(shown.RecTime[at(i)], Mask::D2) : QString());
@@ -509,7 +511,7 @@ void EntryForm::clearTest()
         setText(EntryKey::rateVolume(i), QString());
     }
     setText(EntryKey::recTime(0), QStringLiteral("0.0"));
-    setText(EntryKey::recLevel(0), ApplyMask(m_levels[3], Mask::D3));
+    setText(EntryKey::recLevel(0), ApplyMask(m_held.levels[3], Mask::D3));
     for (int i = 1; i < WindowRecoveryRows; ++i) {
         setText(EntryKey::recTime(i), QString());
         setText(EntryKey::recLevel(i), QString());
@@ -517,4 +519,27 @@ void EntryForm::clearTest()
     }
     for (int i = 1; i < WindowRateRows; ++i)
         setStartLabel(i, QStringLiteral("～"));
+}
+
+void EntryForm::restore(const State &held)
+{
+    // The form as it was, to tell what the restore changes.
+    EntryForm was(m_record, m_document);
+    was.m_held = m_held;
+    m_held = held;
+    for (EntryField f : AllFields) {
+        const RowRange rows = rowsOf(f);
+        for (int i = rows.first; i <= rows.last; ++i) {
+            const EntryKey key{f, i};
+            if (key.isText()) {
+                if (was.text(key) != text(key)) emit textChanged(key, text(key));
+            } else if (was.isChecked(key) != isChecked(key)) {
+                emit checkedChanged(key, isChecked(key));
+            }
+        }
+    }
+    for (int i = 0; i < WindowRateRows; ++i)
+        if (was.startLabel(i) != startLabel(i)) emit startLabelChanged(i, startLabel(i));
+    if (was.fitPointsEnabled() != fitPointsEnabled()) emit fitPointsEnabledChanged(fitPointsEnabled());
+    if (was.rowButtonsEnabled() != rowButtonsEnabled()) emit rowButtonsEnabledChanged(rowButtonsEnabled());
 }

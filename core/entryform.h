@@ -89,8 +89,9 @@ public:
     bool setText(const QString &controlName, const QString &text);
     QString text(const QString &controlName) const;
 
-    // Leaving a box: its text is rewritten with the box's mask when it reads as a number. Leaving
-    // t1(i), i < 8, sets the start label of the next row; leaving an empty q1(i) empties t1(i).
+    // Leaving a box: a number box writes full-width digits in ASCII and its text is rewritten with the
+    // box's mask when it reads as a number. Leaving t1(i), i < 8, sets the start label of the next row;
+    // leaving an empty q1(i) empties t1(i).
     void leave(const EntryKey &key);
     // A text box gaining the focus: a recovery box becomes the current recovery row and enables the
     // row buttons, every other box disables them; the notes box marks the test modified.
@@ -110,21 +111,21 @@ public:
     // clearing the mark takes the box's number again, "4" when it is above 20.
     void setAnalysisImpossible(bool on) { setChecked({EntryField::AnalysisImpossible, 0}, on); }
     bool ignored(int row) const { return isChecked(EntryKey::ignore(row)); }
-    int testKind() const { return m_testKind; }
-    int method() const { return m_method; }
-    bool analysisImpossible() const { return m_analysisImpossible; }
-    bool fitPointsEnabled() const { return !m_analysisImpossible; }
+    int testKind() const { return m_held.testKind; }
+    int method() const { return m_held.method; }
+    bool analysisImpossible() const { return m_held.analysisImpossible; }
+    bool fitPointsEnabled() const { return !m_held.analysisImpossible; }
 
     // The start label of rate row i+1 (Label9(i), i = 0..7).
-    QString startLabel(int i) const { return m_startLabels[static_cast<size_t>(i)]; }
+    QString startLabel(int i) const { return m_held.startLabels[static_cast<size_t>(i)]; }
 
     // The buttons on the recovery rows. The preset times go into t2(1..29); insert and delete move the
     // time and level texts of the rows from the current recovery row on (the ignore marks stay).
     void presetRecoveryTimes();
     void insertRecoveryRow();
     void deleteRecoveryRow();
-    int currentRecoveryRow() const { return m_currentRecoveryRow; }
-    bool rowButtonsEnabled() const { return m_rowButtons; }
+    int currentRecoveryRow() const { return m_held.currentRecoveryRow; }
+    bool rowButtonsEnabled() const { return m_held.rowButtons; }
 
     // Which rate volume and recovery level boxes hold text: the row counts of the derivation.
     WindowFill fill() const;
@@ -143,6 +144,27 @@ public:
     TestRecord &record() const { return m_record; }
     DocumentState &document() const { return m_document; }
 
+    // Everything the form holds, boxes, marks, labels and buttons, to be put back later: a batch run
+    // shows its files in the form and then returns to the test the user was working on.
+    struct State
+    {
+        QString surveyName, boreholeNo, fitPoints, notes;
+        std::array<QString, 4> levels;
+        std::array<QString, WindowRateRows + 1> rateTime, rateVolume;
+        std::array<QString, WindowRecoveryRows> recTime, recLevel;
+        std::array<bool, WindowRecoveryRows> ignored{};
+        std::array<QString, WindowRateRows> startLabels;
+        int testKind = 0;
+        int method = 0;
+        bool analysisImpossible = false;
+        int currentRecoveryRow = 0;
+        bool rowButtons = false;
+    };
+    State state() const { return m_held; }
+    // Puts the form back as held, without the change rules: the record is the caller's to put back.
+    // Every box, mark, label and button state that differs is reported as a change.
+    void restore(const State &held);
+
 signals:
     // What the form changed: a box's text, a mark, a start label, the fit-point box's state, the row
     // buttons. A view shows them; a change it forwards itself comes back here once.
@@ -151,6 +173,9 @@ signals:
     void startLabelChanged(int i, const QString &text);
     void fitPointsEnabledChanged(bool enabled);
     void rowButtonsEnabledChanged(bool enabled);
+    // A rule stored into the record (every box, mark and option, the row buttons): what shows the test
+    // follows. Also for a text set again unchanged, since the record may have held another value.
+    void edited();
 
 private:
     QString &slot(const EntryKey &key);
@@ -158,19 +183,13 @@ private:
     void show(const EntryKey &key, const QString &text);
     void setStartLabel(int i, const QString &text);
     void setRowButtons(bool enabled);
-    void setModified() { m_document.Modified = 1; }
+    void setModified()
+    {
+        m_document.Modified = 1;
+        emit edited();
+    }
 
     TestRecord &m_record;
     DocumentState &m_document;
-    QString m_surveyName, m_boreholeNo, m_fitPoints, m_notes;
-    std::array<QString, 4> m_levels;                                  // dept(0), dept(1), prewl(0), prewl(1)
-    std::array<QString, WindowRateRows + 1> m_rateTime, m_rateVolume; // rows 1..8
-    std::array<QString, WindowRecoveryRows> m_recTime, m_recLevel;
-    std::array<bool, WindowRecoveryRows> m_ignored{};
-    std::array<QString, WindowRateRows> m_startLabels;
-    int m_testKind = 0;
-    int m_method = 0;
-    bool m_analysisImpossible = false;
-    int m_currentRecoveryRow = 0;
-    bool m_rowButtons = false;
+    State m_held; // what the boxes, marks, labels and buttons hold
 };

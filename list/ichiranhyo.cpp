@@ -170,12 +170,8 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
     connect(textList, &QPushButton::clicked, this, [this] { evaluate(1); });
     connect(csvList, &QPushButton::clicked, this, &IchiranHyo::evaluateCsv);
     connect(comment, &QPushButton::clicked, this, &IchiranHyo::makeComment);
-    connect(strataEditor, &QPushButton::clicked, this, [this] {
-        if (onStrataEditor) onStrataEditor();
-    });
-    connect(printer, &QPushButton::clicked, this, [this] {
-        if (onPrinterSettings) onPrinterSettings();
-    });
+    connect(strataEditor, &QPushButton::clicked, this, &IchiranHyo::strataEditorRequested);
+    connect(printer, &QPushButton::clicked, this, &IchiranHyo::printerSettingsRequested);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -294,15 +290,15 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
     auto leftOut = [this] { tellLeftOut(list_.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
     run.printedList = [this, leftOut] {
         leftOut();
-        if (onPrintedList) onPrintedList();
+        emit printedListReady();
     };
     run.textList = [leftOut, &write] {
         leftOut();
         write();
     };
-    if (onFilesReading) onFilesReading();
+    emit filesReading();
     EvaluateResultList(index, run);
-    if (onFilesRead) onFilesRead();
+    emit filesRead();
 }
 
 void IchiranHyo::writeListFile(const QStringList &filters,
@@ -321,9 +317,9 @@ void IchiranHyo::makeComment()
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
     int leftOut = 0;
-    if (onFilesReading) onFilesReading();
+    emit filesReading();
     const QString text = MakeCommentText(run, &leftOut);
-    if (onFilesRead) onFilesRead();
+    emit filesRead();
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
     const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
     if (!path.isEmpty()) {

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class Dialogs;
 class QCheckBox;
@@ -27,14 +26,6 @@ public:
     IchiranHyo(Session &session, StrataState &strata, ListState &list, Dialogs &dialogs,
                QWidget *parent = nullptr);
 
-    // What the window hands over to the other windows; unset hooks do nothing.
-    std::function<void()> onPrintedList;     // after an evaluation with "一覧表印刷(&P)"
-    std::function<void()> onStrataEditor;    // "地層区分(&F)": show the stratum editor, modeless
-    std::function<void()> onPrinterSettings; // "プリンタ(&S)": the printer-settings command
-    // Before and after every run that reads test files into the record (the lists and the comment
-    // text), so the main window can hold its own test and return to it.
-    std::function<void()> onFilesReading, onFilesRead;
-
     // The opening steps: reads the selection file, fills the boxes, shows the window with the focus in
     // row 0's folder box. A window already open is only brought forward, its boxes as they are.
     void openList();
@@ -50,6 +41,16 @@ public:
     void browseTestFile();
     void browseStratumFile();
     void clearRows();
+
+signals:
+    // What the window asks of the other windows.
+    void printedListReady();         // after an evaluation with "一覧表印刷(&P)": the list preview
+    void strataEditorRequested();    // "地層区分(&F)": show the stratum editor, modeless
+    void printerSettingsRequested(); // "プリンタ(&S)": the printer-settings command
+    // Before and after every run that reads test files into the record (the lists and the comment
+    // text), so the main window can hold its own test and return to it.
+    void filesReading();
+    void filesRead();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -18,5 +18,5 @@ hytrace_warnings(hytrace_list_pages)
 add_library(hytrace_list_preview STATIC
     ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.cpp ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.h
 )
-target_link_libraries(hytrace_list_preview PUBLIC hytrace_list_pages hytrace_list hytrace_sheet_printer Qt6::Widgets)
+target_link_libraries(hytrace_list_preview PUBLIC hytrace_list_pages hytrace_sheet_printer hytrace_ui_common Qt6::Widgets)
 hytrace_warnings(hytrace_list_preview)

@@ -1,7 +1,6 @@
 #include "resultlistpreview.h"
 
 #include "drawingsurface.h"
-#include "ichiranhyo.h"
 #include "listpages.h"
 #include "pageview.h"
 #include "printersurface.h"
@@ -189,12 +188,11 @@ void ResultList::printAllPages()
     PrintAllListPages(m_printer, m_state, m_list, m_session.PerMetreRate, m_session.OwnerLine);
 }
 
-void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list,
-                        std::function<std::unique_ptr<DrawingSurface>()> makePrinter)
+std::function<void()> PrintedListCommand(Session &session, ListState &list, QWidget *owner,
+                                         std::function<std::unique_ptr<DrawingSurface>()> makePrinter)
 {
     auto preview = std::make_shared<QPointer<ResultList>>();
-    QWidget *owner = window.parentWidget();
-    window.onPrintedList = [preview, owner, &session, &list, makePrinter = std::move(makePrinter)] {
+    return [preview, owner, &session, &list, makePrinter = std::move(makePrinter)] {
         if (*preview) {
             (*preview)->showNewList();
             return;
@@ -204,8 +202,9 @@ void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list,
     };
 }
 
-void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, PrinterLayer &printer)
+std::function<void()> PrintedListCommand(Session &session, ListState &list, QWidget *owner,
+                                         PrinterLayer &printer)
 {
-    ConnectPrintedList(window, session, list,
-                       [&printer] { return std::make_unique<PrinterSurface>(printer); });
+    return PrintedListCommand(session, list, owner,
+                              [&printer] { return std::make_unique<PrinterSurface>(printer); });
 }

@@ -15,7 +15,6 @@
 #include <memory>
 
 class DrawingSurface;
-class IchiranHyo;
 class ImageSurface;
 class PageView;
 class QLineEdit;
@@ -81,9 +80,10 @@ inline const QString ResultListCaption = QStringLiteral("プレビュー (デー
 
 class PrinterLayer;
 
-// Connects "一覧表印刷(&P)" of the result list window: after its evaluation the preview opens, or, when
-// it is open already, shows the new list. The preview belongs to the result list window's parent and
+// The command of a printed list ready in the result list window ("一覧表印刷(&P)"): the preview opens,
+// or, when it is open already, shows the new list. The preview is a window of its own over owner and
 // prints on a surface made by makePrinter (by default on the printer in use).
-void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list,
-                        std::function<std::unique_ptr<DrawingSurface>()> makePrinter);
-void ConnectPrintedList(IchiranHyo &window, Session &session, ListState &list, PrinterLayer &printer);
+std::function<void()> PrintedListCommand(Session &session, ListState &list, QWidget *owner,
+                                         std::function<std::unique_ptr<DrawingSurface>()> makePrinter);
+std::function<void()> PrintedListCommand(Session &session, ListState &list, QWidget *owner,
+                                         PrinterLayer &printer);

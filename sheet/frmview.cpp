@@ -2,13 +2,12 @@
 
 #include "dialogs.h"
 #include "drawingsurface.h"
+#include "entryform.h"
 #include "pageview.h"
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -41,36 +40,10 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 } // namespace
 
-MainWindowLink LinkToMainWindow(QWidget *mainWindow)
-{
-    MainWindowLink link;
-    link.windowFill = [mainWindow] {
-        WindowFill fill;
-        if (!mainWindow) return fill;
-        auto filled = [mainWindow](const QString &name) {
-            const auto *box = mainWindow->findChild<QLineEdit *>(name);
-            return box && !box->text().isEmpty();
-        };
-        for (int i = 1; i <= WindowRateRows; ++i)
-            fill.rateVolumeFilled[static_cast<size_t>(i)] = filled(QStringLiteral("q1(%1)").arg(i));
-        for (int i = 1; i < WindowRecoveryRows; ++i)
-            fill.recoveryLevelFilled[static_cast<size_t>(i)] = filled(QStringLiteral("wl2(%1)").arg(i));
-        return fill;
-    };
-    link.tickAnalysisImpossible = [mainWindow] {
-        if (!mainWindow) return;
-        if (auto *box = mainWindow->findChild<QCheckBox *>(QStringLiteral("Check1"));
-            box && !box->isChecked())
-            box->click();
-    };
-    return link;
-}
-
-FrmView::FrmView(Session &session, PrinterLayer &printer, Dialogs &dialogs, MainWindowLink link,
-                 QWidget *parent)
+FrmView::FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_session(session), m_printer(printer), m_dialogs(dialogs), m_link(std::move(link))
+      m_session(session), m_printer(printer), m_dialogs(dialogs), m_form(form)
 {
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
@@ -167,12 +140,12 @@ QImage FrmView::drawZoomed(double zoom, QSize size) const
 
 WindowFill FrmView::windowFill() const
 {
-    return m_link.windowFill ? m_link.windowFill() : WindowFill{};
+    return m_form.fill();
 }
 
 void FrmView::tickWhenAnalysisImpossible()
 {
-    if (m_session.test.analysisImpossible() && m_link.tickAnalysisImpossible) m_link.tickAnalysisImpossible();
+    if (m_session.test.analysisImpossible()) m_form.setAnalysisImpossible(true);
 }
 
 void FrmView::showPreview()
@@ -198,10 +171,11 @@ void FrmView::printSheet()
     close();
 }
 
-FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, Dialogs &dialogs, QWidget *mainWindow)
+FrmView *OpenDataSheetPreview(Session &session, EntryForm &form, PrinterLayer &printer, Dialogs &dialogs,
+                              QWidget *mainWindow)
 {
     if (mainWindow && mainWindow->findChild<FrmView *>(QString(), Qt::FindDirectChildrenOnly)) return nullptr;
-    auto *view = new FrmView(session, printer, dialogs, LinkToMainWindow(mainWindow), mainWindow);
+    auto *view = new FrmView(session, form, printer, dialogs, mainWindow);
     view->showPreview();
     return view;
 }

@@ -9,33 +9,22 @@
 
 #include <QImage>
 #include <QWidget>
-#include <functional>
 
 class Dialogs;
+class EntryForm;
 class PageView;
 class PrinterLayer;
 class QPushButton;
-
-// What the preview needs of the main window: which rate volume and recovery level boxes hold text,
-// and the tick of "解析不能(&X)" after an analysis that failed.
-struct MainWindowLink
-{
-    std::function<WindowFill()> windowFill;
-    std::function<void()> tickAnalysisImpossible;
-};
-
-// The link to a main window by its controls' names: the QLineEdits "q1(1)".."q1(8)" and
-// "wl2(1)".."wl2(29)" and the QCheckBox "Check1" (clicked, so its rule runs, when not yet ticked).
-MainWindowLink LinkToMainWindow(QWidget *mainWindow);
 
 class FrmView : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Loads the preview: A4 lock, sizing, derivation, drawing, the tick after a failed analysis. Show it
-    // with showPreview().
-    FrmView(Session &session, PrinterLayer &printer, Dialogs &dialogs, MainWindowLink link,
+    // Loads the preview of the test the entry form shows: A4 lock, sizing, derivation with the form's
+    // filled rows, drawing, and "解析不能(&X)" marked in the form after a failed analysis. Show it with
+    // showPreview().
+    FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialogs &dialogs,
             QWidget *parent = nullptr);
 
     // Shows the window in the middle of the screen and, for a page other than A4 portrait, the paper
@@ -58,13 +47,13 @@ private:
     // The sheet of the opening drawn again at a zoom, without a message or a tick.
     QImage drawZoomed(double zoom, QSize size) const;
     WindowFill windowFill() const;
-    // A failed analysis ticks "解析不能(&X)" in the main window.
+    // A failed analysis marks the form's "解析不能(&X)".
     void tickWhenAnalysisImpossible();
 
     Session &m_session;
     PrinterLayer &m_printer;
     Dialogs &m_dialogs;
-    MainWindowLink m_link;
+    EntryForm &m_form;
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;
     PageView *m_view = nullptr;
@@ -78,6 +67,7 @@ private:
     QString m_shownOwnerLine;
 };
 
-// The main window's data-sheet command: opens the preview of the current test unless one is open
-// already (then nothing happens and nullptr is returned).
-FrmView *OpenDataSheetPreview(Session &session, PrinterLayer &printer, Dialogs &dialogs, QWidget *mainWindow);
+// The main window's data-sheet command: opens the preview of the test the form shows, a window of its
+// own over mainWindow, unless one is open already (then nothing happens and nullptr is returned).
+FrmView *OpenDataSheetPreview(Session &session, EntryForm &form, PrinterLayer &printer, Dialogs &dialogs,
+                              QWidget *mainWindow);

@@ -28,17 +28,20 @@ class TestContPrint : public QObject
     Session session;
     ScriptedDialogs dialogs;
     QStringList statusAtPrint;
-    QHash<QString, QString> entryBoxes;
+    EntryForm form{session.test, session.document};
+
+    // The sheets of a run, each with the status line at its print.
+    struct CountingPrinter : SheetPrinter
+    {
+        std::function<void()> printed;
+        void lockA4() override {}
+        void printSheet() override { printed(); }
+    } printer;
 
     QPointer<ContPrint> open()
     {
-        ContPrint::Hooks hooks;
-        hooks.setEntryBox = [this](const QString &name, const QString &text) {
-            entryBoxes.insert(name, text);
-            session.document.Modified = 1;
-        };
-        hooks.printSheet = [this] { statusAtPrint << window->findChild<QLabel *>("Label6")->text(); };
-        window = new ContPrint(session, dialogs, hooks);
+        printer.printed = [this] { statusAtPrint << window->findChild<QLabel *>("Label6")->text(); };
+        window = new ContPrint(session, form, dialogs, printer);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
@@ -56,7 +59,6 @@ private slots:
         dialogs.asked.clear();
         dialogs.answers.clear();
         statusAtPrint.clear();
-        entryBoxes.clear();
     }
 
     void opensWithDefaults()
@@ -210,7 +212,7 @@ private slots:
         QCOMPARE(statusAtPrint, QStringList({"BH1-01.HYT の印刷中", "BH1-02.HYT の印刷中"}));
         QCOMPARE(window->findChild<QLabel *>("Label6")->text(), QString(" 印刷待機中"));
         QCOMPARE(edit(window, "Text1(1)")->text(), dir.path() + "/");
-        QCOMPARE(entryBoxes.value("bvno"), QString("B-2"));
+        QCOMPARE(form.text(QStringLiteral("bvno")), QString("B-2"));
         QCOMPARE(session.document.CurrentFilePath, dir.path() + "/BH1-03.HYT");
         QCOMPARE(session.document.Modified, int16_t(1));
         QVERIFY(session.document.DocumentPath.isEmpty());

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "hytest.h"
+#include "hytraceapp.h"
 #include "printerlayer.h"
 #include "queuejobs.h"
 #include "widgettesting.h"
@@ -26,21 +27,25 @@ class TestContPrintMain : public QObject
 
     QTemporaryDir dir;
 
+    // The program with its own folder, the dialogs answered in advance.
     struct Program
     {
-        Session session;
-        ScriptedDialogs dialogs;
-        PrinterLayer printer;
-        std::unique_ptr<Hytest> main;
+        QTemporaryDir folder;
+        std::unique_ptr<HytraceApp> app = start(folder.path());
+        Session &session = app->session();
+        ScriptedDialogs &dialogs = static_cast<ScriptedDialogs &>(app->dialogs());
+        PrinterLayer &printer = app->printerLayer();
+        Hytest *main = &app->mainWindow();
         Program()
         {
-            ResetTestRecordAtStartUp(session.test, 0);
-            session.OwnerLine = DefaultOwnerLine;
-            main = std::make_unique<Hytest>(session, dialogs);
-            main->startUp();
-            ConnectContinuousPrint(session, dialogs, printer, *main);
-            main->show();
-            if (!QTest::qWaitForWindowActive(main.get())) qWarning("main window not active");
+            if (!QTest::qWaitForWindowActive(main)) qWarning("main window not active");
+        }
+        static std::unique_ptr<HytraceApp> start(const QString &folder)
+        {
+            auto app = std::make_unique<HytraceApp>(folder);
+            app->setDialogs(std::make_unique<ScriptedDialogs>());
+            app->startUp();
+            return app;
         }
         QLineEdit *box(const QString &name) const { return main->findChild<QLineEdit *>(name); }
         ContPrint *contPrint() const { return main->findChild<ContPrint *>(); }

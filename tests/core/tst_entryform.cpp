@@ -362,6 +362,49 @@ private slots:
         QCOMPARE(form.currentRecoveryRow(), 2);
     }
 
+    // A held form put back: every box, mark, label and button state as held, each difference reported
+    // once, and no change rule run (the record and Modified are the caller's to put back).
+    void restoreTellsWhatDiffers()
+    {
+        TestRecord record;
+        DocumentState document;
+        EntryForm form(record, document);
+        form.setText("wl2(3)", "1.5");
+        form.setText("t2(3)", "2");
+        form.setIgnored(3, true);
+        form.leave(EntryKey::rateTime(1));
+        const EntryForm::State held = form.state();
+
+        form.setText("t1(1)", "12");
+        form.leave(EntryKey::rateTime(1));
+        form.setText("wl2(3)", "");
+        form.setAnalysisImpossible(true);
+        form.enter(EntryKey::recTime(7));
+        const TestRecord changed = record;
+        document.Modified = 0;
+        QSignalSpy texts(&form, &EntryForm::textChanged);
+        QSignalSpy marks(&form, &EntryForm::checkedChanged);
+        QSignalSpy labels(&form, &EntryForm::startLabelChanged);
+        QSignalSpy enabled(&form, &EntryForm::fitPointsEnabledChanged);
+        QSignalSpy buttons(&form, &EntryForm::rowButtonsEnabledChanged);
+        form.restore(held);
+        QCOMPARE(texts.size(), 2); // t1(1), wl2(3)
+        QCOMPARE(form.text("t1(1)"), QString());
+        QCOMPARE(form.text("wl2(3)"), QString("1.5"));
+        QCOMPARE(marks.size(), 1); // Check1: the ignore mark stayed while its level was emptied
+        QVERIFY(form.ignored(3) && !form.analysisImpossible());
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(form.startLabel(1), held.startLabels[1]);
+        QCOMPARE(enabled.size(), 1);
+        QCOMPARE(buttons.size(), 1);
+        QVERIFY(!form.rowButtonsEnabled());
+        QCOMPARE(record.RateTime[1], changed.RateTime[1]);
+        QCOMPARE(record.FitPoints, changed.FitPoints);
+        QCOMPARE(document.Modified, int16_t(0));
+        form.restore(held);
+        QCOMPARE(texts.size(), 2);
+    }
+
     // Which boxes hold text decides the row counts, whatever the other boxes hold.
     void fill()
     {

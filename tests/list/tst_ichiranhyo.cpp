@@ -392,10 +392,10 @@ void TestIchiranHyo::printedListAfterTellingWhatWasLeftOut()
         box("Text2", r)->setText(QStringLiteral("M-"));
     }
     QStringList seen;
-    window->onPrintedList = [&] {
+    connect(window.get(), &IchiranHyo::printedListReady, this, [&] {
         seen << QStringLiteral("%1 %2").arg(messages(*dialogs).size()).arg(list.LineCount);
         seen << child<QLabel>(QStringLiteral("Label6"))->text();
-    };
+    });
     dialogs->press(QMessageBox::Ok);
     click(child<QPushButton>(QStringLiteral("CmdCnPr(0)")));
     QCOMPARE(seen, QStringList({QStringLiteral("1 201"), QStringLiteral(" 印刷待機中")}));

@@ -397,12 +397,14 @@ private slots:
         ScriptedDialogs dialogs;
         IchiranHyo window(session, strata, list, dialogs);
         int printersMade = 0;
-        ConnectPrintedList(window, session, list, [&printersMade]() -> std::unique_ptr<DrawingSurface> {
-            ++printersMade;
-            return std::make_unique<DocumentPrinter>();
-        });
+        QObject::connect(&window, &IchiranHyo::printedListReady, &window,
+                         PrintedListCommand(session, list, window.parentWidget(),
+                                            [&printersMade]() -> std::unique_ptr<DrawingSurface> {
+                                                ++printersMade;
+                                                return std::make_unique<DocumentPrinter>();
+                                            }));
         fill(list, 40);
-        window.onPrintedList();
+        emit window.printedListReady();
         QList<ResultList *> open;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *r = qobject_cast<ResultList *>(w)) open << r;
@@ -412,7 +414,7 @@ private slots:
         QCOMPARE(pageText(), QString("(1/2)"));
         click(1);
         fill(list, 2);
-        window.onPrintedList(); // the same window shows the new list from its first page
+        emit window.printedListReady(); // the same window shows the new list from its first page
         int count = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
             count += qobject_cast<ResultList *>(w) != nullptr && w->isVisible();

@@ -36,6 +36,7 @@ private:
     TestSupport::LoggerSamples samples;
     std::unique_ptr<Session> session;
     std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<EntryForm> form;
     std::unique_ptr<Hytest> window;
     std::unique_ptr<LoggerImportDialog> dialog;
 
@@ -84,7 +85,8 @@ private slots:
         session = std::make_unique<Session>();
         dialogs = std::make_unique<ScriptedDialogs>();
         ResetTestRecordAtStartUp(session->test, 0);
-        window = std::make_unique<Hytest>(*session, *dialogs);
+        form = std::make_unique<EntryForm>(session->test, session->document);
+        window = std::make_unique<Hytest>(*session, *form, *dialogs);
         window->startUp();
         window->ClearTest();
         window->show();

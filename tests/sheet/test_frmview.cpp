@@ -4,6 +4,7 @@
 #include "../support/laptopscreen.h"
 #include "cupstestqueue.h"
 #include "dialogs.h"
+#include "entryform.h"
 #include "frmview.h"
 #include "pageview.h"
 #include "printdatasheet.h"
@@ -33,25 +34,35 @@
 
 namespace {
 
-// The boxes of the main window the preview reads, and its "解析不能(&X)" box.
+// The main window as the preview sees it: an entry form whose rate volume and recovery level boxes are
+// filled, shown in boxes of the main window's names, and its "解析不能(&X)" box, whose click rule runs
+// when the form marks the test.
 class FakeMainWindow : public QWidget
 {
 public:
     explicit FakeMainWindow(int rateRows, int recoveryRows)
     {
-        for (int i = 1; i <= 8; ++i) {
+        const auto addBox = [this](const QString &name, bool filled, const QString &text) {
             auto *box = new QLineEdit(this);
-            box->setObjectName(QStringLiteral("q1(%1)").arg(i));
-            if (i <= rateRows) box->setText(QStringLiteral("10.0"));
-        }
-        for (int i = 1; i <= 29; ++i) {
-            auto *box = new QLineEdit(this);
-            box->setObjectName(QStringLiteral("wl2(%1)").arg(i));
-            if (i <= recoveryRows) box->setText(QStringLiteral("4.000"));
-        }
+            box->setObjectName(name);
+            connect(box, &QLineEdit::textChanged, box,
+                    [this, name](const QString &t) { form.setText(name, t); });
+            if (filled) box->setText(text);
+        };
+        for (int i = 1; i <= 8; ++i)
+            addBox(QStringLiteral("q1(%1)").arg(i), i <= rateRows, QStringLiteral("10.0"));
+        for (int i = 1; i <= 29; ++i)
+            addBox(QStringLiteral("wl2(%1)").arg(i), i <= recoveryRows, QStringLiteral("4.000"));
         check = new QCheckBox(QStringLiteral("解析不能(&X)"), this);
         check->setObjectName(QStringLiteral("Check1"));
+        connect(check, &QCheckBox::toggled, check, [this](bool on) { form.setAnalysisImpossible(on); });
+        connect(&form, &EntryForm::checkedChanged, check, [this](const EntryKey &key, bool on) {
+            if (key.field == EntryField::AnalysisImpossible && on != check->isChecked()) check->click();
+        });
     }
+    TestRecord record;
+    DocumentState document;
+    EntryForm form{record, document};
     QCheckBox *check = nullptr;
 };
 
@@ -172,7 +183,7 @@ private slots:
         QVERIFY(printer->setOrientation(orientation));
         session.settings.A4Locked = static_cast<int16_t>(a4Locked);
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("プレビュー"));
         QCOMPARE(printer->orientation(), portrait ? 1 : 2);
@@ -214,7 +225,7 @@ private slots:
     void countsComeFromTheWindow()
     {
         FakeMainWindow main(3, 20);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(session.test.RateRowCount, 3);
         QCOMPARE(session.test.RecRowCount, 20);
@@ -225,10 +236,10 @@ private slots:
             dark += qGray(picture.pixel(x, picture.height() / 2)) < 128;
         QVERIFY(dark > 5);
         // A second data-sheet command while it is open does nothing.
-        QVERIFY(!OpenDataSheetPreview(session, *printer, dialogs, &main));
+        QVERIFY(!OpenDataSheetPreview(session, main.form, *printer, dialogs, &main));
         view->close();
         QTRY_VERIFY(view.isNull());
-        QPointer<FrmView> again = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> again = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(again);
         again->close();
     }
@@ -245,7 +256,7 @@ private slots:
         FakeMainWindow main(5, 3); // three readings: no window of four points
         main.check->setChecked(tickedBefore);
         QSignalSpy clicks(main.check, &QCheckBox::clicked);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(session.test.analysisImpossible());
         QVERIFY(main.check->isChecked());
@@ -257,7 +268,7 @@ private slots:
     {
         // The entries change while the preview is open, and the print's analysis fails.
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(!main.check->isChecked());
         for (int i = 4; i <= 25; ++i)
@@ -273,7 +284,7 @@ private slots:
     void drawingFailureStillOpens()
     {
         FakeMainWindow main(0, 25); // no pumping interval: 0 / 0
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view && view->isVisible());
         QVERIFY(!view->lastOutcome().ok);
         QCOMPARE(messages().size(), 1);
@@ -285,7 +296,7 @@ private slots:
     void printButtonPrintsTheEntriesOfNow()
     {
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         session.test.SurveyName = QStringLiteral("印刷前に変えた件名");
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
@@ -299,9 +310,8 @@ private slots:
     void printDataSheetIsOnePageADocument()
     {
         FakeMainWindow main(5, 25);
-        const MainWindowLink link = LinkToMainWindow(&main);
         const LineWidths widths{0, 1, 2, 3, 3};
-        QVERIFY(PrintDataSheet(session, *printer, dialogs, link.windowFill(), widths, "BH1-01.HYT").ok);
+        QVERIFY(PrintDataSheet(session, *printer, dialogs, main.form.fill(), widths, "BH1-01.HYT").ok);
         QVERIFY(!printer->documentOpen());
         QCOMPARE(pdfPages(pdf), 1);
         QCOMPARE(pdfTitle(pdf), QStringLiteral("BH1-01.HYT"));
@@ -309,8 +319,8 @@ private slots:
         const QString second = dir.filePath(QStringLiteral("failed.pdf"));
         printer->setOutputPdf(second);
         FakeMainWindow empty(0, 25);
-        const DataSheetOutcome outcome = PrintDataSheet(
-            session, *printer, dialogs, LinkToMainWindow(&empty).windowFill(), widths, "x.HYT");
+        const DataSheetOutcome outcome =
+            PrintDataSheet(session, *printer, dialogs, empty.form.fill(), widths, "x.HYT");
         QVERIFY(!outcome.ok);
         QCOMPARE(messages().size(), 1);
         QCOMPARE(pdfPages(second), 1);
@@ -366,7 +376,7 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(int, fit);
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
@@ -415,8 +425,8 @@ private slots:
     {
         FakeMainWindow main(5, 25);
         const Session opening = session;
-        const WindowFill fill = LinkToMainWindow(&main).windowFill();
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        const WindowFill fill = main.form.fill();
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         // Changes in the main window after the opening do not reach the preview, zoomed or not.
         for (int i = 10; i <= 25; ++i)
@@ -445,8 +455,8 @@ private slots:
         QFETCH(QString, how);
         FakeMainWindow main(5, 25);
         const Session opening = session;
-        const WindowFill fill = LinkToMainWindow(&main).windowFill();
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        const WindowFill fill = main.form.fill();
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
@@ -494,7 +504,7 @@ private slots:
         QFETCH(QString, name);
         session.document.DocumentPath = documentPath;
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QTRY_VERIFY(view.isNull());
@@ -530,7 +540,7 @@ private slots:
         session.document.DocumentPath = dir.filePath(title);
         session.settings.A4Locked = 1;
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, queue, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, queue, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QTRY_VERIFY(view.isNull());

@@ -32,7 +32,8 @@ private slots:
         ResetTestRecordAtStartUp(session.test, 0);
         session.OwnerLine = DefaultOwnerLine;
         ScriptedDialogs dialogs;
-        Hytest main(session, dialogs);
+        EntryForm form(session.test, session.document);
+        Hytest main(session, form, dialogs);
         main.startUp();
         dialogs.choose(file);
         main.command(QStringLiteral("mnuOpen"))->trigger();
@@ -41,7 +42,7 @@ private slots:
         PrinterLayer printer;
         const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
         printer.setOutputPdf(printed);
-        FrmView *view = OpenDataSheetPreview(session, printer, dialogs, &main);
+        FrmView *view = OpenDataSheetPreview(session, form, printer, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
 

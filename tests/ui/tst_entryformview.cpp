@@ -78,7 +78,8 @@ private slots:
         Session session;
         ResetTestRecordAtStartUp(session.test, 0);
         ScriptedDialogs dialogs;
-        Hytest window(session, dialogs);
+        EntryForm shown(session.test, session.document);
+        Hytest window(session, shown, dialogs);
         window.startUp();
 
         TestRecord record;
@@ -114,11 +115,12 @@ private slots:
         odd.RecIgnore[3] = odd.RecIgnore[31] = 1;
         const QString oddPath = dir.filePath(QStringLiteral("odd.HYT"));
         QVERIFY(WriteTestFile(oddPath, odd));
-        // The second test holds values its masks show exactly.
+        // The second test shows the same depth and stable level texts as the first, from other values:
+        // the boxes' texts do not change, and still the record must take the values as shown.
         odd.FitPoints = 0;
         odd.Method = 0;
-        odd.DepthTop = 3.25f;
-        odd.StableLevel = 2.5f;
+        odd.DepthTop = FormatMask(3.005f, Mask::D2).toFloat() + 0.004f;
+        odd.StableLevel = FormatMask(2.0004f, Mask::D2).toFloat() + 0.004f;
         for (int i = 1; i <= 10; ++i) {
             odd.RateTime[static_cast<size_t>(i)] = 2.5f * static_cast<float>(i);
             odd.RateVolume[static_cast<size_t>(i)] = 1.25f;
@@ -146,6 +148,15 @@ private slots:
             form.showRecord();
             compareForm(window, form);
             compareRecords(session.test, record);
+            // The record holds the values the boxes show, also where a file showed the same text as the
+            // one before from another value.
+            const auto shownValue = [&window](const char *name) {
+                return static_cast<float>(
+                    NumberOfBox(window.findChild<QLineEdit *>(QLatin1String(name))->text()));
+            };
+            QCOMPARE(session.test.DepthTop, shownValue("dept(0)"));
+            QCOMPARE(session.test.StableLevel, shownValue("prewl(1)"));
+            QCOMPARE(session.test.RecLevel[0], shownValue("wl2(0)"));
 
             if (n % 2 == 0) continue; // the next file opens over this one
             window.ClearTest();

@@ -42,6 +42,7 @@ class TestHytest : public QObject
 private:
     std::unique_ptr<Session> session;
     std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<EntryForm> form;
     std::unique_ptr<Hytest> window;
     QTemporaryDir dir;
 
@@ -108,7 +109,8 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         ResetTestRecordAtStartUp(session->test, 0);
         session->OwnerLine = DefaultOwnerLine;
-        window = std::make_unique<Hytest>(*session, *dialogs);
+        form = std::make_unique<EntryForm>(session->test, session->document);
+        window = std::make_unique<Hytest>(*session, *form, *dialogs);
         window->startUp();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

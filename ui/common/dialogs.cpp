@@ -95,6 +95,11 @@ QString WithFilterExtension(const QString &path, const QString &filter)
     return path + m.captured(1);
 }
 
+QStringList TestFileFilters()
+{
+    return {QStringLiteral("揚水試験ファイル (*.HYT)"), QStringLiteral("すべてのファイル (*.*)")};
+}
+
 std::optional<QString> ChooseSavePath(Dialogs &dialogs, QWidget *parent, const QString &caption,
                                       const QString &proposed, const QStringList &filters)
 {

@@ -42,6 +42,9 @@ std::optional<QString> ChooseSavePath(Dialogs &dialogs, QWidget *parent, const Q
 // extension; unchanged when it has one or the entry stands for every file ("(*.*)").
 QString WithFilterExtension(const QString &path, const QString &filter);
 
+// "揚水試験ファイル (*.HYT)" (Qt's file dialog matches it regardless of case) and "すべてのファイル (*.*)".
+QStringList TestFileFilters();
+
 // The real dialogs of the platform (Qt's own file dialog, which matches filter patterns regardless of
 // case, so "*.HYT" also shows ".hyt" files).
 class SystemDialogs final : public Dialogs

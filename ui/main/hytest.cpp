@@ -3,7 +3,6 @@
 #include "dialogs.h"
 #include "inputmethod.h"
 #include "navigation.h"
-#include "numberbox.h"
 #include "numbers.h"
 #include "testfile.h"
 #include "toolbaricons.h"
@@ -21,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -39,11 +37,6 @@ QLabel *label(const QString &text, QWidget *buddy = nullptr)
     return l;
 }
 
-float numberOf(const QLineEdit *edit)
-{
-    return static_cast<float>(NumberOfBox(edit->text()));
-}
-
 // A change of focus within the window; focus lost to the menu bar, a popup or another window (and
 // coming back from there) is no leaving and no entering.
 bool realFocusChange(Qt::FocusReason reason)
@@ -52,28 +45,17 @@ bool realFocusChange(Qt::FocusReason reason)
            reason != Qt::MenuBarFocusReason;
 }
 
-QString recordNotesToBox(QString notes)
-{
-    notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    notes.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return notes;
-}
-
-QString startLabel(const QString &timeText)
-{
-    return ApplyMask(timeText, Mask::Whole) + QStringLiteral(" ～");
-}
-
 } // namespace
 
-Hytest::Hytest(Session &session, Dialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_dialogs(dialogs)
+Hytest::Hytest(Session &session, EntryForm &form, Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_form(form), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Hytest"));
     setWindowTitle(MainCaption);
     buildForm();
     buildMenus();
-    connectRules();
+    showForm();
+    connectForm();
 }
 
 Hytest::~Hytest() = default;
@@ -156,7 +138,6 @@ void Hytest::buildForm()
     m_option1->setObjectName(QStringLiteral("Option1"));
     m_option2 = new QRadioButton(QStringLiteral("注水試験(&U)"));
     m_option2->setObjectName(QStringLiteral("Option2"));
-    m_option1->setChecked(true);
     auto *kind = new QWidget; // its own group of option buttons
     auto *kindRow = new QHBoxLayout(kind);
     kindRow->setContentsMargins(0, 0, 0, 0);
@@ -171,13 +152,11 @@ void Hytest::buildForm()
     m_optSiki[0]->setObjectName(QStringLiteral("OptSiki(0)"));
     m_optSiki[1] = new QRadioButton(QStringLiteral("簡易Jacob(&J)"));
     m_optSiki[1]->setObjectName(QStringLiteral("OptSiki(1)"));
-    m_optSiki[0]->setChecked(true);
     methodRow->addWidget(m_optSiki[0]);
     methodRow->addWidget(m_optSiki[1]);
     options->addWidget(method, 0, 1, 2, 1);
 
     QLineEdit *kinji = makeBox(QStringLiteral("TxtKinji"), true, 48);
-    kinji->setText(QStringLiteral("4"));
     m_label10 = label(QStringLiteral("近似点数(&N)"), kinji);
     m_label10->setObjectName(QStringLiteral("Label10"));
     m_check1 = new QCheckBox(QStringLiteral("解析不能(&X)"));
@@ -263,7 +242,6 @@ void Hytest::buildForm()
         recGrid->addWidget(m_wl2[i], row, col + 2);
         recGrid->addWidget(m_noUse[i], row, col + 3, Qt::AlignCenter);
     }
-    m_t2[0]->setText(QStringLiteral("0.00"));
     auto *note = label(QStringLiteral("（↑解析に使用しないとき ON）"));
     note->setAlignment(Qt::AlignRight);
     recGrid->addWidget(note, 11, 0, 1, 3 * columnWidth - 1, Qt::AlignRight);
@@ -279,7 +257,6 @@ void Hytest::buildForm()
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
     }
-    setRowButtons(false);
     buttons->addWidget(m_defTimes);
     buttons->addStretch();
     buttons->addWidget(m_rowIns);
@@ -395,80 +372,116 @@ QAction *Hytest::command(const QString &name) const
     return menuBar()->findChild<QAction *>(name);
 }
 
-void Hytest::connectRules()
+QAbstractButton *Hytest::mark(const EntryKey &key) const
 {
-    TestRecord &r = m_session.test;
-    const auto number = [this](const QString &name, auto store) {
-        QLineEdit *edit = box(name);
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, store] {
-            store(numberOf(edit));
-            setModified();
-        });
-    };
-    const auto text = [this](const QString &name, auto store) {
-        QLineEdit *edit = box(name);
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, store] {
-            store(edit->text());
-            setModified();
-        });
-    };
-    // The test file cannot carry a double quote: every box turns it into "”" as it is typed or set.
-    // The rewrite is itself a change and runs the rules below with the clean text.
-    for (QLineEdit *edit : std::as_const(m_boxes)) {
-        connect(edit, &QLineEdit::textChanged, this, [edit](const QString &t) {
-            if (!t.contains(QLatin1Char('"'))) return;
-            const int pos = edit->cursorPosition();
-            edit->setText(WithoutDoubleQuotes(t));
-            edit->setCursorPosition(pos);
-        });
+    switch (key.field) {
+    case EntryField::Ignore:
+        return m_noUse[static_cast<size_t>(key.row)];
+    case EntryField::TestKind:
+        return key.row == 0 ? m_option1 : m_option2;
+    case EntryField::Method:
+        return m_optSiki[static_cast<size_t>(key.row)];
+    case EntryField::AnalysisImpossible:
+        return m_check1;
+    default:
+        return nullptr;
     }
-    text(QStringLiteral("TxtKenmei"), [&r](const QString &t) { r.SurveyName = t; });
-    text(QStringLiteral("bvno"), [&r](const QString &t) { r.BoreholeNo = t; });
-    number(QStringLiteral("dept(0)"), [&r](float v) { r.DepthTop = v; });
-    number(QStringLiteral("dept(1)"), [&r](float v) { r.DepthBottom = v; });
-    number(QStringLiteral("prewl(0)"), [&r](float v) { r.InitialLevel = v; });
-    number(QStringLiteral("prewl(1)"), [this, &r](float v) {
-        r.StableLevel = v;
-        m_wl2[0]->setText(FormatMask(v, Mask::D3));
-        r.RecLevel[0] = v;
-    });
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        number(ControlName("t1", i), [&r, i](float v) { r.RateTime[i] = v; });
-        number(ControlName("q1", i), [&r, i](float v) { r.RateVolume[i] = v; });
-    }
-    for (int i = 0; i < WindowRecoveryRows; ++i) {
-        number(ControlName("t2", i), [&r, i](float v) { r.RecTime[i] = v; });
-        number(ControlName("wl2", i), [&r, i](float v) { r.RecLevel[i] = v; });
-        connect(m_noUse[i], &QCheckBox::toggled, this, [this, i](bool on) { noUseClicked(i, on); });
-    }
-    number(QStringLiteral("TxtKinji"), [&r](float v) { r.FitPoints = v; });
-    connect(m_notes, &QPlainTextEdit::textChanged, this, &Hytest::notesChanged);
+}
 
-    connect(m_option1, &QRadioButton::toggled, this, [this, &r](bool on) {
-        if (!on) return;
-        r.TestKind = 0;
-        setModified();
-    });
-    connect(m_option2, &QRadioButton::toggled, this, [this, &r](bool on) {
-        if (!on) return;
-        r.TestKind = 1;
-        setModified();
+void Hytest::connectForm()
+{
+    // Widgets to the form: every forward is guarded by equality, and the form tells only real
+    // changes, so nothing goes round in a loop.
+    for (QLineEdit *edit : std::as_const(m_boxes)) {
+        const auto key = EntryKeyOfControl(edit->objectName());
+        if (!key) continue;
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, key = *key](const QString &t) {
+            if (t != m_form.text(key)) m_form.setText(key, t);
+            // The form keeps what the test file can carry ("”" for a double quote): show that.
+            if (edit->text() != m_form.text(key)) showText(key, m_form.text(key));
+        });
+    }
+    connect(m_notes, &QPlainTextEdit::textChanged, this, &Hytest::notesChanged);
+    for (int i = 0; i < WindowRecoveryRows; ++i)
+        connect(m_noUse[static_cast<size_t>(i)], &QCheckBox::toggled, this, [this, i](bool on) {
+            if (on != m_form.ignored(i)) m_form.setIgnored(i, on);
+        });
+    connect(m_check1, &QCheckBox::toggled, this, [this](bool on) {
+        if (on != m_form.analysisImpossible()) m_form.setAnalysisImpossible(on);
     });
     for (int i = 0; i < 2; ++i) {
-        connect(m_optSiki[i], &QRadioButton::toggled, this, [this, &r, i](bool on) {
-            if (!on) return;
-            r.Method = static_cast<int16_t>(i);
-            r.DefaultMethod = static_cast<int16_t>(i);
-            setModified();
+        connect(i == 0 ? m_option1 : m_option2, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && m_form.testKind() != i) m_form.setTestKind(i);
+        });
+        connect(m_optSiki[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && m_form.method() != i) m_form.setMethod(i);
         });
     }
     connect(m_keepDeltaS, &QCheckBox::toggled, this,
             [this](bool on) { m_session.settings.KeepDeltaSInGraph = on ? 1 : 0; });
-    connect(m_check1, &QCheckBox::toggled, this, &Hytest::check1Clicked);
-
     connect(m_defTimes, &QPushButton::clicked, this, &Hytest::defaultTimes);
     connect(m_rowIns, &QPushButton::clicked, this, &Hytest::insertRow);
     connect(m_rowDel, &QPushButton::clicked, this, &Hytest::deleteRow);
+
+    // The form to the widgets.
+    connect(&m_form, &EntryForm::textChanged, this, &Hytest::showText);
+    connect(&m_form, &EntryForm::checkedChanged, this, &Hytest::showChecked);
+    connect(&m_form, &EntryForm::startLabelChanged, this,
+            [this](int i, const QString &text) { m_label9[static_cast<size_t>(i)]->setText(text); });
+    connect(&m_form, &EntryForm::fitPointsEnabledChanged, this, &Hytest::showFitPointsEnabled);
+    connect(&m_form, &EntryForm::rowButtonsEnabledChanged, this, &Hytest::showRowButtons);
+    connect(&m_form, &EntryForm::edited, this, &Hytest::testEdited);
+}
+
+void Hytest::showForm()
+{
+    for (QLineEdit *edit : std::as_const(m_boxes))
+        if (const auto key = EntryKeyOfControl(edit->objectName())) showText(*key, m_form.text(*key));
+    showText({EntryField::Notes, 0}, m_form.text(EntryKey{EntryField::Notes, 0}));
+    for (EntryField f :
+         {EntryField::Ignore, EntryField::TestKind, EntryField::Method, EntryField::AnalysisImpossible})
+        for (int i = 0; i < WindowRecoveryRows; ++i)
+            if (const EntryKey key{f, i}; key.isValid()) showChecked(key, m_form.isChecked(key));
+    for (int i = 0; i < WindowRateRows; ++i)
+        if (m_label9[static_cast<size_t>(i)]->text() != m_form.startLabel(i))
+            m_label9[static_cast<size_t>(i)]->setText(m_form.startLabel(i));
+    showFitPointsEnabled(m_form.fitPointsEnabled());
+    showRowButtons(m_form.rowButtonsEnabled());
+}
+
+void Hytest::showText(const EntryKey &key, const QString &text)
+{
+    if (key.field == EntryField::Notes) {
+        if (m_notes->toPlainText() == text) return;
+        m_notesReplacing = true;
+        m_notes->setPlainText(text);
+        m_notesReplacing = false;
+        return;
+    }
+    QLineEdit *edit = box(EntryControlName(key));
+    if (!edit || edit->text() == text) return;
+    // A box being typed in keeps its caret where it was.
+    const int pos = edit->cursorPosition();
+    edit->setText(text);
+    if (edit->hasFocus()) edit->setCursorPosition(std::min(pos, static_cast<int>(text.size())));
+}
+
+void Hytest::showChecked(const EntryKey &key, bool on)
+{
+    QAbstractButton *b = mark(key);
+    if (b && b->isChecked() != on) b->setChecked(on);
+}
+
+void Hytest::showFitPointsEnabled(bool enabled)
+{
+    box(QStringLiteral("TxtKinji"))->setEnabled(enabled);
+    m_label10->setEnabled(enabled);
+}
+
+void Hytest::showRowButtons(bool enabled)
+{
+    m_rowIns->setEnabled(enabled);
+    m_rowDel->setEnabled(enabled);
 }
 
 void Hytest::notesChanged()
@@ -476,6 +489,7 @@ void Hytest::notesChanged()
     if (m_notesReplacing) return;
     QTextDocument *doc = m_notes->document();
     if (m_notes->toPlainText().contains(QLatin1Char('"'))) {
+        // The test file cannot carry a double quote: it becomes "”" in place, the caret staying.
         m_notesReplacing = true;
         QTextCursor found = doc->find(QStringLiteral("\""));
         while (!found.isNull()) {
@@ -484,50 +498,8 @@ void Hytest::notesChanged()
         }
         m_notesReplacing = false;
     }
-    QString notes = m_notes->toPlainText();
-    notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    m_session.test.Notes = notes;
-}
-
-void Hytest::setNotesText(const QString &recordNotes)
-{
-    m_notes->setPlainText(recordNotesToBox(recordNotes));
-}
-
-void Hytest::noUseClicked(int row, bool checked)
-{
-    TestRecord &r = m_session.test;
-    if (!m_t2[row]->text().isEmpty() && !m_wl2[row]->text().isEmpty()) {
-        r.RecIgnore[row] = checked ? 1 : 0;
-        setModified();
-        return;
-    }
-    r.RecIgnore[row] = 0;
-    if (checked) m_noUse[row]->setChecked(false);
-    emit testEdited(); // a mark taken off a counted row changes the fit, though not the document
-}
-
-void Hytest::check1Clicked(bool checked)
-{
-    TestRecord &r = m_session.test;
-    QLineEdit *kinji = box(QStringLiteral("TxtKinji"));
-    kinji->setEnabled(!checked);
-    m_label10->setEnabled(!checked);
-    if (checked) {
-        r.FitPoints = AnalysisImpossible;
-    } else if (numberOf(kinji) > 20) {
-        kinji->setText(QStringLiteral("4"));
-        r.FitPoints = 4;
-    } else {
-        r.FitPoints = numberOf(kinji);
-    }
-    setModified();
-}
-
-void Hytest::setRowButtons(bool enabled)
-{
-    m_rowIns->setEnabled(enabled);
-    m_rowDel->setEnabled(enabled);
+    const EntryKey notes{EntryField::Notes, 0};
+    if (m_notes->toPlainText() != m_form.text(notes)) m_form.setText(notes, m_notes->toPlainText());
 }
 
 bool Hytest::eventFilter(QObject *watched, QEvent *event)
@@ -539,8 +511,7 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
                 c.movePosition(QTextCursor::Start);
                 m_notes->setTextCursor(c);
                 SetInputMethodOn(m_notes, true);
-                setRowButtons(false);
-                setModified();
+                m_form.enter({EntryField::Notes, 0});
             }
         } else if (event->type() == QEvent::FocusOut) {
             if (realFocusChange(static_cast<QFocusEvent *>(event)->reason()))
@@ -555,7 +526,8 @@ bool Hytest::eventFilter(QObject *watched, QEvent *event)
             boxFocusIn(edit, static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::FocusOut:
-            if (realFocusChange(static_cast<QFocusEvent *>(event)->reason())) boxFocusOut(edit);
+            if (realFocusChange(static_cast<QFocusEvent *>(event)->reason()))
+                if (const auto key = EntryKeyOfControl(edit->objectName())) m_form.leave(*key);
             break;
         case QEvent::KeyPress:
             if (boxKey(edit, static_cast<QKeyEvent *>(event))) return true;
@@ -586,24 +558,7 @@ void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
             if (edit->hasFocus()) edit->selectAll();
         });
     }
-    for (int i = 0; i < WindowRecoveryRows; ++i) {
-        if (edit == m_t2[i] || edit == m_wl2[i]) {
-            m_currentRecoveryRow = i;
-            setRowButtons(true);
-            return;
-        }
-    }
-    setRowButtons(false);
-}
-
-void Hytest::boxFocusOut(QLineEdit *edit)
-{
-    const QString name = edit->objectName();
-    if (IsNumberBox(name)) LeaveNumberBox(edit, BoxMask(name));
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        if (edit == m_t1[i] && i < WindowRateRows) m_label9[i]->setText(startLabel(edit->text()));
-        if (edit == m_q1[i] && edit->text().isEmpty()) m_t1[i]->clear();
-    }
+    if (const auto key = EntryKeyOfControl(edit->objectName())) m_form.enter(*key);
 }
 
 bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
@@ -632,11 +587,9 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
     const QString target = MoveTarget(name, move);
     if (target.isEmpty())
         return move == MoveKey::Enter; // Enter is swallowed everywhere; arrows keep their own meaning
-    if (move == MoveKey::Enter && EnterProposesNextRateTime(name)) {
-        const int i = static_cast<int>(std::find(m_q1.begin(), m_q1.end(), edit) - m_q1.begin());
-        if (m_t1[i + 1]->text().isEmpty())
-            m_t1[i + 1]->setText(ProposedRateTime(m_t1[i]->text(), m_t1[1]->text()));
-    }
+    if (move == MoveKey::Enter && EnterProposesNextRateTime(name))
+        m_form.proposeNextRateTime(
+            static_cast<int>(std::find(m_q1.begin(), m_q1.end(), edit) - m_q1.begin()));
     QWidget *next = target == QLatin1String("TxtKiji") ? static_cast<QWidget *>(m_notes) : box(target);
     next->setFocus(Qt::OtherFocusReason);
     return true;
@@ -644,56 +597,31 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
 
 void Hytest::defaultTimes()
 {
-    for (int i = 1; i < WindowRecoveryRows; ++i)
-        m_t2[i]->setText(PresetTimeText(i));
+    m_form.presetRecoveryTimes();
     m_wl2[1]->setFocus(Qt::OtherFocusReason);
-    setModified();
 }
 
 void Hytest::fillRecoveryReadings(const RecoveryImport &import)
 {
-    for (size_t i = 1; i < WindowRecoveryRows; ++i) {
-        m_t2[i]->setText(import.timeText[i]);
-        m_wl2[i]->setText(import.levelText[i]);
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        m_form.setText(EntryKey::recTime(i), import.timeText[static_cast<size_t>(i)]);
+        m_form.setText(EntryKey::recLevel(i), import.levelText[static_cast<size_t>(i)]);
     }
-    if (!import.stableLevelText.isEmpty()) box(QStringLiteral("prewl(1)"))->setText(import.stableLevelText);
-    setModified();
+    if (!import.stableLevelText.isEmpty())
+        m_form.setText({EntryField::StableLevel, 0}, import.stableLevelText);
+    m_session.document.Modified = 1;
 }
 
 void Hytest::insertRow()
 {
-    const int r = m_currentRecoveryRow;
-    for (int i = WindowRecoveryRows - 2; i >= r; --i) {
-        m_t2[i + 1]->setText(m_t2[i]->text());
-        m_wl2[i + 1]->setText(m_wl2[i]->text());
-    }
-    m_t2[r]->clear();
-    m_wl2[r]->clear();
-    m_t2[r]->setFocus(Qt::OtherFocusReason);
-    setModified();
+    m_form.insertRecoveryRow();
+    m_t2[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
 }
 
 void Hytest::deleteRow()
 {
-    const int r = m_currentRecoveryRow;
-    for (int i = r; i <= WindowRecoveryRows - 2; ++i) {
-        m_t2[i]->setText(m_t2[i + 1]->text());
-        m_wl2[i]->setText(m_wl2[i + 1]->text());
-    }
-    m_t2[WindowRecoveryRows - 1]->clear();
-    m_wl2[WindowRecoveryRows - 1]->clear();
-    m_t2[r]->setFocus(Qt::OtherFocusReason);
-    setModified();
-}
-
-WindowFill Hytest::windowFill() const
-{
-    WindowFill fill;
-    for (int i = 1; i <= WindowRateRows; ++i)
-        fill.rateVolumeFilled[i] = !m_q1[i]->text().isEmpty();
-    for (int i = 1; i < WindowRecoveryRows; ++i)
-        fill.recoveryLevelFilled[i] = !m_wl2[i]->text().isEmpty();
-    return fill;
+    m_form.deleteRecoveryRow();
+    m_t2[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
 }
 
 void Hytest::deriveFromWindow()
@@ -713,16 +641,8 @@ void Hytest::setCaptionPath(const QString &path)
 
 void Hytest::startUp()
 {
-    const TestRecord &r = m_session.test;
-    const int16_t method = r.Method;
-    const float fitPoints = r.FitPoints;
-    const QString notes = r.Notes;
-    const int16_t kind = r.TestKind;
-    (kind == 1 ? m_option2 : m_option1)->setChecked(true);
-    box(QStringLiteral("TxtKinji"))->setText(FormatMask(fitPoints, Mask::Whole));
-    setNotesText(notes);
+    m_form.showStartUp();
     setCaptionNew();
-    m_optSiki[method == 1 ? 1 : 0]->setChecked(true);
     m_keepDeltaS->setChecked(m_session.settings.KeepDeltaSInGraph != 0);
     m_owner->setText(m_session.OwnerLine);
     m_session.document.Modified = 0;
@@ -765,70 +685,18 @@ bool Hytest::SavePrompt()
 void Hytest::ClearTest()
 {
     DocumentState &doc = m_session.document;
-    ClearTestRecord(m_session.test);
     setCaptionNew();
     doc.DocumentPath.clear();
     doc.CurrentFilePath.clear();
     doc.PromptPath.clear(); // the prompt is about the new test now, not the file shown before
-    m_option1->setChecked(true);
-    box(QStringLiteral("TxtKinji"))->setText(QStringLiteral("4"));
-    m_check1->setChecked(false);
-    setNotesText(DefaultNotes);
-    for (const char *name : {"dept(0)", "dept(1)", "prewl(0)", "prewl(1)"})
-        box(QLatin1String(name))->setText(QStringLiteral("0.00"));
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        m_t1[i]->clear();
-        m_q1[i]->clear();
-    }
-    m_t2[0]->setText(QStringLiteral("0.0"));
-    m_wl2[0]->setText(ApplyMask(box(QStringLiteral("prewl(1)"))->text(), Mask::D3));
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        m_t2[i]->clear();
-        m_wl2[i]->clear();
-        m_noUse[i]->setChecked(false);
-    }
-    for (int i = 1; i < WindowRateRows; ++i)
-        m_label9[i]->setText(QStringLiteral("～"));
+    m_form.clearTest();
     box(QStringLiteral("dept(0)"))->setFocus(Qt::OtherFocusReason);
     doc.Modified = 0;
 }
 
 void Hytest::showRecord()
 {
-    TestRecord &r = m_session.test;
-    // The boxes' change rules write back into the record as they are set; take what is shown first.
-    const TestRecord shown = r;
-    box(QStringLiteral("TxtKenmei"))->setText(shown.SurveyName);
-    box(QStringLiteral("bvno"))->setText(shown.BoreholeNo);
-    setNotesText(shown.Notes);
-    (shown.TestKind == 1 ? m_option2 : m_option1)->setChecked(true);
-    m_optSiki[shown.Method == 1 ? 1 : 0]->setChecked(true);
-    const float fitPoints = shown.FitPoints == 0 ? 4.0f : shown.FitPoints;
-    r.FitPoints = fitPoints;
-    box(QStringLiteral("TxtKinji"))->setText(FormatMask(fitPoints, Mask::Whole));
-    m_check1->setChecked(fitPoints == AnalysisImpossible);
-    box(QStringLiteral("dept(0)"))->setText(FormatMask(shown.DepthTop, Mask::D2));
-    box(QStringLiteral("dept(1)"))->setText(FormatMask(shown.DepthBottom, Mask::D2));
-    box(QStringLiteral("prewl(0)"))->setText(FormatMask(shown.InitialLevel, Mask::D2));
-    box(QStringLiteral("prewl(1)"))->setText(FormatMask(shown.StableLevel, Mask::D2));
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        const bool filled = i <= shown.RateRowCount;
-        m_t1[i]->setText(filled ? FormatMask(shown.RateTime[i], Mask::D1) : QString());
-        m_q1[i]->setText(filled ? FormatMask(shown.RateVolume[i], Mask::D3) : QString());
-    }
-    for (int i = 1; i < WindowRateRows; ++i)
-        m_label9[i]->setText(r.RateTime[i] == 0
-                                 ? QStringLiteral("～")
-                                 : FormatMask(r.RateTime[i], Mask::Whole) + QStringLiteral(" ～"));
-    m_t2[0]->setText(QStringLiteral("0.00"));
-    m_wl2[0]->setText(ApplyMask(box(QStringLiteral("prewl(1)"))->text(), Mask::D3));
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const bool filled = i <= shown.RecRowCount;
-        m_t2[i]->setText(filled ? FormatMask(shown.RecTime[i], Mask::D2) : QString());
-        m_wl2[i]->setText(filled ? FormatMask(shown.RecLevel[i], Mask::D3) : QString());
-    }
-    for (int i = 0; i < WindowRecoveryRows; ++i)
-        m_noUse[i]->setChecked(shown.RecIgnore[i] != 0);
+    m_form.showRecord();
 }
 
 void Hytest::newTest()
@@ -886,46 +754,22 @@ bool Hytest::prepareContinuousPrint()
 Hytest::HeldTest Hytest::holdTest() const
 {
     HeldTest held;
+    held.form = m_form.state();
     held.record = m_session.test;
     held.analysis = m_session.analysis;
     held.document = m_session.document;
     held.caption = windowTitle();
-    held.notes = m_notes->toPlainText();
-    QWidget *form = centralWidget();
-    for (QLineEdit *edit : form->findChildren<QLineEdit *>())
-        held.boxes.emplace_back(edit, edit->text());
-    for (QLabel *l : form->findChildren<QLabel *>())
-        held.labels.emplace_back(l, l->text());
-    for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
-        if (b->isCheckable()) held.marks.emplace_back(b, b->isChecked());
-    for (QWidget *w : form->findChildren<QWidget *>())
-        held.enabled.emplace_back(w, w->isEnabled());
+    held.keepDeltaS = m_keepDeltaS->isChecked();
     return held;
 }
 
 void Hytest::returnToTest(const HeldTest &held)
 {
-    {
-        // The held record is put back whole below; the change rules must not run meanwhile.
-        std::vector<QSignalBlocker> quiet;
-        quiet.reserve(held.boxes.size() + held.marks.size());
-        for (const auto &[edit, text] : held.boxes)
-            if (edit) quiet.emplace_back(edit.data());
-        for (const auto &[b, on] : held.marks)
-            if (b) quiet.emplace_back(b.data());
-        m_notesReplacing = true;
-        // Only what the run changed is set again, so the other boxes keep their caret and selection.
-        for (const auto &[edit, text] : held.boxes)
-            if (edit && edit->text() != text) edit->setText(text);
-        for (const auto &[l, text] : held.labels)
-            if (l && l->text() != text) l->setText(text);
-        for (const auto &[b, on] : held.marks)
-            if (b && b->isChecked() != on) b->setChecked(on);
-        for (const auto &[w, on] : held.enabled)
-            if (w && w->isEnabled() != on) w->setEnabled(on);
-        if (m_notes->toPlainText() != held.notes) m_notes->setPlainText(held.notes);
-        m_notesReplacing = false;
-    }
+    // The form tells the boxes what it puts back; they forward nothing the form holds already, so no
+    // change rule runs, and the record is put back whole below.
+    m_form.restore(held.form);
+    showForm();
+    m_keepDeltaS->setChecked(held.keepDeltaS);
     m_session.test = held.record;
     m_session.analysis = held.analysis;
     m_session.document = held.document;

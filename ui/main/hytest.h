@@ -1,21 +1,21 @@
 // The main window: one test typed in on a form like the paper one, the document commands (new, open,
 // save, save as, quit) and the menu and toolbar entries that open the other windows.
 //
-// Other windows reach the boxes by their control names (findChild<QLineEdit *>("t2(17)")); a text set
-// there runs the box's change rule like a typed one, and Check1->click() runs its click rule.
+// The window is a view of the entry form (EntryForm): every edit, click and focus change of a box goes
+// to the form, which applies the change rules, and the boxes, marks and labels show what the form
+// holds. Other windows work on the form, never on the boxes. The boxes keep the form's control names
+// as object names ("t2(17)"), for the tests and the access keys.
 #pragma once
 
 #include "analysis.h"
+#include "entryform.h"
 #include "loggerimport.h"
 #include "session.h"
 #include "testdialogs.h"
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
-#include <utility>
-#include <vector>
 
 class Dialogs;
 class QAbstractButton;
@@ -32,15 +32,16 @@ class Hytest : public QMainWindow
     Q_OBJECT
 
 public:
-    Hytest(Session &session, Dialogs &dialogs, QWidget *parent = nullptr);
+    Hytest(Session &session, EntryForm &form, Dialogs &dialogs, QWidget *parent = nullptr);
     ~Hytest() override;
 
     // The window's part of the start-up: shows the record as the start-up left it (kind, method, fit
     // points, notes), the caption of a new test, the keep-ds' option and the owner line; Modified = 0.
     void startUp();
 
+    EntryForm &form() const { return m_form; }
     // Which of q1(1..8) and wl2(1..29) hold text.
-    WindowFill windowFill() const;
+    WindowFill windowFill() const { return m_form.fill(); }
     // DeriveFromWindow with the window's fill: the counts and per-reading values of the test shown.
     void deriveFromWindow();
 
@@ -63,25 +64,22 @@ public:
     // The step before the continuous print window opens: the save prompt. False when the command ends.
     bool prepareContinuousPrint();
 
-    // The test the window holds, whole: every box, check mark, option button and label with its text and
-    // state, the notes, the caption, the record, the derived values and the document state (paths,
-    // Modified). A continuous print or a result list reads its files into the record and shows them in
-    // boxes; the window returns to what it held before the run, so the run changes nothing the user
+    // The test the window holds, whole: the entry form (boxes, marks, labels, button states), the
+    // record, the derived values, the document state (paths, Modified), the caption and the keep-ds'
+    // option. A continuous print or a result list reads its files into the record and shows them in
+    // the form; the window returns to what it held before the run, so the run changes nothing the user
     // was working on.
     struct HeldTest
     {
+        EntryForm::State form;
         TestRecord record;
         AnalysisResult analysis;
         DocumentState document;
         QString caption;
-        QString notes;
-        std::vector<std::pair<QPointer<QLineEdit>, QString>> boxes;
-        std::vector<std::pair<QPointer<QLabel>, QString>> labels;
-        std::vector<std::pair<QPointer<QAbstractButton>, bool>> marks; // check boxes and option buttons
-        std::vector<std::pair<QPointer<QWidget>, bool>> enabled;
+        bool keepDeltaS = false;
     };
     HeldTest holdTest() const;
-    // Puts the window, the record and the document state back as held, without running the boxes'
+    // Puts the form, the window, the record and the document state back as held, without running the
     // change rules (the record is put back whole).
     void returnToTest(const HeldTest &held);
 
@@ -92,7 +90,7 @@ public:
 
     // The menu action with this control name ("mnuDSheet", ...); the toolbar buttons trigger them.
     QAction *command(const QString &name) const;
-    int currentRecoveryRow() const { return m_currentRecoveryRow; }
+    int currentRecoveryRow() const { return m_form.currentRecoveryRow(); }
 
 signals:
     // The close goes on after the save prompt: the application writes its settings and ends.
@@ -107,30 +105,28 @@ protected:
 private:
     QLineEdit *box(const QString &name) const;
     QLineEdit *makeBox(const QString &name, bool rightAligned, int width);
+    QAbstractButton *mark(const EntryKey &key) const;
     void buildForm();
     void buildMenus();
-    void connectRules();
+    void connectForm();
+    // Every box, mark, label and button state as the form holds it.
+    void showForm();
+    void showText(const EntryKey &key, const QString &text);
+    void showChecked(const EntryKey &key, bool on);
+    void showFitPointsEnabled(bool enabled);
+    void showRowButtons(bool enabled);
     bool entering(QWidget *box, Qt::FocusReason reason);
     void boxFocusIn(QLineEdit *edit, Qt::FocusReason reason);
-    void boxFocusOut(QLineEdit *edit);
     bool boxKey(QLineEdit *edit, QKeyEvent *key);
     void notesChanged();
-    void setRowButtons(bool enabled);
-    void setModified()
-    {
-        m_session.document.Modified = 1;
-        emit testEdited();
-    }
     void setCaptionNew();
     void setCaptionPath(const QString &path);
     void defaultTimes();
     void insertRow();
     void deleteRow();
-    void check1Clicked(bool checked);
-    void noUseClicked(int row, bool checked);
-    void setNotesText(const QString &recordNotes);
 
     Session &m_session;
+    EntryForm &m_form;
     Dialogs &m_dialogs;
     QHash<QString, QLineEdit *> m_boxes;
     std::array<QLineEdit *, WindowRateRows + 1> m_t1{}, m_q1{};
@@ -143,7 +139,6 @@ private:
     QLabel *m_label10 = nullptr, *m_owner = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QPushButton *m_rowIns = nullptr, *m_rowDel = nullptr, *m_defTimes = nullptr;
-    int m_currentRecoveryRow = 0;
     QWidget *m_entered = nullptr; // the box the focus entered last
     bool m_notesReplacing = false;
     bool m_shutDown = false;

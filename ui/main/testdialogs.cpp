@@ -4,11 +4,6 @@
 #include "testfile.h"
 #include "textfile.h"
 
-QStringList TestFileFilters()
-{
-    return {QStringLiteral("揚水試験ファイル (*.HYT)"), QStringLiteral("すべてのファイル (*.*)")};
-}
-
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
 {
     DocumentState &doc = session.document;

@@ -3,15 +3,13 @@
 #pragma once
 
 #include "analysis.h"
+#include "dialogs.h"
 #include "session.h"
 
 #include <QStringList>
 
 class Dialogs;
 class QWidget;
-
-// "揚水試験ファイル (*.HYT)" (Qt's file dialog matches it regardless of case) and "すべてのファイル (*.*)".
-QStringList TestFileFilters();
 
 enum class SaveOutcome {
     Saved,
