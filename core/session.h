@@ -8,14 +8,17 @@
 
 #include <QString>
 
+// What the save prompt was answered; a save dialog cancelled after Yes counts as Cancel.
+enum class SavePromptAnswer { NothingToAsk, Yes, No, Cancel };
+
 // The main window's document state.
 struct DocumentState
 {
-    int16_t Modified = 0;     // 1: the test in the window has unsaved changes
-    QString DocumentPath;     // the file the test in the window belongs to
-    QString CurrentFilePath;  // the test file chosen or read last; proposed by the save dialog
-    QString PromptPath;       // the file name shown in the save prompt
-    int16_t PromptAnswer = 1; // 6 yes, 7 no, 2 cancel, 1 nothing to ask
+    int16_t Modified = 0;    // 1: the test in the window has unsaved changes
+    QString DocumentPath;    // the file the test in the window belongs to
+    QString CurrentFilePath; // the test file chosen or read last; proposed by the save dialog
+    QString PromptPath;      // the file name shown in the save prompt
+    SavePromptAnswer PromptAnswer = SavePromptAnswer::NothingToAsk;
     int16_t OpenCancelled = 0;
 };
 
@@ -28,9 +31,9 @@ struct Session
     bool OwnPrinterDialog = false;
     bool PrinterApplyPending = false;
     DocumentState document;
-    QString AppFolder;  // the folder of the files the program writes, ending in "/"
-    QString HelpFolder; // the folder of the usage text, ending in "/"
-    QString OwnerLine;  // shown at the foot of the main window and printed on every page
+    QString AppFolder;        // the folder of the files the program writes, ending in "/"
+    QString HelpFolder;       // the folder of the usage text, ending in "/"
+    QString OwnerLine;        // shown at the foot of the main window and printed on every page
     int16_t PerMetreRate = 0; // result list: rates per metre of interval
     // The method the program started with (the settings file's, else 0). Every file of a run over
     // many files (result list, comment text, continuous print) is read into a record as it was at

@@ -683,7 +683,7 @@ bool Hytest::SavePrompt()
 {
     DocumentState &doc = m_session.document;
     if (doc.Modified != 1) {
-        doc.PromptAnswer = 1;
+        doc.PromptAnswer = SavePromptAnswer::NothingToAsk;
         return true;
     }
     // The prompt names the document it is about; a test that has no file yet is the new data of the
@@ -695,21 +695,21 @@ bool Hytest::SavePrompt()
         m_dialogs.message(this, QMessageBox::Warning, MainCaption, text,
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
-        doc.PromptAnswer = 6;
+        doc.PromptAnswer = SavePromptAnswer::Yes;
         if (!doc.DocumentPath.isEmpty()) {
             if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return false;
         } else {
             const SaveOutcome saved = SaveTestDialog(m_session, m_dialogs, this, windowFill());
             doc.PromptPath = doc.DocumentPath;
-            if (saved != SaveOutcome::Saved) doc.PromptAnswer = 2;
+            if (saved != SaveOutcome::Saved) doc.PromptAnswer = SavePromptAnswer::Cancel;
         }
         return true;
     }
     if (answer == QMessageBox::No) {
-        doc.PromptAnswer = 7;
+        doc.PromptAnswer = SavePromptAnswer::No;
         return true;
     }
-    doc.PromptAnswer = 2;
+    doc.PromptAnswer = SavePromptAnswer::Cancel;
     return false;
 }
 
@@ -813,7 +813,7 @@ void Hytest::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!SavePrompt() || m_session.document.PromptAnswer == 2) {
+    if (!SavePrompt() || m_session.document.PromptAnswer == SavePromptAnswer::Cancel) {
         event->ignore();
         return;
     }

@@ -48,7 +48,7 @@ public:
     void deriveFromWindow();
 
     // Asks whether to save a modified test. False when the calling command ends here (Cancel, or a
-    // failed write to DocumentPath); PromptAnswer holds the answer.
+    // failed write to DocumentPath); the document state's PromptAnswer holds the answer.
     bool SavePrompt();
     // The state of a new test.
     void ClearTest();
