@@ -19,7 +19,7 @@
 #include "printerlayer.h"
 #include "printersurface.h"
 #include "programfolders.h"
-#include "resultlistpreview.h"
+#include "resultlist.h"
 #include "settingsfile.h"
 
 #include <QAction>
