@@ -28,12 +28,13 @@ void usage(FILE *to, bool comment)
             "  選択ファイルの表題と 5 行の試験ファイルからコメント文を OUT.txt に書きます。\n",
             to);
     else
-        std::fputs("使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
-                   "                        [--default-method 0|1] -o OUT.txt\n"
-                   "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n"
-                   "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n"
-                   "  出力先が .csv のときは、表計算ソフト向けに値だけを CSV (UTF-8, BOM 付き) で書きます。\n",
-                   to);
+        std::fputs(
+            "使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
+            "                        [--default-method 0|1] -o OUT.txt\n"
+            "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n"
+            "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n"
+            "  出力先が .csv のときは、表計算ソフト向けに値だけを CSV (UTF-8, BOM 付き) で書きます。\n",
+            to);
     std::fputs("  相対パスのフォルダは現在のフォルダから探します。ファイルは書き終えてから置き換えます。\n"
                "  OUT が - のときは標準出力に書きます。読むファイル (選択ファイル、試験ファイル、地層区分\n"
                "  ファイル) と同じファイルには書きません (終了コード 2)。\n"
@@ -126,9 +127,9 @@ bool load(const Options &o, Records &r, int *exitCode)
     ResetTestRecordAtStartUp(r.session.test, o.defaultMethod);
     r.session.StartMethod = o.defaultMethod;
     r.session.OwnerLine = DefaultOwnerLine;
-    r.session.PerMetreRate = o.perMetre ? 1 : 0;
+    r.session.PerMetreRate = o.perMetre;
     r.session.settings.KExponentStyle = o.exponentE ? 1 : 0;
-    r.list.ClayGround = o.clay ? 1 : 0;
+    r.list.ClayGround = o.clay;
     if (!ReadListSelection(o.selection, r.list)) {
         std::fprintf(stderr, "選択ファイル %s を読めません。\n", qPrintable(o.selection));
         return false;
@@ -186,7 +187,7 @@ int RunList(const QStringList &args)
 #endif
     }
     QString error;
-    const bool perMetre = r.session.PerMetreRate == 1;
+    const bool perMetre = r.session.PerMetreRate;
     const bool csv = QFileInfo(o->output).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
     const bool ok = csv ? WriteCsvResultList(o->output, r.list, perMetre, &error)
                         : WriteTextOutput(o->output, TextResultListText(r.list, perMetre), &error);

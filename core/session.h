@@ -14,12 +14,12 @@ enum class SavePromptAnswer { NothingToAsk, Yes, No, Cancel };
 // The main window's document state.
 struct DocumentState
 {
-    int16_t Modified = 0;    // 1: the test in the window has unsaved changes
+    bool Modified = false;   // the test in the window has unsaved changes
     QString DocumentPath;    // the file the test in the window belongs to
     QString CurrentFilePath; // the test file chosen or read last; proposed by the save dialog
     QString PromptPath;      // the file name shown in the save prompt
     SavePromptAnswer PromptAnswer = SavePromptAnswer::NothingToAsk;
-    int16_t OpenCancelled = 0;
+    bool OpenCancelled = false; // the open command's dialog was cancelled or its file not read
 };
 
 struct Session
@@ -31,10 +31,10 @@ struct Session
     bool OwnPrinterDialog = false;
     bool PrinterApplyPending = false;
     DocumentState document;
-    QString AppFolder;        // the folder of the files the program writes, ending in "/"
-    QString HelpFolder;       // the folder of the usage text, ending in "/"
-    QString OwnerLine;        // shown at the foot of the main window and printed on every page
-    int16_t PerMetreRate = 0; // result list: rates per metre of interval
+    QString AppFolder;         // the folder of the files the program writes, ending in "/"
+    QString HelpFolder;        // the folder of the usage text, ending in "/"
+    QString OwnerLine;         // shown at the foot of the main window and printed on every page
+    bool PerMetreRate = false; // result list: rates per metre of interval
     // The method the program started with (the settings file's, else 0). Every file of a run over
     // many files (result list, comment text, continuous print) is read into a record as it was at
     // start-up with this method, so that no file takes values from the one read before it.

@@ -174,10 +174,10 @@ QString CommentFileText(const std::vector<CommentInterval> &intervals, bool clay
 QString MakeCommentText(ListRun &run, int *leftOut)
 {
     KeepRunSelection(run);
-    const bool perMetre = run.session.PerMetreRate == 1;
+    const bool perMetre = run.session.PerMetreRate;
     CommentOptions options;
     options.exponentE = run.session.settings.KExponentStyle == 1;
-    options.clayGround = run.list.ClayGround == 1;
+    options.clayGround = run.list.ClayGround;
     std::vector<CommentInterval> intervals;
     const int dropped = WalkSelection(run, [&](int r) {
         const bool withStratum = !run.boxes.rows[static_cast<size_t>(r)].StratumFile.isEmpty();

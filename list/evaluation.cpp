@@ -162,7 +162,7 @@ void EvaluateResultList(int index, ListRun &run)
     list.CsvRows.fill(QString());
     KeepRunSelection(run);
 
-    const bool perMetre = run.session.PerMetreRate == 1;
+    const bool perMetre = run.session.PerMetreRate;
     const bool exponentE = index == 1 && run.session.settings.KExponentStyle == 1;
     list.LinesLeftOut = WalkSelection(run, [&](int r) {
         const TestRecord &record = run.session.test;

@@ -56,5 +56,5 @@ struct ListState
     int BoreholeWidth = 0; // characters of the longest BoreholeNo of the lines; 0 when none
     int LinesLeftOut = 0;  // readable files of the last evaluation beyond the table's end
 
-    int16_t ClayGround = 0; // 1: the comment text words k for clay ground
+    bool ClayGround = false; // the comment text words k for clay ground
 };

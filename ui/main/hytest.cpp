@@ -640,7 +640,7 @@ void Hytest::fillRecoveryReadings(const RecoveryImport &import)
     }
     if (!import.stableLevelText.isEmpty())
         m_form.setText({EntryField::StableLevel, 0}, import.stableLevelText);
-    m_session.document.Modified = 1;
+    m_session.document.Modified = true;
 }
 
 void Hytest::insertRow()
@@ -676,13 +676,13 @@ void Hytest::startUp()
     setCaptionNew();
     m_keepDeltaS->setChecked(m_session.settings.KeepDeltaSInGraph != 0);
     m_ownerLine->setText(m_session.OwnerLine);
-    m_session.document.Modified = 0;
+    m_session.document.Modified = false;
 }
 
 bool Hytest::SavePrompt()
 {
     DocumentState &doc = m_session.document;
-    if (doc.Modified != 1) {
+    if (!doc.Modified) {
         doc.PromptAnswer = SavePromptAnswer::NothingToAsk;
         return true;
     }
@@ -722,7 +722,7 @@ void Hytest::ClearTest()
     doc.PromptPath.clear(); // the prompt is about the new test now, not the file shown before
     m_form.clearTest();
     box(QStringLiteral("dept(0)"))->setFocus(Qt::OtherFocusReason);
-    doc.Modified = 0;
+    doc.Modified = false;
 }
 
 void Hytest::showRecord()
@@ -741,14 +741,14 @@ void Hytest::OpenTest()
     DocumentState &doc = m_session.document;
     if (!SavePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
-    if (doc.OpenCancelled == 1) {
-        doc.OpenCancelled = 0;
+    if (doc.OpenCancelled) {
+        doc.OpenCancelled = false;
         return;
     }
     showRecord();
     setCaptionPath(doc.DocumentPath);
     box(QStringLiteral("bvno"))->setFocus(Qt::OtherFocusReason);
-    doc.Modified = 0;
+    doc.Modified = false;
 }
 
 void Hytest::saveTest()
@@ -759,7 +759,7 @@ void Hytest::saveTest()
     } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) != SaveOutcome::Saved) {
         return; // a cancelled dialog saved nothing: the changes are still to be saved
     }
-    doc.Modified = 0;
+    doc.Modified = false;
 }
 
 void Hytest::saveTestAs()
@@ -767,7 +767,7 @@ void Hytest::saveTestAs()
     DocumentState &doc = m_session.document;
     const SaveOutcome outcome = SaveTestDialog(m_session, m_dialogs, this, windowFill());
     if (!doc.DocumentPath.isEmpty()) setCaptionPath(doc.DocumentPath);
-    if (outcome == SaveOutcome::Saved) doc.Modified = 0;
+    if (outcome == SaveOutcome::Saved) doc.Modified = false;
 }
 
 bool Hytest::prepareResultList()
