@@ -67,8 +67,7 @@ std::optional<Options> parse(const QStringList &args, bool comment, int *exitCod
     while (arg.next()) {
         const QString &a = arg.current();
         if (arg.isHelp()) {
-            usage(stdout);
-            *exitCode = 0;
+            *exitCode = ShowUsage(usage, stdout);
             return std::nullopt;
         }
         if (a == u"--selection" && arg.hasValues()) {
