@@ -119,7 +119,7 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
     in.top = record.DepthTop;
     in.bottom = record.DepthBottom;
     in.middle = (record.DepthTop + record.DepthBottom) / 2.0f;
-    in.injection = record.TestKind == 1;
+    in.injection = record.injection();
     // An interval of no length has no rate per metre: its words follow the mean rate. A test with
     // no pumping time has no rate at all and is worded as one that moved no water.
     float rate = ListRate(record, analysis, perMetre);

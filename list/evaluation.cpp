@@ -82,7 +82,7 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
     const float rate = ListRate(record, analysis, perMetre);
     if (!std::isfinite(rate))
         line[ColRate] = QStringLiteral("       － "); // no pumping time, or an interval of no length
-    else if (record.TestKind == 1)
+    else if (record.injection())
         line[ColRate] = padLeft(u'(' + FormatMask(rate, Mask::D3), 8) + u')';
     else
         line[ColRate] = padLeft(FormatMask(rate, Mask::D3), 8) + u' ';
