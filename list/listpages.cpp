@@ -241,7 +241,7 @@ void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firs
     page.FirstLine = firstLine;
     page.PageText = ListPageText(firstLine, shown.PageCount);
     printer.DocName(ListPageDocName(list.ListTitle, page.PageText));
-    printer.ScaleMode(6);
+    printer.ScaleMode(MillimetreUnits);
     DrawListPage(printer, page, list, perMetreRate, ownerLine);
     printer.EndDoc();
 }

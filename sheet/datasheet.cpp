@@ -161,7 +161,7 @@ public:
         DrawingSurface &s = ctx.surface;
         const double k = ctx.surfaceScale;
         // Millimetres with the drawable area's corner at (-40, -260).
-        s.ScaleMode(6);
+        s.ScaleMode(MillimetreUnits);
         s.ScaleTop(-260 * k);
         s.ScaleLeft(-40 * k);
         s.ForeColor(Qt::black);
@@ -488,7 +488,7 @@ private:
 
     void graphBackground()
     {
-        g = ComputeGraphScale(t, a, ctx.settings.KeepDeltaSInGraph);
+        g = ComputeGraphScale(t, a, ctx.settings.keepsDeltaSInGraph());
 
         // The vertical axis title.
         p.font(Mincho, 10.5);

@@ -49,7 +49,7 @@ void DrawingSurface::ScaleMode(int mode)
     m_mode = mode;
     m_left = 0;
     m_top = 0;
-    if (mode == 0) {
+    if (mode == UserUnits) {
         const SurfaceGeometry g = geometry();
         m_userWidth = g.drawable.width() / (g.dpiX / TwipsPerInch);
         m_userHeight = g.drawable.height() / (g.dpiY / TwipsPerInch);
@@ -58,18 +58,18 @@ void DrawingSurface::ScaleMode(int mode)
 
 void DrawingSurface::ScaleWidth(double units)
 {
-    if (m_mode != 0) {
+    if (m_mode != UserUnits) {
         m_userHeight = ScaleHeight();
-        m_mode = 0;
+        m_mode = UserUnits;
     }
     m_userWidth = units;
 }
 
 void DrawingSurface::ScaleHeight(double units)
 {
-    if (m_mode != 0) {
+    if (m_mode != UserUnits) {
         m_userWidth = ScaleWidth();
-        m_mode = 0;
+        m_mode = UserUnits;
     }
     m_userHeight = units;
 }
@@ -95,9 +95,9 @@ double DrawingSurface::pxPerUnitX() const
 {
     const SurfaceGeometry g = geometry();
     switch (m_mode) {
-    case 0:
+    case UserUnits:
         return m_userWidth != 0 ? g.drawable.width() / m_userWidth : 1.0;
-    case 6:
+    case MillimetreUnits:
         return g.dpiX / MmPerInch;
     default:
         return g.dpiX / TwipsPerInch;
@@ -108,9 +108,9 @@ double DrawingSurface::pxPerUnitY() const
 {
     const SurfaceGeometry g = geometry();
     switch (m_mode) {
-    case 0:
+    case UserUnits:
         return m_userHeight != 0 ? g.drawable.height() / m_userHeight : 1.0;
-    case 6:
+    case MillimetreUnits:
         return g.dpiY / MmPerInch;
     default:
         return g.dpiY / TwipsPerInch;

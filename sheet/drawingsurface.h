@@ -7,6 +7,8 @@
 // window's client area), y growing downwards; ScaleLeft / ScaleTop give that corner other coordinates.
 #pragma once
 
+#include "appsettings.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -18,6 +20,13 @@
 #include <QString>
 #include <memory>
 
+// The units of a surface's coordinates, the values of ScaleMode.
+enum SurfaceUnits : int {
+    UserUnits = 0, // set by ScaleWidth / ScaleHeight
+    TwipUnits = 1, // 1440 per inch
+    MillimetreUnits = 6,
+};
+
 class QBuffer;
 class QIODevice;
 class QPainter;
@@ -26,12 +35,6 @@ class QPdfWriter;
 
 inline constexpr double TwipsPerInch = 1440.0;
 inline constexpr double MmPerInch = 25.4;
-
-// The paper size code of A4 and the orientation codes, as the printer settings and the settings file
-// keep them.
-inline constexpr int PaperSizeA4 = 9;
-inline constexpr int OrientationPortrait = 1;
-inline constexpr int OrientationLandscape = 2;
 
 // The stand-ins for the Windows faces the pages name: "ＭＳ 明朝" → IPA Mincho, "ＭＳ ゴシック" → IPA
 // Gothic (the "@" vertical face takes the same stand-in). Installed once at start-up by the
@@ -168,7 +171,7 @@ private:
     void strokeLine(double x1, double y1, double x2, double y2, const QColor &color);
     QFont measuredFont() const;
 
-    int m_mode = 1;
+    int m_mode = TwipUnits;
     double m_left = 0, m_top = 0;
     double m_userWidth = 0, m_userHeight = 0; // mode 0 only
     QString m_fontName = QStringLiteral("ＭＳ 明朝");
