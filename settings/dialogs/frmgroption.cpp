@@ -58,7 +58,7 @@ QLabel *pixelLabel(QWidget *parent)
 
 } // namespace
 
-FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(parent), settings_(settings)
+FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("FrmGrOption"));
     setWindowTitle(QStringLiteral("グラフオプション"));
@@ -68,8 +68,8 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
 
     auto *keys = new EntryKeys(this);
 
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
 
     for (int i = 1; i <= 4; ++i) {
         auto *box = new QLineEdit;
@@ -77,9 +77,9 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(60);
         keys->selectOnEntry(box);
-        widthBox_[i] = box;
+        m_widthBox[i] = box;
         connect(box, &QLineEdit::textChanged, this,
-                [this, i](const QString &text) { lineWidth_[i] = WidthOfText(text); });
+                [this, i](const QString &text) { m_working.LineWidth[i] = WidthOfText(text); });
         // Leaving the box shows its number rounded; a text that is no number stays as typed.
         connect(box, &QLineEdit::editingFinished, this, [box] { LeaveNumberBox(box, Mask::Whole); });
     }
@@ -88,15 +88,15 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
         list->setObjectName(QStringLiteral("CmbLineColor(%1)").arg(i));
         list->setEditable(false);
         list->addItems(GraphColorNames());
-        colorList_[i] = list;
+        m_colorList[i] = list;
     }
 
     // The data sheet tab: the A4 lock and the three frame pens.
     auto *sheetPage = new QWidget;
     auto *sheetGrid = new QGridLayout(sheetPage);
-    a4Lock_ = new QCheckBox(QStringLiteral("用紙をＡ４縦に固定する(&L)"), sheetPage);
-    a4Lock_->setObjectName(QStringLiteral("ChkA4Lock"));
-    sheetGrid->addWidget(a4Lock_, 0, 0, 1, 3);
+    m_a4LockBox = new QCheckBox(QStringLiteral("用紙をＡ４縦に固定する(&L)"), sheetPage);
+    m_a4LockBox->setObjectName(QStringLiteral("ChkA4Lock"));
+    sheetGrid->addWidget(m_a4LockBox, 0, 0, 1, 3);
     const QString widthCaptions[5] = {{},
                                       QStringLiteral("枠線の最細線の太さ(&B)"),
                                       QStringLiteral("枠線の中細線の太さ(&T)"),
@@ -104,14 +104,14 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
                                       QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
     for (int i = 1; i <= 3; ++i) {
         auto *caption = new QLabel(widthCaptions[i], sheetPage);
-        caption->setBuddy(widthBox_[i]);
+        caption->setBuddy(m_widthBox[i]);
         sheetGrid->addWidget(caption, i, 0);
-        sheetGrid->addWidget(widthBox_[i], i, 1);
+        sheetGrid->addWidget(m_widthBox[i], i, 1);
         sheetGrid->addWidget(pixelLabel(sheetPage), i, 2);
     }
     sheetGrid->setColumnStretch(3, 1);
     sheetGrid->setRowStretch(4, 1);
-    tabs_->addTab(sheetPage, QStringLiteral("データシート(&S)"));
+    m_tabs->addTab(sheetPage, QStringLiteral("データシート(&S)"));
 
     // The graph tab: the three colours and the ds' marker pen.
     auto *graphPage = new QWidget;
@@ -122,18 +122,18 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
                                       QStringLiteral("回帰直線の色(&R)")};
     for (int i = 1; i <= 3; ++i) {
         auto *caption = new QLabel(colorCaptions[i], graphPage);
-        caption->setBuddy(colorList_[i]);
+        caption->setBuddy(m_colorList[i]);
         graphGrid->addWidget(caption, i - 1, 0);
-        graphGrid->addWidget(colorList_[i], i - 1, 1, 1, 2);
+        graphGrid->addWidget(m_colorList[i], i - 1, 1, 1, 2);
     }
     auto *markerCaption = new QLabel(widthCaptions[4], graphPage);
-    markerCaption->setBuddy(widthBox_[4]);
+    markerCaption->setBuddy(m_widthBox[4]);
     graphGrid->addWidget(markerCaption, 3, 0);
-    graphGrid->addWidget(widthBox_[4], 3, 1);
+    graphGrid->addWidget(m_widthBox[4], 3, 1);
     graphGrid->addWidget(pixelLabel(graphPage), 3, 2);
     graphGrid->setColumnStretch(3, 1);
     graphGrid->setRowStretch(4, 1);
-    tabs_->addTab(graphPage, QStringLiteral("グラフ線(&G)"));
+    m_tabs->addTab(graphPage, QStringLiteral("グラフ線(&G)"));
 
     auto *ok = new QPushButton(QStringLiteral("ＯＫ(&O)"), this);
     ok->setObjectName(QStringLiteral("CmdOK"));
@@ -147,51 +147,49 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
+    layout->addWidget(m_tabs);
     layout->addLayout(buttons);
 
-    keys->enterMoves(widthBox_[1], widthBox_[2]);
-    keys->enterMoves(widthBox_[2], widthBox_[3]);
-    keys->enterMoves(widthBox_[3], widthBox_[1]);
-    keys->enterMoves(widthBox_[4], colorList_[1]);
-    keys->enterMoves(colorList_[1], colorList_[2]);
-    keys->enterMoves(colorList_[2], colorList_[3]);
-    keys->enterMoves(colorList_[3], widthBox_[4]);
+    keys->enterMoves(m_widthBox[1], m_widthBox[2]);
+    keys->enterMoves(m_widthBox[2], m_widthBox[3]);
+    keys->enterMoves(m_widthBox[3], m_widthBox[1]);
+    keys->enterMoves(m_widthBox[4], m_colorList[1]);
+    keys->enterMoves(m_colorList[1], m_colorList[2]);
+    keys->enterMoves(m_colorList[2], m_colorList[3]);
+    keys->enterMoves(m_colorList[3], m_widthBox[4]);
 
     // Working copies of the settings, shown.
-    a4Locked_ = settings_.A4Locked;
-    lineWidth_ = settings_.LineWidth;
-    graphColor_ = settings_.GraphColor;
+    m_working = m_settings;
     showWorkingCopies();
 
     for (int i = 1; i <= 3; ++i)
-        connect(colorList_[i], &QComboBox::currentTextChanged, this,
-                [this, i](const QString &name) { graphColor_[i] = ColorNumberOfName(name); });
-    connect(a4Lock_, &QCheckBox::toggled, this, [this](bool on) { a4Locked_ = on ? 1 : 0; });
+        connect(m_colorList[i], &QComboBox::currentTextChanged, this,
+                [this, i](const QString &name) { m_working.GraphColor[i] = ColorNumberOfName(name); });
+    connect(m_a4LockBox, &QCheckBox::toggled, this, [this](bool on) { m_working.setLocksA4Portrait(on); });
 
-    widthBox_[1]->setFocus();
+    m_widthBox[1]->setFocus();
     setFixedSize(sizeHint());
 }
 
 void FrmGrOption::showWorkingCopies()
 {
-    a4Lock_->setChecked(a4Locked_ == 1);
-    const std::array<int16_t, 5> widths = lineWidth_;
+    m_a4LockBox->setChecked(m_working.locksA4Portrait());
+    const std::array<int16_t, 5> widths = m_working.LineWidth;
     for (int i = 1; i <= 4; ++i)
-        widthBox_[i]->setText(FormatMask(double(widths[i]), Mask::Whole));
+        m_widthBox[i]->setText(FormatMask(double(widths[i]), Mask::Whole));
     for (int i = 1; i <= 3; ++i) {
-        const int number = graphColor_[i];
-        colorList_[i]->setCurrentIndex(number >= 0 && number < 16 ? number : -1);
+        const int number = m_working.GraphColor[i];
+        m_colorList[i]->setCurrentIndex(number >= 0 && number < 16 ? number : -1);
     }
 }
 
 void FrmGrOption::accept()
 {
-    settings_.A4Locked = a4Locked_;
+    m_settings.A4Locked = m_working.A4Locked;
     for (int i = 1; i <= 4; ++i)
-        settings_.LineWidth[i] = lineWidth_[i];
+        m_settings.LineWidth[i] = m_working.LineWidth[i];
     for (int i = 1; i <= 3; ++i)
-        settings_.GraphColor[i] = graphColor_[i];
+        m_settings.GraphColor[i] = m_working.GraphColor[i];
     QDialog::accept();
 }
 
