@@ -91,30 +91,28 @@ double DrawingSurface::Height() const
     return geometry().sheetTwips.height();
 }
 
+double DrawingSurface::pxPerUnit(double dpi, double drawableExtent, double userExtent) const
+{
+    switch (m_mode) {
+    case UserUnits:
+        return userExtent != 0 ? drawableExtent / userExtent : 1.0;
+    case MillimetreUnits:
+        return dpi / MmPerInch;
+    default:
+        return dpi / TwipsPerInch;
+    }
+}
+
 double DrawingSurface::pxPerUnitX() const
 {
     const SurfaceGeometry g = geometry();
-    switch (m_mode) {
-    case UserUnits:
-        return m_userWidth != 0 ? g.drawable.width() / m_userWidth : 1.0;
-    case MillimetreUnits:
-        return g.dpiX / MmPerInch;
-    default:
-        return g.dpiX / TwipsPerInch;
-    }
+    return pxPerUnit(g.dpiX, g.drawable.width(), m_userWidth);
 }
 
 double DrawingSurface::pxPerUnitY() const
 {
     const SurfaceGeometry g = geometry();
-    switch (m_mode) {
-    case UserUnits:
-        return m_userHeight != 0 ? g.drawable.height() / m_userHeight : 1.0;
-    case MillimetreUnits:
-        return g.dpiY / MmPerInch;
-    default:
-        return g.dpiY / TwipsPerInch;
-    }
+    return pxPerUnit(g.dpiY, g.drawable.height(), m_userHeight);
 }
 
 QPointF DrawingSurface::toDevice(double x, double y) const

@@ -164,6 +164,8 @@ protected:
     virtual SurfaceGeometry geometry() const = 0;
 
 private:
+    // Device pixels per unit along one axis: its resolution, its drawable extent in pixels, its user extent.
+    double pxPerUnit(double dpi, double drawableExtent, double userExtent) const;
     double pxPerUnitX() const;
     double pxPerUnitY() const;
     QPointF toDevice(double x, double y) const;
