@@ -95,7 +95,7 @@ double ListFrameBottom(int rowsOnPage)
     return ListHeaderHeight + ListRowHeight * rowsOnPage;
 }
 
-QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, int16_t perMetreRate,
+QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
                                    const QString &ownerLine, ListPageMeasure &measure)
 {
     Page page(measure);
@@ -113,7 +113,7 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
         {0, QStringLiteral("孔　番"), QString()},
         {1, QStringLiteral("試験深度"), metres},
         {2, QStringLiteral("揚(注)水量"),
-         perMetreRate == 1 ? QStringLiteral("Q(l/min/m)") : QStringLiteral("Q(l/min)")},
+         perMetre ? QStringLiteral("Q(l/min/m)") : QStringLiteral("Q(l/min)")},
         {3, QStringLiteral("透水係数"), QStringLiteral("k(cm/sec)")},
         {4, QStringLiteral("平衡水位"), metres},
         {5, QStringLiteral("回復水位"), metres},
@@ -195,13 +195,13 @@ private:
 
 } // namespace
 
-void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
-                  int16_t perMetreRate, const QString &ownerLine)
+void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list, bool perMetre,
+                  const QString &ownerLine)
 {
     surface.ScaleLeft(-ListLeftMargin);
     surface.ScaleTop(-ListTopMargin);
     SurfaceMeasure measure(surface, state.ListFontScale);
-    const QList<ListPageItem> items = LayoutListPage(state, list, perMetreRate, ownerLine, measure);
+    const QList<ListPageItem> items = LayoutListPage(state, list, perMetre, ownerLine, measure);
     surface.DrawStyle(DrawingSurface::Solid);
     for (const ListPageItem &i : items) {
         switch (i.kind) {
@@ -233,7 +233,7 @@ QString ListPageDocName(const QString &title, const QString &pageText)
 }
 
 void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
-                   int16_t perMetreRate, const QString &ownerLine)
+                   bool perMetre, const QString &ownerLine)
 {
     ListPageState page = shown;
     page.ListFontScale = 1;
@@ -242,15 +242,15 @@ void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firs
     page.PageText = ListPageText(firstLine, shown.PageCount);
     printer.DocName(ListPageDocName(list.ListTitle, page.PageText));
     printer.ScaleMode(MillimetreUnits);
-    DrawListPage(printer, page, list, perMetreRate, ownerLine);
+    DrawListPage(printer, page, list, perMetre, ownerLine);
     printer.EndDoc();
 }
 
 int PrintAllListPages(DrawingSurface &printer, const ListPageState &shown, const ListState &list,
-                      int16_t perMetreRate, const QString &ownerLine)
+                      bool perMetre, const QString &ownerLine)
 {
     const QList<int> firsts = ListPrintFirstLines(list.LineCount);
     for (int first : firsts)
-        PrintListPage(printer, shown, first, list, perMetreRate, ownerLine);
+        PrintListPage(printer, shown, first, list, perMetre, ownerLine);
     return static_cast<int>(firsts.size());
 }

@@ -363,7 +363,7 @@ private:
             p.right(p.cell(t.RecTime[ii], Mask::D2, 13, 10.5), x0 + 29.5, y);
             p.right(p.cell(t.RecLevel[ii], Mask::D3, 13, 10.5), x0 + 45.5, y);
             const QString residual = p.cell(std::fabs(t.RecLevel[ii] - t.InitialLevel), Mask::D3, 13, 10.5);
-            if (t.RecIgnore[ii] == 1) {
+            if (t.isIgnored(ii)) {
                 p.right(residual, x0 + 61.5, y, DrawingSurface::KeepLine);
                 p.size(10.5);
                 p.then(QStringLiteral("*"), DrawingSurface::NewLine);
@@ -409,7 +409,7 @@ private:
     {
         if (!(t.DepthBottom > t.DepthTop)) return QStringLiteral("試験区間が不正のため解析不能");
         const bool large = mean >= 2;
-        if (t.TestKind == 0)
+        if (!t.isInjection())
             return large ? QStringLiteral("揚水量が多量のため解析不能")
                          : QStringLiteral("揚水量が極少のため解析不能");
         return large ? QStringLiteral("注入量が多量のため解析不能")
