@@ -36,7 +36,7 @@ std::string leadingNumber(QStringView text, qsizetype *consumed = nullptr)
     // Appends the ASCII digits from i on; true when there was one.
     auto takeDigits = [&](std::string &into) {
         bool any = false;
-        for (QChar c; (c = peek()).isDigit() && c.unicode() < 128; ++i) {
+        for (QChar c; IsAsciiDigit(c = peek()); ++i) {
             into += static_cast<char>(c.unicode());
             any = true;
         }
