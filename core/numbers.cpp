@@ -239,7 +239,7 @@ std::optional<double> plainDecimal(QStringView text)
     bool point = false, digit = false;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
+        if (IsAsciiDigit(c)) {
             digit = true;
         } else if (c == u'.' && !point) {
             point = true;
@@ -249,7 +249,8 @@ std::optional<double> plainDecimal(QStringView text)
         buf[n++] = static_cast<char>(c);
     }
     double v = 0;
-    if (!digit || std::from_chars(buf, buf + n, v).ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    if (!digit || std::from_chars(buf, buf + n, v).ec != std::errc() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 } // namespace
