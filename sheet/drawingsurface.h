@@ -141,8 +141,9 @@ public:
     // The name of the document that begins with the next drawing, as a print queue shows it (printers
     // only; other surfaces have no queue).
     virtual void DocName(const QString &) {}
-    // Paper size (9 = A4) and orientation (1 portrait, 2 landscape). Surfaces that are not a printer
-    // report A4 portrait and refuse other values.
+    // The paper size code (PaperSizeA4 and the others of the printer settings) and the orientation code
+    // (OrientationPortrait, OrientationLandscape). Surfaces that are not a printer report A4 portrait and
+    // refuse other values.
     virtual int PaperSize() const { return PaperSizeA4; }
     virtual bool PaperSize(int code) { return code == PaperSizeA4; }
     virtual int Orientation() const { return OrientationPortrait; }
