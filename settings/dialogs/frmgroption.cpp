@@ -50,6 +50,16 @@ int16_t ColorNumberOfName(const QString &name)
 
 namespace {
 
+QString widthCaption(int i)
+{
+    static const QString captions[5] = {{},
+                                        QStringLiteral("枠線の最細線の太さ(&B)"),
+                                        QStringLiteral("枠線の中細線の太さ(&T)"),
+                                        QStringLiteral("枠線の太線（外枠）の太さ(&F)"),
+                                        QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
+    return captions[i];
+}
+
 QLabel *pixelLabel(QWidget *parent)
 {
     auto *label = new QLabel(QStringLiteral("ピクセル"), parent);
@@ -70,13 +80,33 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    buildEntryBoxes(*keys);
+    m_tabs->addTab(buildSheetPage(), QStringLiteral("データシート(&S)"));
+    m_tabs->addTab(buildGraphPage(), QStringLiteral("グラフ線(&G)"));
+    QLayout *buttons = buildButtons();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+    setEnterOrder(*keys);
 
+    // Working copies of the settings, shown.
+    m_working = m_settings;
+    showWorkingCopies();
+    connectWorkingCopies();
+
+    m_widthBox[1]->setFocus();
+    setFixedSize(sizeHint());
+}
+
+// The four width boxes and the three colour lists, placed on the tabs afterwards.
+void FrmGrOption::buildEntryBoxes(EntryKeys &keys)
+{
     for (int i = 1; i <= 4; ++i) {
         auto *box = new QLineEdit;
         box->setObjectName(QStringLiteral("TxbLineWidth(%1)").arg(i));
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(60);
-        keys->selectOnEntry(box);
+        keys.selectOnEntry(box);
         m_widthBox[i] = box;
         connect(box, &QLineEdit::textChanged, this,
                 [this, i](const QString &text) { m_working.LineWidth[i] = WidthOfText(text); });
@@ -90,20 +120,18 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
         list->addItems(GraphColorNames());
         m_colorList[i] = list;
     }
+}
 
-    // The data sheet tab: the A4 lock and the three frame pens.
+// The data sheet tab: the A4 lock and the three frame pens.
+QWidget *FrmGrOption::buildSheetPage()
+{
     auto *sheetPage = new QWidget;
     auto *sheetGrid = new QGridLayout(sheetPage);
     m_a4LockBox = new QCheckBox(QStringLiteral("用紙をＡ４縦に固定する(&L)"), sheetPage);
     m_a4LockBox->setObjectName(QStringLiteral("ChkA4Lock"));
     sheetGrid->addWidget(m_a4LockBox, 0, 0, 1, 3);
-    const QString widthCaptions[5] = {{},
-                                      QStringLiteral("枠線の最細線の太さ(&B)"),
-                                      QStringLiteral("枠線の中細線の太さ(&T)"),
-                                      QStringLiteral("枠線の太線（外枠）の太さ(&F)"),
-                                      QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
     for (int i = 1; i <= 3; ++i) {
-        auto *caption = new QLabel(widthCaptions[i], sheetPage);
+        auto *caption = new QLabel(widthCaption(i), sheetPage);
         caption->setBuddy(m_widthBox[i]);
         sheetGrid->addWidget(caption, i, 0);
         sheetGrid->addWidget(m_widthBox[i], i, 1);
@@ -111,9 +139,12 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     }
     sheetGrid->setColumnStretch(3, 1);
     sheetGrid->setRowStretch(4, 1);
-    m_tabs->addTab(sheetPage, QStringLiteral("データシート(&S)"));
+    return sheetPage;
+}
 
-    // The graph tab: the three colours and the ds' marker pen.
+// The graph tab: the three colours and the ds' marker pen.
+QWidget *FrmGrOption::buildGraphPage()
+{
     auto *graphPage = new QWidget;
     auto *graphGrid = new QGridLayout(graphPage);
     const QString colorCaptions[4] = {{},
@@ -126,15 +157,18 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
         graphGrid->addWidget(caption, i - 1, 0);
         graphGrid->addWidget(m_colorList[i], i - 1, 1, 1, 2);
     }
-    auto *markerCaption = new QLabel(widthCaptions[4], graphPage);
+    auto *markerCaption = new QLabel(widthCaption(4), graphPage);
     markerCaption->setBuddy(m_widthBox[4]);
     graphGrid->addWidget(markerCaption, 3, 0);
     graphGrid->addWidget(m_widthBox[4], 3, 1);
     graphGrid->addWidget(pixelLabel(graphPage), 3, 2);
     graphGrid->setColumnStretch(3, 1);
     graphGrid->setRowStretch(4, 1);
-    m_tabs->addTab(graphPage, QStringLiteral("グラフ線(&G)"));
+    return graphPage;
+}
 
+QLayout *FrmGrOption::buildButtons()
+{
     auto *ok = new QPushButton(QStringLiteral("ＯＫ(&O)"), this);
     ok->setObjectName(QStringLiteral("CmdOK"));
     auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
@@ -146,29 +180,27 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
-    keys->enterMoves(m_widthBox[1], m_widthBox[2]);
-    keys->enterMoves(m_widthBox[2], m_widthBox[3]);
-    keys->enterMoves(m_widthBox[3], m_widthBox[1]);
-    keys->enterMoves(m_widthBox[4], m_colorList[1]);
-    keys->enterMoves(m_colorList[1], m_colorList[2]);
-    keys->enterMoves(m_colorList[2], m_colorList[3]);
-    keys->enterMoves(m_colorList[3], m_widthBox[4]);
+void FrmGrOption::setEnterOrder(EntryKeys &keys)
+{
+    keys.enterMoves(m_widthBox[1], m_widthBox[2]);
+    keys.enterMoves(m_widthBox[2], m_widthBox[3]);
+    keys.enterMoves(m_widthBox[3], m_widthBox[1]);
+    keys.enterMoves(m_widthBox[4], m_colorList[1]);
+    keys.enterMoves(m_colorList[1], m_colorList[2]);
+    keys.enterMoves(m_colorList[2], m_colorList[3]);
+    keys.enterMoves(m_colorList[3], m_widthBox[4]);
+}
 
-    // Working copies of the settings, shown.
-    m_working = m_settings;
-    showWorkingCopies();
-
+// The lists and the A4 lock write into the working copies; the width boxes do so as they are built.
+void FrmGrOption::connectWorkingCopies()
+{
     for (int i = 1; i <= 3; ++i)
         connect(m_colorList[i], &QComboBox::currentTextChanged, this,
                 [this, i](const QString &name) { m_working.GraphColor[i] = ColorNumberOfName(name); });
     connect(m_a4LockBox, &QCheckBox::toggled, this, [this](bool on) { m_working.setLocksA4Portrait(on); });
-
-    m_widthBox[1]->setFocus();
-    setFixedSize(sizeHint());
 }
 
 void FrmGrOption::showWorkingCopies()

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <array>
 
+class EntryKeys;
 class QCheckBox;
+class QLayout;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -32,6 +34,14 @@ public:
     void accept() override;
 
 private:
+    // The sections of the form.
+    void buildEntryBoxes(EntryKeys &keys);
+    QWidget *buildSheetPage();
+    QWidget *buildGraphPage();
+    QLayout *buildButtons();
+    void setEnterOrder(EntryKeys &keys);
+    void connectWorkingCopies();
+
     void showWorkingCopies();
 
     AppSettings &m_settings;
