@@ -57,4 +57,6 @@ struct ListState
     int LinesLeftOut = 0;  // readable files of the last evaluation beyond the table's end
 
     int16_t ClayGround = 0; // 1: the comment text words k for clay ground
+
+    bool clayGround() const { return ClayGround == 1; }
 };
