@@ -11,14 +11,14 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 void FieldReader::skipBlanksAndLineEnds()
 {
-    while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
+    while (pos_ < text_.size() && (isBlank(text_.at(pos_)) || isLineEnd(text_.at(pos_))))
         ++pos_;
 }
 
 bool FieldReader::atEnd() const
 {
     qsizetype p = pos_;
-    while (p < text_.size() && (isBlank(text_[p]) || isLineEnd(text_[p])))
+    while (p < text_.size() && (isBlank(text_.at(p)) || isLineEnd(text_.at(p))))
         ++p;
     return p >= text_.size();
 }
@@ -26,13 +26,13 @@ bool FieldReader::atEnd() const
 // After an item: skip to and over the comma or the line end that ends it.
 void FieldReader::skipSeparator()
 {
-    while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
+    while (pos_ < text_.size() && text_.at(pos_) != u',' && !isLineEnd(text_.at(pos_)))
         ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == u',') {
+    if (pos_ < text_.size() && text_.at(pos_) == u',') {
         ++pos_;
         return;
     }
-    while (pos_ < text_.size() && isLineEnd(text_[pos_]))
+    while (pos_ < text_.size() && isLineEnd(text_.at(pos_)))
         ++pos_;
 }
 
@@ -42,7 +42,7 @@ std::optional<QStringView> FieldReader::nextItem()
     if (pos_ >= text_.size())
         return std::nullopt;
     QStringView item;
-    if (text_[pos_] == u'"') {
+    if (text_.at(pos_) == u'"') {
         const qsizetype close = text_.indexOf(u'"', pos_ + 1);
         if (close < 0)
             return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<QStringView> FieldReader::nextItem()
         pos_ = close + 1;
     } else {
         const qsizetype start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
+        while (pos_ < text_.size() && text_.at(pos_) != u',' && !isLineEnd(text_.at(pos_)))
             ++pos_;
         item = QStringView(text_).mid(start, pos_ - start);
         while (!item.isEmpty() && isBlank(item.back()))
@@ -71,9 +71,9 @@ std::optional<double> FieldReader::nextNumber()
 {
     // A comma right here is an empty item, which reads as 0.
     qsizetype p = pos_;
-    while (p < text_.size() && isBlank(text_[p]))
+    while (p < text_.size() && isBlank(text_.at(p)))
         ++p;
-    if (p < text_.size() && text_[p] == u',') {
+    if (p < text_.size() && text_.at(p) == u',') {
         pos_ = p + 1;
         return 0.0;
     }
@@ -81,9 +81,12 @@ std::optional<double> FieldReader::nextNumber()
     const std::optional<QStringView> item = nextItem();
     if (!item)
         return std::nullopt;
+    if (const std::optional<double> v = ParseNumber(*item))
+        return v;
+    // An item of blanks reads as 0 (ParseNumber takes no item without a digit).
     if (item->trimmed().isEmpty())
         return 0.0;
-    return ParseNumber(*item);
+    return std::nullopt;
 }
 
 std::optional<int> FieldReader::nextWhole(int min, int max)
