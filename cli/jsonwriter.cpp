@@ -105,7 +105,7 @@ bool nineDigitsFast(double value, char *digits, int *exponent)
 
 void JsonObjectWriter::member(const char *key, const char *json, size_t size)
 {
-    m_members.push_back({key, m_values.size(), size});
+    m_members.push_back({key, std::strlen(key), m_values.size(), size});
     m_values.append(json, size);
 }
 
@@ -138,7 +138,7 @@ void JsonObjectWriter::addRounded(const char *key, double value)
 {
     const size_t start = m_values.size();
     appendRounded(m_values, value);
-    m_members.push_back({key, start, m_values.size() - start});
+    m_members.push_back({key, std::strlen(key), start, m_values.size() - start});
 }
 
 void JsonObjectWriter::addNull(const char *key)
@@ -169,16 +169,26 @@ void JsonObjectWriter::takeInto(std::string &out)
     const auto before = [](const Member &a, const Member &b) { return std::strcmp(a.key, b.key) < 0; };
     if (!std::is_sorted(m_members.begin(), m_members.end(), before))
         std::stable_sort(m_members.begin(), m_members.end(), before);
-    out.reserve(out.size() + m_values.size() + m_members.size() * 24 + 2);
-    out += '{';
+    // Written into its room at once: '{', '"' key '":' value for each member, commas between, '}'.
+    size_t size = m_members.empty() ? 2 : m_members.size() + 1;
+    for (const Member &m : m_members)
+        size += m.keyLength + 3 + m.size;
+    const size_t at = out.size();
+    out.resize(at + size);
+    char *p = out.data() + at;
+    *p++ = '{';
     for (size_t i = 0; i < m_members.size(); ++i) {
-        if (i > 0) out += ',';
-        out += '"';
-        out += m_members[i].key;
-        out += "\":";
-        out.append(m_values, m_members[i].start, m_members[i].size);
+        const Member &m = m_members[i];
+        if (i > 0) *p++ = ',';
+        *p++ = '"';
+        std::memcpy(p, m.key, m.keyLength);
+        p += m.keyLength;
+        *p++ = '"';
+        *p++ = ':';
+        std::memcpy(p, m_values.data() + m.start, m.size);
+        p += m.size;
     }
-    out += '}';
+    *p = '}';
     m_members.clear();
     m_values.clear();
 }
