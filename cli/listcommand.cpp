@@ -1,7 +1,4 @@
 #include "listcommand.h"
-#ifdef HYTRACE_CLI_PAGES
-#include "listpagescommand.h"
-#endif
 
 #include "cliarguments.h"
 #include "clioutput.h"
@@ -28,12 +25,13 @@ void usage(FILE *to, bool comment)
             "  選択ファイルの表題と 5 行の試験ファイルからコメント文を OUT.txt に書きます。\n",
             to);
     else
-        std::fputs("使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
-                   "                        [--default-method 0|1] -o OUT.txt\n"
-                   "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n"
-                   "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n"
-                   "  出力先が .csv のときは、表計算ソフト向けに値だけを CSV (UTF-8, BOM 付き) で書きます。\n",
-                   to);
+        std::fputs(
+            "使い方: hytrace-cli list --selection HYTLIST.DAT [--per-metre] [--exponent-e]\n"
+            "                        [--default-method 0|1] -o OUT.txt\n"
+            "  選択ファイルの表題と 5 行の試験ファイルから試験結果一覧表を OUT.txt に書きます。\n"
+            "  出力先が .pdf のときは、印刷される一覧表の頁を一頁ずつ PDF に書きます。\n"
+            "  出力先が .csv のときは、表計算ソフト向けに値だけを CSV (UTF-8, BOM 付き) で書きます。\n",
+            to);
     std::fputs("  相対パスのフォルダは現在のフォルダから探します。ファイルは書き終えてから置き換えます。\n"
                "  OUT が - のときは標準出力に書きます。読むファイル (選択ファイル、試験ファイル、地層区分\n"
                "  ファイル) と同じファイルには書きません (終了コード 2)。\n"
@@ -159,7 +157,7 @@ bool ListDrawsPages(const QStringList &args)
     return o && IsPdfName(o->output);
 }
 
-int RunList(const QStringList &args)
+int RunList(const QStringList &args, ListPagesWriter writePages)
 {
     int exitCode = 0;
     const std::optional<Options> o = parse(args, false, &exitCode);
@@ -173,17 +171,16 @@ int RunList(const QStringList &args)
         std::fprintf(stderr, "一覧表は %d 行までです。残りの %d ファイルは載せていません。\n", MaxListLines,
                      r.list.LinesLeftOut);
     if (printedPages) {
-#ifdef HYTRACE_CLI_PAGES
+        if (!writePages) {
+            std::fputs("この版では PDF の一覧表を出力できません。\n", stderr);
+            return 2;
+        }
         QString error;
         int pages = 0;
         const bool ok =
-            WriteListPagesPdf(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
+            writePages(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
         if (ok) std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
         return written(o->output, ok, error);
-#else
-        std::fputs("この版では PDF の一覧表を出力できません。\n", stderr);
-        return 2;
-#endif
     }
     QString error;
     const bool perMetre = r.session.PerMetreRate == 1;

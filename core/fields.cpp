@@ -17,14 +17,14 @@ bool isLineEnd(QChar c)
 
 void FieldReader::skipBlanksAndLineEnds()
 {
-    while (m_position < m_text.size() && (isBlank(m_text[m_position]) || isLineEnd(m_text[m_position])))
+    while (m_position < m_text.size() && (isBlank(m_text.at(m_position)) || isLineEnd(m_text.at(m_position))))
         ++m_position;
 }
 
 bool FieldReader::atEnd() const
 {
     qsizetype p = m_position;
-    while (p < m_text.size() && (isBlank(m_text[p]) || isLineEnd(m_text[p])))
+    while (p < m_text.size() && (isBlank(m_text.at(p)) || isLineEnd(m_text.at(p))))
         ++p;
     return p >= m_text.size();
 }
@@ -32,13 +32,13 @@ bool FieldReader::atEnd() const
 // After an item: skip to and over the comma or the line end that ends it.
 void FieldReader::skipSeparator()
 {
-    while (m_position < m_text.size() && m_text[m_position] != u',' && !isLineEnd(m_text[m_position]))
+    while (m_position < m_text.size() && m_text.at(m_position) != u',' && !isLineEnd(m_text.at(m_position)))
         ++m_position;
-    if (m_position < m_text.size() && m_text[m_position] == u',') {
+    if (m_position < m_text.size() && m_text.at(m_position) == u',') {
         ++m_position;
         return;
     }
-    while (m_position < m_text.size() && isLineEnd(m_text[m_position]))
+    while (m_position < m_text.size() && isLineEnd(m_text.at(m_position)))
         ++m_position;
 }
 
@@ -47,14 +47,14 @@ std::optional<QStringView> FieldReader::nextItem()
     skipBlanksAndLineEnds();
     if (m_position >= m_text.size()) return std::nullopt;
     QStringView item;
-    if (m_text[m_position] == u'"') {
+    if (m_text.at(m_position) == u'"') {
         const qsizetype close = m_text.indexOf(u'"', m_position + 1);
         if (close < 0) return std::nullopt;
         item = QStringView(m_text).mid(m_position + 1, close - m_position - 1);
         m_position = close + 1;
     } else {
         const qsizetype start = m_position;
-        while (m_position < m_text.size() && m_text[m_position] != u',' && !isLineEnd(m_text[m_position]))
+        while (m_position < m_text.size() && m_text.at(m_position) != u',' && !isLineEnd(m_text.at(m_position)))
             ++m_position;
         item = QStringView(m_text).mid(start, m_position - start);
         while (!item.isEmpty() && isBlank(item.back()))
@@ -75,17 +75,19 @@ std::optional<double> FieldReader::nextNumber()
 {
     // A comma right here is an empty item, which reads as 0.
     qsizetype p = m_position;
-    while (p < m_text.size() && isBlank(m_text[p]))
+    while (p < m_text.size() && isBlank(m_text.at(p)))
         ++p;
-    if (p < m_text.size() && m_text[p] == u',') {
+    if (p < m_text.size() && m_text.at(p) == u',') {
         m_position = p + 1;
         return 0.0;
     }
     // The item is read where it stands in the text, not copied out of it.
     const std::optional<QStringView> item = nextItem();
     if (!item) return std::nullopt;
+    if (const std::optional<double> v = ParseNumber(*item)) return v;
+    // An item of blanks reads as 0 (ParseNumber takes no item without a digit).
     if (item->trimmed().isEmpty()) return 0.0;
-    return ParseNumber(*item);
+    return std::nullopt;
 }
 
 std::optional<int> FieldReader::nextWhole(int min, int max)

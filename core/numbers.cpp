@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -237,10 +238,15 @@ std::optional<double> plainDecimal(QStringView text)
     if (text[0] == u'-') buf[n++] = '-';
     if (text[0] == u'-' || text[0] == u'+') ++i;
     bool point = false, digit = false;
+    int digits = 0, decimals = 0;
+    uint64_t whole = 0; // the digits without the point
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (IsAsciiDigit(c)) {
             digit = true;
+            whole = whole * 10 + (c - u'0');
+            ++digits;
+            decimals += point;
         } else if (c == u'.' && !point) {
             point = true;
         } else {
@@ -248,9 +254,17 @@ std::optional<double> plainDecimal(QStringView text)
         }
         buf[n++] = static_cast<char>(c);
     }
+    if (!digit) return std::nullopt;
+    // Up to 15 digits the digits and the power of ten are exact doubles, and so their quotient is the
+    // double nearest to the decimal, as from_chars gives it.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits <= 15) {
+        const double v = static_cast<double>(whole) / powersOfTen[decimals];
+        return buf[0] == '-' ? -v : v;
+    }
     double v = 0;
-    if (!digit || std::from_chars(buf, buf + n, v).ec != std::errc() || !std::isfinite(v))
-        return std::nullopt;
+    if (std::from_chars(buf, buf + n, v).ec != std::errc() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 } // namespace

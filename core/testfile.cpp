@@ -5,11 +5,12 @@
 #include "numbers.h"
 #include "textfile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QStringList>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -263,9 +264,10 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
 
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
 {
-    // A FIFO would hold the reader until something writes into it, a device might never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
+    // A FIFO would hold the reader until something writes into it, a device might never end. (One
+    // stat, links followed: the file is there and is no plain file.)
+    struct stat st = {};
+    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return failed(TestFileVariant::HYT002,
                       QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
                                      "ものは読みません): %1")
