@@ -58,7 +58,7 @@ void HytraceApp::startUp()
     m_settingsText = PrepareSettingsAtStartUp(s, KernelRelease(), folders.AppFolder);
     s.HelpFolder = folders.HelpFolder;
     ResetTestRecordAtStartUp(s.test, s.test.Method);
-    s.PerMetreRate = false;
+    s.PerMetreRate = 0;
     m_printerStepsPending = true;
 
     m_mainWindow = std::make_unique<Hytest>(s, m_form, *m_dialogs);

@@ -41,6 +41,7 @@ private:
     struct Member
     {
         const char *key;
+        size_t keyLength;
         size_t start; // of the value in m_values
         size_t size;
     };

@@ -1,7 +1,4 @@
 #include "listcommand.h"
-#ifdef HYTRACE_CLI_PAGES
-#include "listpagescommand.h"
-#endif
 
 #include "cliarguments.h"
 #include "clioutput.h"
@@ -126,9 +123,9 @@ bool load(const Options &o, Records &r, int *exitCode)
     ResetTestRecordAtStartUp(r.session.test, o.defaultMethod);
     r.session.StartMethod = o.defaultMethod;
     r.session.OwnerLine = DefaultOwnerLine;
-    r.session.PerMetreRate = o.perMetre;
+    r.session.PerMetreRate = o.perMetre ? 1 : 0;
     r.session.settings.KExponentStyle = o.exponentE ? 1 : 0;
-    r.list.ClayGround = o.clay;
+    r.list.ClayGround = o.clay ? 1 : 0;
     if (!ReadListSelection(o.selection, r.list)) {
         std::fprintf(stderr, "選択ファイル %s を読めません。\n", qPrintable(o.selection));
         return false;
@@ -159,7 +156,7 @@ bool ListDrawsPages(const QStringList &args)
     return o && IsPdfName(o->output);
 }
 
-int RunList(const QStringList &args)
+int RunList(const QStringList &args, ListPagesWriter writePages)
 {
     int exitCode = 0;
     const std::optional<Options> o = parse(args, false, &exitCode);
@@ -173,20 +170,19 @@ int RunList(const QStringList &args)
         std::fprintf(stderr, "一覧表は %d 行までです。残りの %d ファイルは載せていません。\n", MaxListLines,
                      r.list.LinesLeftOut);
     if (printedPages) {
-#ifdef HYTRACE_CLI_PAGES
+        if (!writePages) {
+            std::fputs("この版では PDF の一覧表を出力できません。\n", stderr);
+            return 2;
+        }
         QString error;
         int pages = 0;
         const bool ok =
-            WriteListPagesPdf(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
+            writePages(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
         if (ok) std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
         return written(o->output, ok, error);
-#else
-        std::fputs("この版では PDF の一覧表を出力できません。\n", stderr);
-        return 2;
-#endif
     }
     QString error;
-    const bool perMetre = r.session.PerMetreRate;
+    const bool perMetre = r.session.ratesPerMetre();
     const bool csv = QFileInfo(o->output).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
     const bool ok = csv ? WriteCsvResultList(o->output, r.list, perMetre, &error)
                         : WriteTextOutput(o->output, TextResultListText(r.list, perMetre), &error);

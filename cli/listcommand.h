@@ -2,9 +2,20 @@
 // bytes the result list window writes for the same selection and options.
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <cstdint>
 
-int RunList(const QStringList &args);
+struct ListState;
+
+// Draws the printed list's pages into a PDF (cli/listpagescommand.h); false with the reason in error.
+// pages: the pages written.
+using ListPagesWriter = bool (*)(const QString &path, const ListState &list, int16_t perMetreRate,
+                                 const QString &ownerLine, int *pages, QString *error);
+
+// writePages draws the pages for an output named ".pdf"; without it the command refuses such an output
+// (exit code 2): the program that draws pages passes it, the one that reads and writes files alone not.
+int RunList(const QStringList &args, ListPagesWriter writePages = nullptr);
 // Whether RunList with these arguments draws the printed list's pages (an output named ".pdf"), for
 // which it needs a GUI application.
 bool ListDrawsPages(const QStringList &args);

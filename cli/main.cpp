@@ -7,18 +7,11 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
-#include <memory>
-
-#ifdef HYTRACE_WITH_SHEET
-#include "sheetcommand.h"
-#endif
-#ifdef HYTRACE_CLI_PAGES
-#include "printcommand.h"
-#endif
-#if defined(HYTRACE_WITH_SHEET) || defined(HYTRACE_CLI_PAGES)
-#include <QGuiApplication>
-#endif
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
 void usage(FILE *to)
@@ -33,12 +26,10 @@ void usage(FILE *to)
                "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.csv     試験結果一覧表を CSV で出力\n"
                "  comment --selection HYTLIST.DAT [OPTIONS] -o OUT.txt  コメント文を出力\n"
 #endif
-#ifdef HYTRACE_CLI_PAGES
+#ifdef HYTRACE_CLI_PAGES_PROGRAM
                "  list --selection HYTLIST.DAT [OPTIONS] -o OUT.pdf     印刷される一覧表の頁を PDF に出力\n"
                "  print --series FOLDER STEM FIRST LAST [--series ...] [--settings HYTSET.INI] -o OUT.pdf\n"
                "                                           連続印刷のデータシートを PDF に出力\n"
-#endif
-#ifdef HYTRACE_WITH_SHEET
                "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
                "                                           データシートを PDF または PNG に出力\n"
 #endif
@@ -46,35 +37,41 @@ void usage(FILE *to)
                to);
 }
 
-// The commands that draw pages need fonts, and fonts a GUI application; no window is ever shown. The
-// others start none: a GUI application wants a display session (and warns without one) that a
-// command reading and writing files has no use for.
+#ifdef HYTRACE_CLI_PAGES_PROGRAM
+// The commands that draw pages (sheet, print, a list named ".pdf"), their usage texts included, run in
+// the page program, which links Qt Gui; this program reads and writes files with Qt Core alone.
 bool drawsPages(int argc, char **argv)
 {
     if (argc < 2) return false;
+    const QString command = QString::fromLocal8Bit(argv[1]);
+    if (command == u"sheet" || command == u"print") return true;
+    if (command != u"list") return false;
     QStringList args;
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) return false;
-    const QString command = QString::fromLocal8Bit(argv[1]);
-#ifdef HYTRACE_CLI_PAGES
-    if (command == u"list") return ListDrawsPages(args);
-#endif
-    return command == u"sheet" || command == u"print";
+    return ListDrawsPages(args);
 }
 
-std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+// Replaces this process by the page program, installed at the same place relative to this program's
+// own file (links followed) in the build tree, the installed tree and the package, with the arguments
+// as they came: what it writes, where, and its exit code are the command's own. Returns only when the
+// page program cannot be started.
+int runPageProgram(char **argv)
 {
-#if defined(HYTRACE_WITH_SHEET) || defined(HYTRACE_CLI_PAGES)
-    if (drawsPages(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QGuiApplication>(argc, argv);
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
+    std::string program;
+    if (length > 0 && static_cast<size_t>(length) < self.size()) {
+        self.resize(static_cast<size_t>(length));
+        program = self.substr(0, self.rfind('/') + 1) + HYTRACE_CLI_PAGES_PROGRAM;
+        execv(program.c_str(), argv);
     }
-#else
-    (void)drawsPages;
-#endif
-    return std::make_unique<QCoreApplication>(argc, argv);
+    const int error = errno;
+    std::fprintf(stderr, "頁を描くプログラム %s を起動できません: %s\n",
+                 program.empty() ? HYTRACE_CLI_PAGES_PROGRAM : program.c_str(), std::strerror(error));
+    return 1;
 }
+#endif
 
 int run(const QString &command, const QStringList &args)
 {
@@ -89,12 +86,6 @@ int run(const QString &command, const QStringList &args)
     if (command == u"list") return RunList(args);
     if (command == u"comment") return RunComment(args);
 #endif
-#ifdef HYTRACE_CLI_PAGES
-    if (command == u"print") return RunPrint(args);
-#endif
-#ifdef HYTRACE_WITH_SHEET
-    if (command == u"sheet") return RunSheet(args);
-#endif
     usage(stderr);
     return 2;
 }
@@ -102,8 +93,11 @@ int run(const QString &command, const QStringList &args)
 
 int main(int argc, char **argv)
 {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    QStringList args = app->arguments().mid(1);
+#ifdef HYTRACE_CLI_PAGES_PROGRAM
+    if (drawsPages(argc, argv)) return runPageProgram(argv);
+#endif
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         usage(stderr);
         return 2;

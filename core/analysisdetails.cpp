@@ -7,7 +7,7 @@ int UsableReadingCount(const TestRecord &record)
     int used = 0;
     const int rows = std::clamp(record.RecRowCount, 0, MaxReading);
     for (int i = 1; i <= rows; ++i)
-        if (!record.ignored(static_cast<size_t>(i))) ++used;
+        if (!record.isIgnored(static_cast<size_t>(i))) ++used;
     return used;
 }
 

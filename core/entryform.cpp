@@ -493,7 +493,7 @@ void EntryForm::showRecord()
         setText(EntryKey::recLevel(i), filled ? FormatMask(shown.RecLevel[at(i)], Mask::D3) : QString());
     }
     for (int i = 0; i < WindowRecoveryRows; ++i)
-        setIgnored(i, shown.ignored(at(i)));
+        setIgnored(i, shown.isIgnored(at(i)));
 }
 
 void EntryForm::clearTest()

@@ -5,54 +5,58 @@
 #include <cmath>
 
 namespace {
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
 } // namespace
 
 void FieldReader::skipBlanksAndLineEnds()
 {
-    while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_])))
-        ++pos_;
+    while (m_position < m_text.size() && (isBlank(m_text.at(m_position)) || isLineEnd(m_text.at(m_position))))
+        ++m_position;
 }
 
 bool FieldReader::atEnd() const
 {
-    qsizetype p = pos_;
-    while (p < text_.size() && (isBlank(text_[p]) || isLineEnd(text_[p])))
+    qsizetype p = m_position;
+    while (p < m_text.size() && (isBlank(m_text.at(p)) || isLineEnd(m_text.at(p))))
         ++p;
-    return p >= text_.size();
+    return p >= m_text.size();
 }
 
 // After an item: skip to and over the comma or the line end that ends it.
 void FieldReader::skipSeparator()
 {
-    while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
-        ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == u',') {
-        ++pos_;
+    while (m_position < m_text.size() && m_text.at(m_position) != u',' && !isLineEnd(m_text.at(m_position)))
+        ++m_position;
+    if (m_position < m_text.size() && m_text.at(m_position) == u',') {
+        ++m_position;
         return;
     }
-    while (pos_ < text_.size() && isLineEnd(text_[pos_]))
-        ++pos_;
+    while (m_position < m_text.size() && isLineEnd(m_text.at(m_position)))
+        ++m_position;
 }
 
 std::optional<QStringView> FieldReader::nextItem()
 {
     skipBlanksAndLineEnds();
-    if (pos_ >= text_.size())
-        return std::nullopt;
+    if (m_position >= m_text.size()) return std::nullopt;
     QStringView item;
-    if (text_[pos_] == u'"') {
-        const qsizetype close = text_.indexOf(u'"', pos_ + 1);
-        if (close < 0)
-            return std::nullopt;
-        item = QStringView(text_).mid(pos_ + 1, close - pos_ - 1);
-        pos_ = close + 1;
+    if (m_text.at(m_position) == u'"') {
+        const qsizetype close = m_text.indexOf(u'"', m_position + 1);
+        if (close < 0) return std::nullopt;
+        item = QStringView(m_text).mid(m_position + 1, close - m_position - 1);
+        m_position = close + 1;
     } else {
-        const qsizetype start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != u',' && !isLineEnd(text_[pos_]))
-            ++pos_;
-        item = QStringView(text_).mid(start, pos_ - start);
+        const qsizetype start = m_position;
+        while (m_position < m_text.size() && m_text.at(m_position) != u',' && !isLineEnd(m_text.at(m_position)))
+            ++m_position;
+        item = QStringView(m_text).mid(start, m_position - start);
         while (!item.isEmpty() && isBlank(item.back()))
             item.chop(1);
     }
@@ -70,26 +74,25 @@ std::optional<QString> FieldReader::nextText()
 std::optional<double> FieldReader::nextNumber()
 {
     // A comma right here is an empty item, which reads as 0.
-    qsizetype p = pos_;
-    while (p < text_.size() && isBlank(text_[p]))
+    qsizetype p = m_position;
+    while (p < m_text.size() && isBlank(m_text.at(p)))
         ++p;
-    if (p < text_.size() && text_[p] == u',') {
-        pos_ = p + 1;
+    if (p < m_text.size() && m_text.at(p) == u',') {
+        m_position = p + 1;
         return 0.0;
     }
     // The item is read where it stands in the text, not copied out of it.
     const std::optional<QStringView> item = nextItem();
-    if (!item)
-        return std::nullopt;
-    if (item->trimmed().isEmpty())
-        return 0.0;
-    return ParseNumber(*item);
+    if (!item) return std::nullopt;
+    if (const std::optional<double> v = ParseNumber(*item)) return v;
+    // An item of blanks reads as 0 (ParseNumber takes no item without a digit).
+    if (item->trimmed().isEmpty()) return 0.0;
+    return std::nullopt;
 }
 
 std::optional<int> FieldReader::nextWhole(int min, int max)
 {
     auto v = nextNumber();
-    if (!v || *v != std::floor(*v) || *v < min || *v > max)
-        return std::nullopt;
+    if (!v || *v != std::floor(*v) || *v < min || *v > max) return std::nullopt;
     return static_cast<int>(*v);
 }

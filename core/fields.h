@@ -13,7 +13,7 @@
 class FieldReader
 {
 public:
-    explicit FieldReader(const QString &text) : text_(text) {}
+    explicit FieldReader(const QString &text) : m_text(text) {}
 
     // True when only blanks and line ends are left.
     bool atEnd() const;
@@ -35,6 +35,6 @@ private:
     void skipBlanksAndLineEnds();
     void skipSeparator();
 
-    QString text_;
-    qsizetype pos_ = 0;
+    QString m_text;
+    qsizetype m_position = 0;
 };

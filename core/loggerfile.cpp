@@ -71,14 +71,11 @@ std::optional<double> numberField(QStringView f, bool decimalComma)
 // Up to maxDigits decimal digits at i; false when there is none.
 bool readDigits(QStringView s, qsizetype &i, int maxDigits, int &value)
 {
-    int n = 0;
+    const qsizetype start = i;
     value = 0;
-    while (i < s.size() && n < maxDigits && s[i] >= u'0' && s[i] <= u'9') {
+    for (const qsizetype end = AsciiDigitsEnd(s, i, maxDigits); i < end; ++i)
         value = value * 10 + (s[i].unicode() - u'0');
-        ++i;
-        ++n;
-    }
-    return n > 0;
+    return i > start;
 }
 
 // Days from 1970-01-01 of a date of the proleptic Gregorian calendar.
@@ -133,10 +130,9 @@ bool readClock(QStringView s, qsizetype &i, double &secs)
             ++i;
             double scale = 0.1;
             const qsizetype f0 = i;
-            while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+            for (const qsizetype end = AsciiDigitsEnd(s, i); i < end; ++i) {
                 frac += (s[i].unicode() - u'0') * scale;
                 scale /= 10;
-                ++i;
             }
             if (i == f0) return false;
         }

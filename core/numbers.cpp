@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -17,63 +18,54 @@ bool isBlank(QChar c)
 // characters (ASCII) or an empty string when the text does not begin with one.
 std::string leadingNumber(QStringView text, qsizetype *consumed = nullptr)
 {
-    std::string s;
-    s.reserve(32);
     qsizetype i = 0;
     const qsizetype n = text.size();
+    // The character at i once blanks are passed; a null character at the end.
     auto peek = [&]() -> QChar {
         while (i < n && isBlank(text[i]))
             ++i;
         return i < n ? text[i] : QChar();
     };
+    // Appends a sign standing at i.
+    auto takeSign = [&](std::string &into) {
+        const QChar c = peek();
+        if (c == u'+' || c == u'-') {
+            into += static_cast<char>(c.unicode());
+            ++i;
+        }
+    };
+    // Appends the ASCII digits from i on; true when there was one.
+    auto takeDigits = [&](std::string &into) {
+        bool any = false;
+        for (QChar c; IsAsciiDigit(c = peek()); ++i) {
+            into += static_cast<char>(c.unicode());
+            any = true;
+        }
+        return any;
+    };
+
+    std::string s;
+    s.reserve(32);
     std::string best;
     qsizetype bestEnd = 0;
-    QChar c = peek();
-    if (c == u'+' || c == u'-') {
-        s += static_cast<char>(c.unicode());
-        ++i;
-    }
-    bool digits = false;
-    while ((c = peek()).isDigit() && c.unicode() < 128) {
-        s += static_cast<char>(c.unicode());
-        ++i;
-        digits = true;
-    }
-    if (digits) {
-        best = s;
+    auto keep = [&](const std::string &number) {
+        best = number;
         bestEnd = i;
-    }
+    };
+    takeSign(s);
+    bool digits = takeDigits(s);
+    if (digits) keep(s);
     if (peek() == u'.') {
         s += '.';
         ++i;
-        while ((c = peek()).isDigit() && c.unicode() < 128) {
-            s += static_cast<char>(c.unicode());
-            ++i;
-            digits = true;
-        }
-        if (digits) {
-            best = s;
-            bestEnd = i;
-        }
+        digits = takeDigits(s) || digits;
+        if (digits) keep(s);
     }
     if (digits && (peek() == u'e' || peek() == u'E')) {
         std::string e = "e";
         ++i;
-        c = peek();
-        if (c == u'+' || c == u'-') {
-            e += static_cast<char>(c.unicode());
-            ++i;
-        }
-        bool expDigits = false;
-        while ((c = peek()).isDigit() && c.unicode() < 128) {
-            e += static_cast<char>(c.unicode());
-            ++i;
-            expDigits = true;
-        }
-        if (expDigits) {
-            best = s + e;
-            bestEnd = i;
-        }
+        takeSign(e);
+        if (takeDigits(e)) keep(s + e);
     }
     if (consumed) *consumed = bestEnd;
     return best;
@@ -246,10 +238,15 @@ std::optional<double> plainDecimal(QStringView text)
     if (text[0] == u'-') buf[n++] = '-';
     if (text[0] == u'-' || text[0] == u'+') ++i;
     bool point = false, digit = false;
+    int digits = 0, decimals = 0;
+    uint64_t whole = 0; // the digits without the point
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
+        if (IsAsciiDigit(c)) {
             digit = true;
+            whole = whole * 10 + (c - u'0');
+            ++digits;
+            decimals += point;
         } else if (c == u'.' && !point) {
             point = true;
         } else {
@@ -257,8 +254,17 @@ std::optional<double> plainDecimal(QStringView text)
         }
         buf[n++] = static_cast<char>(c);
     }
+    if (!digit) return std::nullopt;
+    // Up to 15 digits the digits and the power of ten are exact doubles, and so their quotient is the
+    // double nearest to the decimal, as from_chars gives it.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits <= 15) {
+        const double v = static_cast<double>(whole) / powersOfTen[decimals];
+        return buf[0] == '-' ? -v : v;
+    }
     double v = 0;
-    if (!digit || std::from_chars(buf, buf + n, v).ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    if (std::from_chars(buf, buf + n, v).ec != std::errc() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 } // namespace

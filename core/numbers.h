@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <limits>
 #include <optional>
 
 enum class Mask {
@@ -18,6 +19,22 @@ enum class Mask {
     D2,       // "0.00"
     D3,       // "0.000"
 };
+
+// The ASCII digits "0" to "9", the digits every reader of the program takes; full-width and other
+// digits are not among them.
+inline bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+// Where the run of ASCII digits that begins at from ends, after at most maxDigits of them.
+inline qsizetype AsciiDigitsEnd(QStringView text, qsizetype from,
+                                qsizetype maxDigits = std::numeric_limits<qsizetype>::max())
+{
+    qsizetype i = from;
+    while (i < text.size() && i - from < maxDigits && IsAsciiDigit(text[i]))
+        ++i;
+    return i;
+}
 
 // The number of a text; 0 for a text that does not begin with a number or whose number does not fit
 // a double.

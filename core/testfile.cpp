@@ -5,12 +5,13 @@
 #include "numbers.h"
 #include "textfile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QStringList>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <span>
+#include <sys/stat.h>
 
 namespace {
 
@@ -245,14 +246,14 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
 
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
 {
-    // A FIFO would hold the reader until something writes into it, a device might never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return failed(
-            TestFileVariant::HYT002,
-            QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
-                           "ものは読みません): %1")
-                .arg(path));
+    // A FIFO would hold the reader until something writes into it, a device might never end. (One
+    // stat, links followed: the file is there and is no plain file.)
+    struct stat st = {};
+    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return failed(TestFileVariant::HYT002,
+                      QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
+                                     "ものは読みません): %1")
+                          .arg(path));
     QString text, error;
     if (!ReadCp932File(path, &text, &error)) return failed(TestFileVariant::HYT002, error);
     return ReadTestText(text, record);

@@ -40,9 +40,10 @@ struct TestRecord
     QString KExponentText;
 
     bool analysisImpossible() const { return FitPoints == AnalysisImpossible; }
-    bool injection() const { return TestKind == 1; }
-    // Whether reading i (0..MaxReading) is marked to be left out of the analysis.
-    bool ignored(size_t i) const { return RecIgnore[i] != 0; }
+    // The test file holds the kind, the method and the ignore marks as 0 or 1; these read them.
+    bool isInjection() const { return TestKind == 1; }
+    bool usesSimplifiedJacob() const { return Method == 1; }
+    bool isIgnored(size_t reading) const { return RecIgnore[reading] != 0; }
 };
 
 // The record as the program starts: method from the settings file (else 0), four fit points, the

@@ -59,8 +59,8 @@ QFrame *separatorLine(const QString &name, const QColor &color, int width, QWidg
 
 } // namespace
 
-frmAbout::frmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter starter, QWidget *parent)
-    : QDialog(parent), dialogs_(dialogs), starter_(std::move(starter))
+FrmAbout::FrmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter starter, QWidget *parent)
+    : QDialog(parent), m_dialogs(dialogs), m_starter(std::move(starter))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(ApplicationTitle + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
@@ -115,7 +115,7 @@ frmAbout::frmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter
     auto *sysInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     sysInfo->setAutoDefault(false);
-    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::startSystemInformation);
+    connect(sysInfo, &QPushButton::clicked, this, &FrmAbout::startSystemInformation);
 
     auto *bottom = new QGridLayout;
     bottom->addWidget(user, 0, 0);
@@ -135,20 +135,20 @@ frmAbout::frmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter
     ok->setFocus();
 }
 
-void frmAbout::startSystemInformation()
+void FrmAbout::startSystemInformation()
 {
     for (const QString &tool : SystemInformationTools()) {
-        const QString program = starter_.findExecutable(tool);
+        const QString program = m_starter.findExecutable(tool);
         if (program.isEmpty()) continue;
-        if (starter_.startDetached(program, {})) return;
+        if (m_starter.startDetached(program, {})) return;
         break;
     }
-    dialogs_.message(this, QMessageBox::NoIcon, ApplicationTitle,
-                     QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok);
+    m_dialogs.message(this, QMessageBox::NoIcon, ApplicationTitle,
+                      QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok);
 }
 
 void ShowAbout(Dialogs &dialogs, QWidget *parent)
 {
-    frmAbout box(dialogs, ProgramVersion, SystemProgramStarter(), parent);
+    FrmAbout box(dialogs, ProgramVersion, SystemProgramStarter(), parent);
     box.exec();
 }

@@ -27,19 +27,19 @@ struct ProgramStarter
 // Looks up on PATH with QStandardPaths, starts with QProcess.
 ProgramStarter SystemProgramStarter();
 
-class frmAbout : public QDialog
+class FrmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    frmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
+    FrmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
              ProgramStarter starter = SystemProgramStarter(), QWidget *parent = nullptr);
 
     // The system information button: starts the first tool found, otherwise says it cannot.
     void startSystemInformation();
 
 private:
-    Dialogs &dialogs_;
-    ProgramStarter starter_;
+    Dialogs &m_dialogs;
+    ProgramStarter m_starter;
 };
 
 // Shows the about box modally.

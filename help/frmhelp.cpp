@@ -39,15 +39,15 @@ FrmHelp::FrmHelp(const QString &appFolder, QWidget *parent) : QDialog(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
 
-    text_ = new QPlainTextEdit(this);
-    text_->setObjectName(QStringLiteral("TxbHelpStr"));
-    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text_->setTabChangesFocus(true);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("TxbHelpStr"));
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setTabChangesFocus(true);
     // A plain text laid out with blanks: a fixed-pitch face, full-width characters two places wide.
     QFont face(QStringLiteral("IPAGothic"), 10);
     face.setStyleHint(QFont::TypeWriter);
-    text_->setFont(face);
+    m_text->setFont(face);
 
     auto *close = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
     close->setObjectName(QStringLiteral("Command1"));
@@ -57,13 +57,13 @@ FrmHelp::FrmHelp(const QString &appFolder, QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
+    layout->addWidget(m_text);
     layout->addLayout(buttons);
 
-    text_->clear();
+    m_text->clear();
     QString shown = UsageText(appFolder);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text_->setPlainText(shown);
+    m_text->setPlainText(shown);
 
     setFixedSize(720, 540);
 }

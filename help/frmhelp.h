@@ -24,7 +24,7 @@ public:
     explicit FrmHelp(const QString &appFolder, QWidget *parent = nullptr);
 
 private:
-    QPlainTextEdit *text_ = nullptr;
+    QPlainTextEdit *m_text = nullptr;
 };
 
 // Shows the usage-text window, modeless. A window already open for this parent is brought to the front.

@@ -119,7 +119,7 @@ CommentInterval MakeCommentInterval(const TestRecord &record, const AnalysisResu
     in.top = record.DepthTop;
     in.bottom = record.DepthBottom;
     in.middle = (record.DepthTop + record.DepthBottom) / 2.0f;
-    in.injection = record.injection();
+    in.injection = record.isInjection();
     // An interval of no length has no rate per metre: its words follow the mean rate. A test with
     // no pumping time has no rate at all and is worded as one that moved no water.
     float rate = ListRate(record, analysis, perMetre);
@@ -174,10 +174,10 @@ QString CommentFileText(const std::vector<CommentInterval> &intervals, bool clay
 QString MakeCommentText(ListRun &run, int *leftOut)
 {
     KeepRunSelection(run);
-    const bool perMetre = run.session.PerMetreRate;
+    const bool perMetre = run.session.ratesPerMetre();
     CommentOptions options;
-    options.exponentE = run.session.settings.KExponentStyle == 1;
-    options.clayGround = run.list.ClayGround;
+    options.exponentE = run.session.settings.writesExponentE();
+    options.clayGround = run.list.clayGround();
     std::vector<CommentInterval> intervals;
     const int dropped = WalkSelection(run, [&](int r) {
         const bool withStratum = !run.boxes.rows[static_cast<size_t>(r)].StratumFile.isEmpty();

@@ -50,7 +50,7 @@ QString CsvListRow(const TestRecord &record, const AnalysisResult &analysis, boo
     const float rate = ListRate(record, analysis, perMetre);
     return joined(
         {record.BoreholeNo, FormatMask(record.DepthTop, Mask::D2), FormatMask(record.DepthBottom, Mask::D2),
-         record.injection() ? QStringLiteral("注水") : QStringLiteral("揚水"),
+         record.isInjection() ? QStringLiteral("注水") : QStringLiteral("揚水"),
          std::isfinite(rate) ? FormatMask(rate, Mask::D3) : QString(),
          record.analysisImpossible() ? QString()
                                      : ConductivityNumberText(record.KMantissaText, record.KExponentText),

@@ -145,8 +145,9 @@ QLayout *IchiranHyo::buildListOptions()
     options->addWidget(m_clayGroundMark);
     options->addStretch();
 
-    connect(m_perMetreMark, &QCheckBox::toggled, this, [this](bool on) { m_session.PerMetreRate = on; });
-    connect(m_clayGroundMark, &QCheckBox::toggled, this, [this](bool on) { m_list.ClayGround = on; });
+    connect(m_perMetreMark, &QCheckBox::toggled, this,
+            [this](bool on) { m_session.PerMetreRate = on ? 1 : 0; });
+    connect(m_clayGroundMark, &QCheckBox::toggled, this, [this](bool on) { m_list.ClayGround = on ? 1 : 0; });
     for (int i = 0; i < 2; ++i)
         connect(m_exponentButtons[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) m_session.settings.KExponentStyle = static_cast<int16_t>(i);
@@ -226,10 +227,10 @@ void IchiranHyo::openList()
     m_titleBox->setText(m_list.ListTitle);
     SetInputMethodOn(m_titleBox, false);
     setStatus(ListIdleStatus);
-    m_perMetreMark->setChecked(m_session.PerMetreRate);
-    m_exponentButtons[m_session.settings.KExponentStyle == 1 ? 1 : 0]->setChecked(true);
+    m_perMetreMark->setChecked(m_session.ratesPerMetre());
+    m_exponentButtons[m_session.settings.writesExponentE() ? 1 : 0]->setChecked(true);
     m_clayGroundMark->setChecked(false);
-    m_list.ClayGround = false;
+    m_list.ClayGround = 0;
     show();
     raise();
     activateWindow();
@@ -299,7 +300,7 @@ void IchiranHyo::evaluate(int index)
 {
     runList(index, [this] {
         writeListFile({TextFiles, AllFiles}, [this](const QString &path, QString *error) {
-            return WriteTextResultList(path, m_list, m_session.PerMetreRate, error);
+            return WriteTextResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
     });
 }
@@ -308,7 +309,7 @@ void IchiranHyo::evaluateCsv()
 {
     runList(1, [this] {
         writeListFile({CsvFiles, AllFiles}, [this](const QString &path, QString *error) {
-            return WriteCsvResultList(path, m_list, m_session.PerMetreRate, error);
+            return WriteCsvResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
     });
 }

@@ -16,13 +16,16 @@ struct Header
 class Page
 {
 public:
-    Page(ListPageMeasure &measure) : m(measure) {}
+    Page(ListPageMeasure &measure) : m_measure(measure) {}
 
     double width(const QString &text, double points = 10, const QString &face = ListFace)
     {
-        return m.textWidth(face, points, text);
+        return m_measure.textWidth(face, points, text);
     }
-    double height(const QString &text, double points = 10) { return m.textHeight(ListFace, points, text); }
+    double height(const QString &text, double points = 10)
+    {
+        return m_measure.textHeight(ListFace, points, text);
+    }
 
     void text(double x, double y, const QString &t, double points = 10, const QString &face = ListFace)
     {
@@ -34,7 +37,7 @@ public:
         i.face = face;
         i.points = points;
         i.text = t;
-        items << i;
+        m_items << i;
     }
     void line(ListPageItem::Kind kind, double x1, double y1, double x2, double y2, int pen)
     {
@@ -45,7 +48,7 @@ public:
         i.x2 = x2;
         i.y2 = y2;
         i.pen = pen;
-        items << i;
+        m_items << i;
     }
     void centred(double left, double right, double y, const QString &t)
     {
@@ -84,8 +87,11 @@ public:
         text(right - width(f.text, f.points), y, f.text, f.points);
     }
 
-    ListPageMeasure &m;
-    QList<ListPageItem> items;
+    const QList<ListPageItem> &items() const { return m_items; }
+
+private:
+    ListPageMeasure &m_measure;
+    QList<ListPageItem> m_items;
 };
 
 } // namespace
@@ -95,7 +101,7 @@ double ListFrameBottom(int rowsOnPage)
     return ListHeaderHeight + ListRowHeight * rowsOnPage;
 }
 
-QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, int16_t perMetreRate,
+QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
                                    const QString &ownerLine, ListPageMeasure &measure)
 {
     Page page(measure);
@@ -113,7 +119,7 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
         {0, QStringLiteral("孔　番"), QString()},
         {1, QStringLiteral("試験深度"), metres},
         {2, QStringLiteral("揚(注)水量"),
-         perMetreRate == 1 ? QStringLiteral("Q(l/min/m)") : QStringLiteral("Q(l/min)")},
+         perMetre ? QStringLiteral("Q(l/min/m)") : QStringLiteral("Q(l/min)")},
         {3, QStringLiteral("透水係数"), QStringLiteral("k(cm/sec)")},
         {4, QStringLiteral("平衡水位"), metres},
         {5, QStringLiteral("回復水位"), metres},
@@ -162,7 +168,7 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
         const double y = bottom - page.width(ownerLine.left(p), 8);
         page.text(-ListLeftMargin + 1, y, ownerLine.mid(p - 1, 1), 8, ListVerticalFace);
     }
-    return page.items;
+    return page.items();
 }
 
 namespace {
@@ -171,37 +177,37 @@ namespace {
 class SurfaceMeasure : public ListPageMeasure
 {
 public:
-    SurfaceMeasure(DrawingSurface &surface, double scale) : m_s(surface), m_scale(scale) {}
+    SurfaceMeasure(DrawingSurface &surface, double scale) : m_surface(surface), m_scale(scale) {}
     double textWidth(const QString &face, double points, const QString &text) override
     {
         use(face, points);
-        return m_s.TextWidth(text);
+        return m_surface.TextWidth(text);
     }
     double textHeight(const QString &face, double points, const QString &text) override
     {
         use(face, points);
-        return m_s.TextHeight(text);
+        return m_surface.TextHeight(text);
     }
     void use(const QString &face, double points)
     {
-        m_s.FontName(face);
-        m_s.FontSize(points * m_scale);
+        m_surface.FontName(face);
+        m_surface.FontSize(points * m_scale);
     }
 
 private:
-    DrawingSurface &m_s;
+    DrawingSurface &m_surface;
     double m_scale;
 };
 
 } // namespace
 
-void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
-                  int16_t perMetreRate, const QString &ownerLine)
+void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list, bool perMetre,
+                  const QString &ownerLine)
 {
     surface.ScaleLeft(-ListLeftMargin);
     surface.ScaleTop(-ListTopMargin);
     SurfaceMeasure measure(surface, state.ListFontScale);
-    const QList<ListPageItem> items = LayoutListPage(state, list, perMetreRate, ownerLine, measure);
+    const QList<ListPageItem> items = LayoutListPage(state, list, perMetre, ownerLine, measure);
     surface.DrawStyle(DrawingSurface::Solid);
     for (const ListPageItem &i : items) {
         switch (i.kind) {
@@ -233,7 +239,7 @@ QString ListPageDocName(const QString &title, const QString &pageText)
 }
 
 void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
-                   int16_t perMetreRate, const QString &ownerLine)
+                   bool perMetre, const QString &ownerLine)
 {
     ListPageState page = shown;
     page.ListFontScale = 1;
@@ -241,16 +247,16 @@ void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firs
     page.FirstLine = firstLine;
     page.PageText = ListPageText(firstLine, shown.PageCount);
     printer.DocName(ListPageDocName(list.ListTitle, page.PageText));
-    printer.ScaleMode(6);
-    DrawListPage(printer, page, list, perMetreRate, ownerLine);
+    printer.ScaleMode(MillimetreUnits);
+    DrawListPage(printer, page, list, perMetre, ownerLine);
     printer.EndDoc();
 }
 
 int PrintAllListPages(DrawingSurface &printer, const ListPageState &shown, const ListState &list,
-                      int16_t perMetreRate, const QString &ownerLine)
+                      bool perMetre, const QString &ownerLine)
 {
     const QList<int> firsts = ListPrintFirstLines(list.LineCount);
     for (int first : firsts)
-        PrintListPage(printer, shown, first, list, perMetreRate, ownerLine);
+        PrintListPage(printer, shown, first, list, perMetre, ownerLine);
     return static_cast<int>(firsts.size());
 }

@@ -47,14 +47,14 @@ double ListFrameBottom(int rowsOnPage);
 
 // The page whose first line is state.FirstLine, in drawing order: page text, title, frame and header
 // line, header texts, row texts, inner lines, the owner line upwards along the left edge.
-QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, int16_t perMetreRate,
+QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
                                    const QString &ownerLine, ListPageMeasure &measure);
 
 // Draws the page of state.FirstLine on the surface in use, whose unit the caller has made millimetres
 // (a printer page, or the preview's user scale of the paper in millimetres): moves the origin to the
 // table's corner, then every font size is multiplied by state.ListFontScale. Ends no document.
-void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list,
-                  int16_t perMetreRate, const QString &ownerLine);
+void DrawListPage(DrawingSurface &surface, const ListPageState &state, const ListState &list, bool perMetre,
+                  const QString &ownerLine);
 
 // The print queue's name of a page: the list's title with its blanks closed up, and the page text
 // ("表 簡易揚水試験結果一覧 (1/3)"); "一覧表 (1/3)" for a list without a title.
@@ -62,7 +62,7 @@ QString ListPageDocName(const QString &title, const QString &pageText);
 // Prints the page of firstLine on the printer surface as a document of its own: millimetres from the
 // printable area's corner, font scale 1, frame pen 3, the page text of that page, named for the queue.
 void PrintListPage(DrawingSurface &printer, const ListPageState &shown, int firstLine, const ListState &list,
-                   int16_t perMetreRate, const QString &ownerLine);
+                   bool perMetre, const QString &ownerLine);
 // Prints every page (one page for an empty list), each a document of its own; the number of pages.
 int PrintAllListPages(DrawingSurface &printer, const ListPageState &shown, const ListState &list,
-                      int16_t perMetreRate, const QString &ownerLine);
+                      bool perMetre, const QString &ownerLine);

@@ -56,5 +56,7 @@ struct ListState
     int BoreholeWidth = 0; // characters of the longest BoreholeNo of the lines; 0 when none
     int LinesLeftOut = 0;  // readable files of the last evaluation beyond the table's end
 
-    bool ClayGround = false; // the comment text words k for clay ground
+    int16_t ClayGround = 0; // 1: the comment text words k for clay ground
+
+    bool clayGround() const { return ClayGround == 1; }
 };

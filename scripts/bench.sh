@@ -112,6 +112,15 @@ else
   time_command "hytrace-cli analyze --details, 500 files" "$DETAILS"
 fi
 time_command "hytrace-cli analyze, one file (the process start)" "'$BIN/hytrace-cli' analyze examples/BH1-01.HYT >/dev/null"
+if command -v valgrind >/dev/null; then
+  # Instructions do not depend on the machine's load as the times do.
+  instructions() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    awk '/Collected/ { printf "%.1f M", $NF / 1e6 }'; }
+  echo "  instructions (callgrind): cat $(instructions cat "${FILES[@]}")," \
+    "analyze $(instructions "$BIN/hytrace-cli" analyze "${FILES[@]}")," \
+    "analyze --details $(instructions "$BIN/hytrace-cli" analyze --details "${FILES[@]}")," \
+    "analyze of one file $(instructions "$BIN/hytrace-cli" analyze examples/BH1-01.HYT)"
+fi
 "$BENCH/bench_analysis" "$DATA/tests" "${STEMS[@]}"
 QT_QPA_PLATFORM=offscreen "$BENCH/bench_details" 2>/dev/null
 echo
@@ -119,6 +128,11 @@ echo
 echo "== 2. Data sheets to PDF (goal <= 50 ms a sheet)"
 export QT_QPA_PLATFORM=offscreen
 time_command "hytrace-cli sheet, one sheet" "'$BIN/hytrace-cli' sheet examples/BH1-01.HYT -o $DATA/out/sheet.pdf"
+# hytrace-cli hands the page commands to the page program; the difference is the hand-over.
+PAGES=$BIN/../libexec/hytrace/hytrace-cli-pages
+if [ -x "$PAGES" ]; then
+  time_command "the page program itself, one sheet" "'$PAGES' sheet examples/BH1-01.HYT -o $DATA/out/sheet.pdf"
+fi
 time_command "hytrace-cli print, 100 sheets (SA-00 .. SA-99)" \
   "'$BIN/hytrace-cli' print --series $DATA/tests SA- 0 99 -o $DATA/out/series.pdf"
 if command -v pdfinfo >/dev/null; then

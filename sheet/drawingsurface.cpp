@@ -49,7 +49,7 @@ void DrawingSurface::ScaleMode(int mode)
     m_mode = mode;
     m_left = 0;
     m_top = 0;
-    if (mode == 0) {
+    if (mode == UserUnits) {
         const SurfaceGeometry g = geometry();
         m_userWidth = g.drawable.width() / (g.dpiX / TwipsPerInch);
         m_userHeight = g.drawable.height() / (g.dpiY / TwipsPerInch);
@@ -58,18 +58,18 @@ void DrawingSurface::ScaleMode(int mode)
 
 void DrawingSurface::ScaleWidth(double units)
 {
-    if (m_mode != 0) {
+    if (m_mode != UserUnits) {
         m_userHeight = ScaleHeight();
-        m_mode = 0;
+        m_mode = UserUnits;
     }
     m_userWidth = units;
 }
 
 void DrawingSurface::ScaleHeight(double units)
 {
-    if (m_mode != 0) {
+    if (m_mode != UserUnits) {
         m_userWidth = ScaleWidth();
-        m_mode = 0;
+        m_mode = UserUnits;
     }
     m_userHeight = units;
 }
@@ -91,30 +91,28 @@ double DrawingSurface::Height() const
     return geometry().sheetTwips.height();
 }
 
+double DrawingSurface::pxPerUnit(double dpi, double drawableExtent, double userExtent) const
+{
+    switch (m_mode) {
+    case UserUnits:
+        return userExtent != 0 ? drawableExtent / userExtent : 1.0;
+    case MillimetreUnits:
+        return dpi / MmPerInch;
+    default:
+        return dpi / TwipsPerInch;
+    }
+}
+
 double DrawingSurface::pxPerUnitX() const
 {
     const SurfaceGeometry g = geometry();
-    switch (m_mode) {
-    case 0:
-        return m_userWidth != 0 ? g.drawable.width() / m_userWidth : 1.0;
-    case 6:
-        return g.dpiX / MmPerInch;
-    default:
-        return g.dpiX / TwipsPerInch;
-    }
+    return pxPerUnit(g.dpiX, g.drawable.width(), m_userWidth);
 }
 
 double DrawingSurface::pxPerUnitY() const
 {
     const SurfaceGeometry g = geometry();
-    switch (m_mode) {
-    case 0:
-        return m_userHeight != 0 ? g.drawable.height() / m_userHeight : 1.0;
-    case 6:
-        return g.dpiY / MmPerInch;
-    default:
-        return g.dpiY / TwipsPerInch;
-    }
+    return pxPerUnit(g.dpiY, g.drawable.height(), m_userHeight);
 }
 
 QPointF DrawingSurface::toDevice(double x, double y) const

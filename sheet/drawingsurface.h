@@ -7,6 +7,8 @@
 // window's client area), y growing downwards; ScaleLeft / ScaleTop give that corner other coordinates.
 #pragma once
 
+#include "appsettings.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -18,6 +20,13 @@
 #include <QString>
 #include <memory>
 
+// The units of a surface's coordinates, the values of ScaleMode.
+enum SurfaceUnits : int {
+    UserUnits = 0, // set by ScaleWidth / ScaleHeight
+    TwipUnits = 1, // 1440 per inch
+    MillimetreUnits = 6,
+};
+
 class QBuffer;
 class QIODevice;
 class QPainter;
@@ -26,12 +35,6 @@ class QPdfWriter;
 
 inline constexpr double TwipsPerInch = 1440.0;
 inline constexpr double MmPerInch = 25.4;
-
-// The paper size code of A4 and the orientation codes, as the printer settings and the settings file
-// keep them.
-inline constexpr int PaperSizeA4 = 9;
-inline constexpr int OrientationPortrait = 1;
-inline constexpr int OrientationLandscape = 2;
 
 // The stand-ins for the Windows faces the pages name: "ＭＳ 明朝" → IPA Mincho, "ＭＳ ゴシック" → IPA
 // Gothic (the "@" vertical face takes the same stand-in). Installed once at start-up by the
@@ -138,8 +141,9 @@ public:
     // The name of the document that begins with the next drawing, as a print queue shows it (printers
     // only; other surfaces have no queue).
     virtual void DocName(const QString &) {}
-    // Paper size (9 = A4) and orientation (1 portrait, 2 landscape). Surfaces that are not a printer
-    // report A4 portrait and refuse other values.
+    // The paper size code (PaperSizeA4 and the others of the printer settings) and the orientation code
+    // (OrientationPortrait, OrientationLandscape). Surfaces that are not a printer report A4 portrait and
+    // refuse other values.
     virtual int PaperSize() const { return PaperSizeA4; }
     virtual bool PaperSize(int code) { return code == PaperSizeA4; }
     virtual int Orientation() const { return OrientationPortrait; }
@@ -161,6 +165,8 @@ protected:
     virtual SurfaceGeometry geometry() const = 0;
 
 private:
+    // Device pixels per unit along one axis: its resolution, its drawable extent in pixels, its user extent.
+    double pxPerUnit(double dpi, double drawableExtent, double userExtent) const;
     double pxPerUnitX() const;
     double pxPerUnitY() const;
     QPointF toDevice(double x, double y) const;
@@ -168,7 +174,7 @@ private:
     void strokeLine(double x1, double y1, double x2, double y2, const QColor &color);
     QFont measuredFont() const;
 
-    int m_mode = 1;
+    int m_mode = TwipUnits;
     double m_left = 0, m_top = 0;
     double m_userWidth = 0, m_userHeight = 0; // mode 0 only
     QString m_fontName = QStringLiteral("ＭＳ 明朝");

@@ -120,7 +120,7 @@ double GraphScale::yOf(double residual) const
     return -100.0 * residual / ResidualScaleMax;
 }
 
-GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analysis, int keepDeltaSInGraph)
+GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analysis, bool keepDeltaSInGraph)
 {
     GraphScale g;
 
@@ -151,7 +151,7 @@ GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analy
     //    lies above the marker (50 m and more) the scale becomes the largest, 100 m, and stays.
     for (;;) {
         lineAndMarker(g, analysis);
-        if (keepDeltaSInGraph != 1) break;
+        if (!keepDeltaSInGraph) break;
         const float smax = g.ResidualScaleMax;
         if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax)) break;
         double v = drawdown;

@@ -31,4 +31,5 @@ inline constexpr float ResidualScaleSteps[] = {50, 25, 20, 10, 5, 2.5f, 2, 1, 0.
 // The scale of the analysed (or unanalysable) test. Raises SheetFault for a test without recovery
 // readings (overflow), an abscissa that is not positive (invalid argument) and one power of ten
 // holding every abscissa (division by zero).
-GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analysis, int keepDeltaSInGraph);
+// With keepDeltaSInGraph the residual scale widens until the ds' marker lies inside the graph.
+GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analysis, bool keepDeltaSInGraph);

@@ -55,49 +55,60 @@ bool isLeaving(const QFocusEvent *e)
 } // namespace
 
 FrmClm::FrmClm(StrataState &state, const QString &appFolder, Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window), state_(state), appFolder_(appFolder), dialogs_(dialogs)
+    : QWidget(parent, Qt::Window), m_state(state), m_appFolder(appFolder), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("FrmClm"));
     setWindowTitle(Caption);
     buildControls();
 
-    items_ = ReadStratumItemList(appFolder_);
+    m_itemList = ReadStratumItemList(m_appFolder);
     for (int i = 0; i < 10; ++i)
         rebuildList(i);
     showTable();
-    depth_[0]->setFocus(Qt::OtherFocusReason);
+    m_depthBox[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmClm::showTable()
 {
-    filling_ = true;
+    m_filling = true;
     // While filling, a row without depth shows nothing and the table keeps its name.
     showRows();
-    fileName_->setText(state_.StratumFilePath);
-    filling_ = false;
+    m_fileNameBox->setText(m_state.StratumFilePath);
+    m_filling = false;
 }
 
 FrmClm::~FrmClm()
 {
     // A window deleted with its owner, without being closed, still keeps the names used.
-    if (!closed_) writeItemList();
+    if (!m_closed) writeItemList();
 }
 
 void FrmClm::buildControls()
 {
     auto *top = new QVBoxLayout(this);
-
-    label18_ = new QLabel(QStringLiteral("地層区分ファイル"), this);
-    label18_->setObjectName(QStringLiteral("Label18"));
-    fileName_ = new QLineEdit(this);
-    fileName_->setObjectName(QStringLiteral("ClmFName"));
-    label18_->setBuddy(fileName_);
-    top->addWidget(label18_);
-    top->addWidget(fileName_);
-
+    buildFileNameRow(*top);
     auto *middle = new QHBoxLayout;
     top->addLayout(middle);
+    middle->addLayout(buildRows(), 1);
+    middle->addLayout(buildCommandColumn());
+    connectCommands();
+    setTabOrders();
+}
 
+void FrmClm::buildFileNameRow(QVBoxLayout &top)
+{
+    m_fileNameLabel = new QLabel(QStringLiteral("地層区分ファイル"), this);
+    m_fileNameLabel->setObjectName(QStringLiteral("Label18"));
+    m_fileNameBox = new QLineEdit(this);
+    m_fileNameBox->setObjectName(QStringLiteral("ClmFName"));
+    m_fileNameLabel->setBuddy(m_fileNameBox);
+    top.addWidget(m_fileNameLabel);
+    top.addWidget(m_fileNameBox);
+}
+
+// The ten rows of the page: number label, depth box and name box, under their two captions.
+QLayout *FrmClm::buildRows()
+{
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
@@ -128,9 +139,9 @@ void FrmClm::buildControls()
         kubun->setMinimumWidth(kubun->fontMetrics().horizontalAdvance(QStringLiteral("砂質土～礫混り土")) +
                                40);
         lbl->setBuddy(dep);
-        rowLabel_[s] = lbl;
-        depth_[s] = dep;
-        name_[s] = kubun;
+        m_rowLabel[s] = lbl;
+        m_depthBox[s] = dep;
+        m_nameBox[s] = kubun;
         grid->addWidget(lbl, i + 1, 0);
         grid->addWidget(dep, i + 1, 1);
         grid->addWidget(kubun, i + 1, 2);
@@ -142,8 +153,8 @@ void FrmClm::buildControls()
         // A row shown without depth on opening hides the name its slot keeps; a depth typed into it
         // makes the row the one shown, with the name its box shows, not the hidden one.
         connect(dep, &QLineEdit::textEdited, this, [this, i] {
-            state_.table.StratumName[static_cast<size_t>(slotOf(i))] =
-                name_[static_cast<size_t>(i)]->currentText();
+            m_state.table.StratumName[static_cast<size_t>(slotOf(i))] =
+                m_nameBox[static_cast<size_t>(i)]->currentText();
         });
         connect(kubun, &QComboBox::editTextChanged, this, [this, i](const QString &t) { nameChanged(i, t); });
         dep->installEventFilter(this);
@@ -152,8 +163,12 @@ void FrmClm::buildControls()
     }
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(11, 1);
-    middle->addLayout(grid, 1);
+    return grid;
+}
 
+// The page buttons and the command buttons.
+QLayout *FrmClm::buildCommandColumn()
+{
     auto *side = new QVBoxLayout;
     side->setSpacing(6);
     auto *frame6 = new QGroupBox(this);
@@ -164,7 +179,7 @@ void FrmClm::buildControls()
         auto *b = new QRadioButton(pageText[p], frame6);
         b->setObjectName(indexed("OptFNOsel", p));
         frameLayout->addWidget(b);
-        pageButton_[static_cast<size_t>(p)] = b;
+        m_pageButton[static_cast<size_t>(p)] = b;
         if (p == 0) b->setChecked(true);
         connect(b, &QRadioButton::toggled, this, [this, p](bool on) {
             if (on) setPage(p);
@@ -179,42 +194,48 @@ void FrmClm::buildControls()
         side->addWidget(b);
         return b;
     };
-    insertDelete_[0] = button(QStringLiteral("挿入(&I)"), indexed("CmdInDl", 0));
-    insertDelete_[1] = button(QStringLiteral("削除(&D)"), indexed("CmdInDl", 1));
+    m_insertDeleteButton[0] = button(QStringLiteral("挿入(&I)"), indexed("CmdInDl", 0));
+    m_insertDeleteButton[1] = button(QStringLiteral("削除(&D)"), indexed("CmdInDl", 1));
     side->addSpacing(8);
-    clear_ = button(QStringLiteral("クリア(&C)"), QStringLiteral("CmdClear"));
+    m_clearButton = button(QStringLiteral("クリア(&C)"), QStringLiteral("CmdClear"));
     side->addSpacing(8);
-    open_ = button(QStringLiteral("開く(&R)"), QStringLiteral("CmdOpen"));
-    save_[0] = button(QStringLiteral("保存(&S)"), indexed("CmdNewSave", 0));
-    save_[1] = button(QStringLiteral("上書保存(&O)"), indexed("CmdNewSave", 1));
+    m_openButton = button(QStringLiteral("開く(&R)"), QStringLiteral("CmdOpen"));
+    m_saveButton[0] = button(QStringLiteral("保存(&S)"), indexed("CmdNewSave", 0));
+    m_saveButton[1] = button(QStringLiteral("上書保存(&O)"), indexed("CmdNewSave", 1));
     side->addStretch(1);
     side->addSpacing(8);
-    close_ = button(QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));
-    middle->addLayout(side);
+    m_closeButton = button(QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));
+    return side;
+}
 
-    connect(insertDelete_[0], &QPushButton::clicked, this, &FrmClm::insertRow);
-    connect(insertDelete_[1], &QPushButton::clicked, this, &FrmClm::deleteRow);
-    connect(clear_, &QPushButton::clicked, this, &FrmClm::clearTable);
-    connect(open_, &QPushButton::clicked, this, &FrmClm::openFile);
-    connect(save_[0], &QPushButton::clicked, this, [this] { saveFile(false); });
-    connect(save_[1], &QPushButton::clicked, this, [this] { saveFile(true); });
-    connect(close_, &QPushButton::clicked, this, &QWidget::close);
-    connect(fileName_, &QLineEdit::textChanged, this,
-            [this](const QString &t) { state_.StratumFilePath = t; });
-    fileName_->installEventFilter(this);
+void FrmClm::connectCommands()
+{
+    connect(m_insertDeleteButton[0], &QPushButton::clicked, this, &FrmClm::insertRow);
+    connect(m_insertDeleteButton[1], &QPushButton::clicked, this, &FrmClm::deleteRow);
+    connect(m_clearButton, &QPushButton::clicked, this, &FrmClm::clearTable);
+    connect(m_openButton, &QPushButton::clicked, this, &FrmClm::openFile);
+    connect(m_saveButton[0], &QPushButton::clicked, this, [this] { saveFile(false); });
+    connect(m_saveButton[1], &QPushButton::clicked, this, [this] { saveFile(true); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_fileNameBox, &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_state.StratumFilePath = t; });
+    m_fileNameBox->installEventFilter(this);
+}
 
-    // Tab walks the file name, the rows (depth, then name), the page buttons and the command buttons.
-    QWidget *prev = fileName_;
+// Tab walks the file name, the rows (depth, then name), the page buttons and the command buttons.
+void FrmClm::setTabOrders()
+{
+    QWidget *prev = m_fileNameBox;
     for (int i = 0; i < 10; ++i) {
-        setTabOrder(prev, depth_[static_cast<size_t>(i)]);
-        setTabOrder(depth_[static_cast<size_t>(i)], name_[static_cast<size_t>(i)]);
-        prev = name_[static_cast<size_t>(i)];
+        setTabOrder(prev, m_depthBox[static_cast<size_t>(i)]);
+        setTabOrder(m_depthBox[static_cast<size_t>(i)], m_nameBox[static_cast<size_t>(i)]);
+        prev = m_nameBox[static_cast<size_t>(i)];
     }
-    for (QWidget *w :
-         {static_cast<QWidget *>(pageButton_[0]), static_cast<QWidget *>(pageButton_[1]),
-          static_cast<QWidget *>(insertDelete_[0]), static_cast<QWidget *>(insertDelete_[1]),
-          static_cast<QWidget *>(clear_), static_cast<QWidget *>(open_), static_cast<QWidget *>(save_[0]),
-          static_cast<QWidget *>(save_[1]), static_cast<QWidget *>(close_)}) {
+    for (QWidget *w : {static_cast<QWidget *>(m_pageButton[0]), static_cast<QWidget *>(m_pageButton[1]),
+                       static_cast<QWidget *>(m_insertDeleteButton[0]),
+                       static_cast<QWidget *>(m_insertDeleteButton[1]), static_cast<QWidget *>(m_clearButton),
+                       static_cast<QWidget *>(m_openButton), static_cast<QWidget *>(m_saveButton[0]),
+                       static_cast<QWidget *>(m_saveButton[1]), static_cast<QWidget *>(m_closeButton)}) {
         setTabOrder(prev, w);
         prev = w;
     }
@@ -235,12 +256,12 @@ QStringList FrmClm::SaveFilters()
 // The drop-down list of one row holds the used names, its text stays as it is.
 void FrmClm::rebuildList(int row)
 {
-    QComboBox *box = name_[static_cast<size_t>(row)];
+    QComboBox *box = m_nameBox[static_cast<size_t>(row)];
     const QString text = box->currentText();
     const QSignalBlocker block(box);
     box->clear();
     for (size_t i = 0; i < StratumRows; ++i)
-        if (!items_[i].isEmpty()) box->addItem(items_[i]);
+        if (!m_itemList[i].isEmpty()) box->addItem(m_itemList[i]);
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }
@@ -250,37 +271,37 @@ void FrmClm::refreshRows()
     for (int i = 0; i < 10; ++i) {
         const auto s = static_cast<size_t>(slotOf(i));
         const auto r = static_cast<size_t>(i);
-        rowLabel_[r]->setText(StratumRowLabel(slotOf(i)));
-        depth_[r]->setText(depthText(state_.table.StratumDepth[s]));
-        name_[r]->setEditText(state_.table.StratumName[s]);
+        m_rowLabel[r]->setText(StratumRowLabel(slotOf(i)));
+        m_depthBox[r]->setText(depthText(m_state.table.StratumDepth[s]));
+        m_nameBox[r]->setEditText(m_state.table.StratumName[s]);
     }
 }
 
 void FrmClm::depthChanged(int row, const QString &text)
 {
-    if (filling_) return;
-    state_.table.StratumDepth[static_cast<size_t>(slotOf(row))] = depthOfText(text);
+    if (m_filling) return;
+    m_state.table.StratumDepth[static_cast<size_t>(slotOf(row))] = depthOfText(text);
 }
 
 void FrmClm::nameChanged(int row, const QString &text)
 {
-    if (filling_) return;
+    if (m_filling) return;
     if (text.contains(u'"')) {
         // The stratum file cannot carry a double quote: it becomes "”" as it is typed.
-        QLineEdit *edit = name_[static_cast<size_t>(row)]->lineEdit();
+        QLineEdit *edit = m_nameBox[static_cast<size_t>(row)]->lineEdit();
         const int cursor = edit->cursorPosition();
         edit->setText(WithoutDoubleQuotes(text));
         edit->setCursorPosition(cursor);
         return;
     }
-    state_.table.StratumName[static_cast<size_t>(slotOf(row))] = text;
+    m_state.table.StratumName[static_cast<size_t>(slotOf(row))] = text;
 }
 
 void FrmClm::leaveName(int row)
 {
-    QComboBox *box = name_[static_cast<size_t>(row)];
+    QComboBox *box = m_nameBox[static_cast<size_t>(row)];
     const QString text = box->currentText();
-    if (!MoveStratumItemToFront(items_, backup_, text)) return;
+    if (!MoveStratumItemToFront(m_itemList, m_itemBackup, text)) return;
     for (int i = 0; i < 10; ++i)
         rebuildList(i);
     box->setEditText(text);
@@ -288,39 +309,39 @@ void FrmClm::leaveName(int row)
 
 void FrmClm::setPage(int page)
 {
-    QRadioButton *button = pageButton_[static_cast<size_t>(page)];
+    QRadioButton *button = m_pageButton[static_cast<size_t>(page)];
     if (!button->isChecked()) {
         button->setChecked(true); // comes back here through the button
         return;
     }
-    page_ = page;
+    m_page = page;
     refreshRows();
 }
 
 void FrmClm::insertRow()
 {
-    InsertStratumRow(state_.table, slotOf(focusRow_));
+    InsertStratumRow(m_state.table, slotOf(m_focusRow));
     refreshRows();
-    depth_[static_cast<size_t>(focusRow_)]->setFocus(Qt::OtherFocusReason);
+    m_depthBox[static_cast<size_t>(m_focusRow)]->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmClm::deleteRow()
 {
-    DeleteStratumRow(state_.table, slotOf(focusRow_));
+    DeleteStratumRow(m_state.table, slotOf(m_focusRow));
     refreshRows();
-    depth_[static_cast<size_t>(focusRow_)]->setFocus(Qt::OtherFocusReason);
+    m_depthBox[static_cast<size_t>(m_focusRow)]->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmClm::clearTable()
 {
-    ClearStratumTable(state_.table);
-    state_.StratumFilePath.clear();
-    fileName_->clear();
+    ClearStratumTable(m_state.table);
+    m_state.StratumFilePath.clear();
+    m_fileNameBox->clear();
     for (int i = 0; i < 10; ++i) {
-        depth_[static_cast<size_t>(i)]->clear();
-        name_[static_cast<size_t>(i)]->setEditText(QString());
+        m_depthBox[static_cast<size_t>(i)]->clear();
+        m_nameBox[static_cast<size_t>(i)]->setEditText(QString());
     }
-    depth_[0]->setFocus(Qt::OtherFocusReason);
+    m_depthBox[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmClm::showRows()
@@ -328,13 +349,13 @@ void FrmClm::showRows()
     for (int i = 0; i < 10; ++i) {
         const auto s = static_cast<size_t>(slotOf(i));
         const auto r = static_cast<size_t>(i);
-        if (state_.table.StratumDepth[s] != 0.0f) {
-            depth_[r]->setText(FormatMask(state_.table.StratumDepth[s], Mask::D2));
-            name_[r]->setEditText(state_.table.StratumName[s]);
+        if (m_state.table.StratumDepth[s] != 0.0f) {
+            m_depthBox[r]->setText(FormatMask(m_state.table.StratumDepth[s], Mask::D2));
+            m_nameBox[r]->setEditText(m_state.table.StratumName[s]);
         } else {
             // After opening a file, an empty depth box empties the row's name as well.
-            depth_[r]->clear();
-            name_[r]->setEditText(QString());
+            m_depthBox[r]->clear();
+            m_nameBox[r]->setEditText(QString());
         }
     }
 }
@@ -342,74 +363,74 @@ void FrmClm::showRows()
 void FrmClm::openFile()
 {
     // The dialog starts in the folder of the current file, when it has one.
-    const QFileInfo current(state_.StratumFilePath);
-    const QString folder = !state_.StratumFilePath.isEmpty() && current.absoluteDir().exists()
+    const QFileInfo current(m_state.StratumFilePath);
+    const QString folder = !m_state.StratumFilePath.isEmpty() && current.absoluteDir().exists()
                                ? current.absolutePath()
                                : QString();
     const auto chosen =
-        dialogs_.openFileName(this, QStringLiteral("地層区分ファイルを開く"), folder, OpenFilters());
+        m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"), folder, OpenFilters());
     if (!chosen || chosen->isEmpty()) return;
     const QString path = *chosen;
-    state_.StratumFilePath = path;
-    ReadStratumFile(state_);
-    fileName_->setText(path);
+    m_state.StratumFilePath = path;
+    ReadStratumFile(m_state);
+    m_fileNameBox->setText(path);
     setPage(0);
     showRows();
-    depth_[0]->setFocus(Qt::OtherFocusReason);
+    m_depthBox[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmClm::saveFile(bool overwrite)
 {
-    const QString current = state_.StratumFilePath;
+    const QString current = m_state.StratumFilePath;
     const bool exists = !current.isEmpty() && QFileInfo(current).isFile();
     QString path = current;
     if (!overwrite || !exists) {
         const auto chosen =
-            ChooseSavePath(dialogs_, this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
+            ChooseSavePath(m_dialogs, this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
         if (!chosen || chosen->isEmpty()) return;
         path = StratumSavePath(*chosen);
-        state_.StratumFilePath = path;
+        m_state.StratumFilePath = path;
     }
     QString error;
-    const bool written = WriteStratumFile(state_, &error);
-    if (path != fileName_->text()) fileName_->setText(path);
+    const bool written = WriteStratumFile(m_state, &error);
+    if (path != m_fileNameBox->text()) m_fileNameBox->setText(path);
     if (!written)
-        dialogs_.message(this, QMessageBox::Warning, Caption,
-                         QStringLiteral("地層区分ファイルを保存できませんでした。\n%1").arg(error),
-                         QMessageBox::Ok);
+        m_dialogs.message(this, QMessageBox::Warning, Caption,
+                          QStringLiteral("地層区分ファイルを保存できませんでした。\n%1").arg(error),
+                          QMessageBox::Ok);
 }
 
 // Enter and the arrow keys of the boxes; true when the key was taken.
 bool FrmClm::keyPressed(QWidget *box, int key)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (box == fileName_) {
+    if (box == m_fileNameBox) {
         if (enter || key == Qt::Key_Down) {
-            depth_[0]->setFocus(Qt::OtherFocusReason);
+            m_depthBox[0]->setFocus(Qt::OtherFocusReason);
             return true;
         }
         if (key == Qt::Key_Up) {
-            pageButton_[0]->setFocus(Qt::OtherFocusReason);
+            m_pageButton[0]->setFocus(Qt::OtherFocusReason);
             return true;
         }
         return false;
     }
     for (int i = 0; i < 10; ++i) {
         const auto r = static_cast<size_t>(i);
-        if (box == depth_[r]) {
+        if (box == m_depthBox[r]) {
             if (enter) {
-                name_[r]->setFocus(Qt::OtherFocusReason);
+                m_nameBox[r]->setFocus(Qt::OtherFocusReason);
                 return true;
             }
             if (key == Qt::Key_Down || key == Qt::Key_Up) {
                 const int next = (i + (key == Qt::Key_Down ? 1 : 9)) % 10;
-                depth_[static_cast<size_t>(next)]->setFocus(Qt::OtherFocusReason);
+                m_depthBox[static_cast<size_t>(next)]->setFocus(Qt::OtherFocusReason);
                 return true;
             }
             return false;
         }
-        if ((box == name_[r] || box == name_[r]->lineEdit()) && enter) {
-            depth_[static_cast<size_t>((i + 1) % 10)]->setFocus(Qt::OtherFocusReason);
+        if ((box == m_nameBox[r] || box == m_nameBox[r]->lineEdit()) && enter) {
+            m_depthBox[static_cast<size_t>((i + 1) % 10)]->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }
@@ -424,27 +445,27 @@ bool FrmClm::eventFilter(QObject *watched, QEvent *event)
     int nameRow = -1, depthRow = -1;
     for (int i = 0; i < 10; ++i) {
         const auto r = static_cast<size_t>(i);
-        if (w == name_[r] || w == name_[r]->lineEdit()) nameRow = i;
-        if (w == depth_[r]) depthRow = i;
+        if (w == m_nameBox[r] || w == m_nameBox[r]->lineEdit()) nameRow = i;
+        if (w == m_depthBox[r]) depthRow = i;
     }
     switch (event->type()) {
     case QEvent::KeyPress:
         if (keyPressed(w, static_cast<QKeyEvent *>(event)->key())) return true;
         break;
     case QEvent::FocusIn:
-        if (w == fileName_ || depthRow >= 0) {
+        if (w == m_fileNameBox || depthRow >= 0) {
             static_cast<QLineEdit *>(w)->selectAll();
-            if (depthRow >= 0) focusRow_ = depthRow;
-        } else if (nameRow >= 0 && w == name_[static_cast<size_t>(nameRow)]) {
-            name_[static_cast<size_t>(nameRow)]->lineEdit()->selectAll();
-            focusRow_ = nameRow;
+            if (depthRow >= 0) m_focusRow = depthRow;
+        } else if (nameRow >= 0 && w == m_nameBox[static_cast<size_t>(nameRow)]) {
+            m_nameBox[static_cast<size_t>(nameRow)]->lineEdit()->selectAll();
+            m_focusRow = nameRow;
         }
         break;
     case QEvent::FocusOut:
         if (!isLeaving(static_cast<QFocusEvent *>(event))) break;
         if (depthRow >= 0) {
-            LeaveNumberBox(depth_[static_cast<size_t>(depthRow)], Mask::D2);
-        } else if (nameRow >= 0 && w == name_[static_cast<size_t>(nameRow)]) {
+            LeaveNumberBox(m_depthBox[static_cast<size_t>(depthRow)], Mask::D2);
+        } else if (nameRow >= 0 && w == m_nameBox[static_cast<size_t>(nameRow)]) {
             leaveName(nameRow);
         }
         break;
@@ -456,13 +477,13 @@ bool FrmClm::eventFilter(QObject *watched, QEvent *event)
 
 void FrmClm::writeItemList()
 {
-    WriteStratumItemList(appFolder_, items_);
+    WriteStratumItemList(m_appFolder, m_itemList);
 }
 
 void FrmClm::closeEvent(QCloseEvent *event)
 {
     writeItemList();
-    closed_ = true;
+    m_closed = true;
     event->accept();
 }
 

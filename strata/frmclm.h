@@ -11,9 +11,11 @@
 class Dialogs;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 class FrmClm : public QWidget
 {
@@ -25,9 +27,9 @@ public:
     FrmClm(StrataState &state, const QString &appFolder, Dialogs &dialogs, QWidget *parent = nullptr);
     ~FrmClm() override;
 
-    const StratumItemList &itemList() const { return items_; }
-    int page() const { return page_; }
-    int focusRow() const { return focusRow_; }
+    const StratumItemList &itemList() const { return m_itemList; }
+    int page() const { return m_page; }
+    int focusRow() const { return m_focusRow; }
 
     // Shows the table and the path as they are now, after a result list run read another stratum file
     // into them: the rows of the current page as on opening (a row without depth shows nothing and
@@ -52,37 +54,42 @@ protected:
 
 private:
     void buildControls();
+    void buildFileNameRow(QVBoxLayout &top);
+    QLayout *buildRows();
+    QLayout *buildCommandColumn();
+    void connectCommands();
+    void setTabOrders();
     void rebuildList(int row);
     void refreshRows();
     void showRows(); // a row without depth shows empty boxes
-    int slotOf(int row) const { return row + 10 * page_; }
+    int slotOf(int row) const { return row + 10 * m_page; }
     void depthChanged(int row, const QString &text);
     void nameChanged(int row, const QString &text);
     void leaveName(int row);
     bool keyPressed(QWidget *box, int key);
     void writeItemList();
 
-    StrataState &state_;
-    QString appFolder_;
-    Dialogs &dialogs_;
-    StratumItemList items_;  // StratumItemList
-    StratumItemList backup_; // StratumItemBackup
-    int page_ = 0;
-    int focusRow_ = 0;
-    bool filling_ = false;
-    bool closed_ = false;
+    StrataState &m_state;
+    QString m_appFolder;
+    Dialogs &m_dialogs;
+    StratumItemList m_itemList;   // the names used, offered in every row's list
+    StratumItemList m_itemBackup; // the scratch copy a move to the front works on
+    int m_page = 0;
+    int m_focusRow = 0;
+    bool m_filling = false;
+    bool m_closed = false;
 
-    QLabel *label18_ = nullptr;
-    QLineEdit *fileName_ = nullptr; // ClmFName
-    std::array<QLabel *, 10> rowLabel_{};
-    std::array<QLineEdit *, 10> depth_{};
-    std::array<QComboBox *, 10> name_{};
-    std::array<QRadioButton *, 2> pageButton_{};
-    std::array<QPushButton *, 2> insertDelete_{};
-    QPushButton *clear_ = nullptr;
-    QPushButton *open_ = nullptr;
-    std::array<QPushButton *, 2> save_{};
-    QPushButton *close_ = nullptr;
+    QLabel *m_fileNameLabel = nullptr;
+    QLineEdit *m_fileNameBox = nullptr; // ClmFName
+    std::array<QLabel *, 10> m_rowLabel{};
+    std::array<QLineEdit *, 10> m_depthBox{};
+    std::array<QComboBox *, 10> m_nameBox{};
+    std::array<QRadioButton *, 2> m_pageButton{};
+    std::array<QPushButton *, 2> m_insertDeleteButton{};
+    QPushButton *m_clearButton = nullptr;
+    QPushButton *m_openButton = nullptr;
+    std::array<QPushButton *, 2> m_saveButton{};
+    QPushButton *m_closeButton = nullptr;
 };
 
 // Shows the stratum editor held in editor: creates it when none is open, else raises the open one.

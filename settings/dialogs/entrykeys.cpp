@@ -10,7 +10,7 @@ EntryKeys::EntryKeys(QObject *parent) : QObject(parent) {}
 
 void EntryKeys::enterMoves(QWidget *from, QWidget *to)
 {
-    next_.insert(from, to);
+    m_next.insert(from, to);
     from->installEventFilter(this);
 }
 
@@ -25,7 +25,7 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (QWidget *to = next_.value(watched)) {
+            if (QWidget *to = m_next.value(watched)) {
                 to->setFocus(Qt::TabFocusReason);
                 return true;
             }

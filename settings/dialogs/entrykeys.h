@@ -22,5 +22,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QHash<QObject *, QWidget *> next_;
+    QHash<QObject *, QWidget *> m_next;
 };

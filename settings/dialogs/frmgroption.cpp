@@ -50,6 +50,16 @@ int16_t ColorNumberOfName(const QString &name)
 
 namespace {
 
+QString widthCaption(int i)
+{
+    static const QString captions[5] = {{},
+                                        QStringLiteral("枠線の最細線の太さ(&B)"),
+                                        QStringLiteral("枠線の中細線の太さ(&T)"),
+                                        QStringLiteral("枠線の太線（外枠）の太さ(&F)"),
+                                        QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
+    return captions[i];
+}
+
 QLabel *pixelLabel(QWidget *parent)
 {
     auto *label = new QLabel(QStringLiteral("ピクセル"), parent);
@@ -58,7 +68,7 @@ QLabel *pixelLabel(QWidget *parent)
 
 } // namespace
 
-FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(parent), settings_(settings)
+FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("FrmGrOption"));
     setWindowTitle(QStringLiteral("グラフオプション"));
@@ -68,18 +78,38 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
 
     auto *keys = new EntryKeys(this);
 
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    buildEntryBoxes(*keys);
+    m_tabs->addTab(buildSheetPage(), QStringLiteral("データシート(&S)"));
+    m_tabs->addTab(buildGraphPage(), QStringLiteral("グラフ線(&G)"));
+    QLayout *buttons = buildButtons();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+    setEnterOrder(*keys);
 
+    // Working copies of the settings, shown.
+    m_working = m_settings;
+    showWorkingCopies();
+    connectWorkingCopies();
+
+    m_widthBox[1]->setFocus();
+    setFixedSize(sizeHint());
+}
+
+// The four width boxes and the three colour lists, placed on the tabs afterwards.
+void FrmGrOption::buildEntryBoxes(EntryKeys &keys)
+{
     for (int i = 1; i <= 4; ++i) {
         auto *box = new QLineEdit;
         box->setObjectName(QStringLiteral("TxbLineWidth(%1)").arg(i));
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(60);
-        keys->selectOnEntry(box);
-        widthBox_[i] = box;
+        keys.selectOnEntry(box);
+        m_widthBox[i] = box;
         connect(box, &QLineEdit::textChanged, this,
-                [this, i](const QString &text) { lineWidth_[i] = WidthOfText(text); });
+                [this, i](const QString &text) { m_working.LineWidth[i] = WidthOfText(text); });
         // Leaving the box shows its number rounded; a text that is no number stays as typed.
         connect(box, &QLineEdit::editingFinished, this, [box] { LeaveNumberBox(box, Mask::Whole); });
     }
@@ -88,32 +118,33 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
         list->setObjectName(QStringLiteral("CmbLineColor(%1)").arg(i));
         list->setEditable(false);
         list->addItems(GraphColorNames());
-        colorList_[i] = list;
+        m_colorList[i] = list;
     }
+}
 
-    // The data sheet tab: the A4 lock and the three frame pens.
+// The data sheet tab: the A4 lock and the three frame pens.
+QWidget *FrmGrOption::buildSheetPage()
+{
     auto *sheetPage = new QWidget;
     auto *sheetGrid = new QGridLayout(sheetPage);
-    a4Lock_ = new QCheckBox(QStringLiteral("用紙をＡ４縦に固定する(&L)"), sheetPage);
-    a4Lock_->setObjectName(QStringLiteral("ChkA4Lock"));
-    sheetGrid->addWidget(a4Lock_, 0, 0, 1, 3);
-    const QString widthCaptions[5] = {{},
-                                      QStringLiteral("枠線の最細線の太さ(&B)"),
-                                      QStringLiteral("枠線の中細線の太さ(&T)"),
-                                      QStringLiteral("枠線の太線（外枠）の太さ(&F)"),
-                                      QStringLiteral("Δs'を示す縦横線の太さ(&V)")};
+    m_a4LockBox = new QCheckBox(QStringLiteral("用紙をＡ４縦に固定する(&L)"), sheetPage);
+    m_a4LockBox->setObjectName(QStringLiteral("ChkA4Lock"));
+    sheetGrid->addWidget(m_a4LockBox, 0, 0, 1, 3);
     for (int i = 1; i <= 3; ++i) {
-        auto *caption = new QLabel(widthCaptions[i], sheetPage);
-        caption->setBuddy(widthBox_[i]);
+        auto *caption = new QLabel(widthCaption(i), sheetPage);
+        caption->setBuddy(m_widthBox[i]);
         sheetGrid->addWidget(caption, i, 0);
-        sheetGrid->addWidget(widthBox_[i], i, 1);
+        sheetGrid->addWidget(m_widthBox[i], i, 1);
         sheetGrid->addWidget(pixelLabel(sheetPage), i, 2);
     }
     sheetGrid->setColumnStretch(3, 1);
     sheetGrid->setRowStretch(4, 1);
-    tabs_->addTab(sheetPage, QStringLiteral("データシート(&S)"));
+    return sheetPage;
+}
 
-    // The graph tab: the three colours and the ds' marker pen.
+// The graph tab: the three colours and the ds' marker pen.
+QWidget *FrmGrOption::buildGraphPage()
+{
     auto *graphPage = new QWidget;
     auto *graphGrid = new QGridLayout(graphPage);
     const QString colorCaptions[4] = {{},
@@ -122,19 +153,22 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
                                       QStringLiteral("回帰直線の色(&R)")};
     for (int i = 1; i <= 3; ++i) {
         auto *caption = new QLabel(colorCaptions[i], graphPage);
-        caption->setBuddy(colorList_[i]);
+        caption->setBuddy(m_colorList[i]);
         graphGrid->addWidget(caption, i - 1, 0);
-        graphGrid->addWidget(colorList_[i], i - 1, 1, 1, 2);
+        graphGrid->addWidget(m_colorList[i], i - 1, 1, 1, 2);
     }
-    auto *markerCaption = new QLabel(widthCaptions[4], graphPage);
-    markerCaption->setBuddy(widthBox_[4]);
+    auto *markerCaption = new QLabel(widthCaption(4), graphPage);
+    markerCaption->setBuddy(m_widthBox[4]);
     graphGrid->addWidget(markerCaption, 3, 0);
-    graphGrid->addWidget(widthBox_[4], 3, 1);
+    graphGrid->addWidget(m_widthBox[4], 3, 1);
     graphGrid->addWidget(pixelLabel(graphPage), 3, 2);
     graphGrid->setColumnStretch(3, 1);
     graphGrid->setRowStretch(4, 1);
-    tabs_->addTab(graphPage, QStringLiteral("グラフ線(&G)"));
+    return graphPage;
+}
 
+QLayout *FrmGrOption::buildButtons()
+{
     auto *ok = new QPushButton(QStringLiteral("ＯＫ(&O)"), this);
     ok->setObjectName(QStringLiteral("CmdOK"));
     auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
@@ -146,52 +180,48 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
-    keys->enterMoves(widthBox_[1], widthBox_[2]);
-    keys->enterMoves(widthBox_[2], widthBox_[3]);
-    keys->enterMoves(widthBox_[3], widthBox_[1]);
-    keys->enterMoves(widthBox_[4], colorList_[1]);
-    keys->enterMoves(colorList_[1], colorList_[2]);
-    keys->enterMoves(colorList_[2], colorList_[3]);
-    keys->enterMoves(colorList_[3], widthBox_[4]);
+void FrmGrOption::setEnterOrder(EntryKeys &keys)
+{
+    keys.enterMoves(m_widthBox[1], m_widthBox[2]);
+    keys.enterMoves(m_widthBox[2], m_widthBox[3]);
+    keys.enterMoves(m_widthBox[3], m_widthBox[1]);
+    keys.enterMoves(m_widthBox[4], m_colorList[1]);
+    keys.enterMoves(m_colorList[1], m_colorList[2]);
+    keys.enterMoves(m_colorList[2], m_colorList[3]);
+    keys.enterMoves(m_colorList[3], m_widthBox[4]);
+}
 
-    // Working copies of the settings, shown.
-    a4Locked_ = settings_.A4Locked;
-    lineWidth_ = settings_.LineWidth;
-    graphColor_ = settings_.GraphColor;
-    showWorkingCopies();
-
+// The lists and the A4 lock write into the working copies; the width boxes do so as they are built.
+void FrmGrOption::connectWorkingCopies()
+{
     for (int i = 1; i <= 3; ++i)
-        connect(colorList_[i], &QComboBox::currentTextChanged, this,
-                [this, i](const QString &name) { graphColor_[i] = ColorNumberOfName(name); });
-    connect(a4Lock_, &QCheckBox::toggled, this, [this](bool on) { a4Locked_ = on ? 1 : 0; });
-
-    widthBox_[1]->setFocus();
-    setFixedSize(sizeHint());
+        connect(m_colorList[i], &QComboBox::currentTextChanged, this,
+                [this, i](const QString &name) { m_working.GraphColor[i] = ColorNumberOfName(name); });
+    connect(m_a4LockBox, &QCheckBox::toggled, this, [this](bool on) { m_working.setLocksA4Portrait(on); });
 }
 
 void FrmGrOption::showWorkingCopies()
 {
-    a4Lock_->setChecked(a4Locked_ == 1);
-    const std::array<int16_t, 5> widths = lineWidth_;
+    m_a4LockBox->setChecked(m_working.locksA4Portrait());
+    const std::array<int16_t, 5> widths = m_working.LineWidth;
     for (int i = 1; i <= 4; ++i)
-        widthBox_[i]->setText(FormatMask(double(widths[i]), Mask::Whole));
+        m_widthBox[i]->setText(FormatMask(double(widths[i]), Mask::Whole));
     for (int i = 1; i <= 3; ++i) {
-        const int number = graphColor_[i];
-        colorList_[i]->setCurrentIndex(number >= 0 && number < 16 ? number : -1);
+        const int number = m_working.GraphColor[i];
+        m_colorList[i]->setCurrentIndex(number >= 0 && number < 16 ? number : -1);
     }
 }
 
 void FrmGrOption::accept()
 {
-    settings_.A4Locked = a4Locked_;
+    m_settings.A4Locked = m_working.A4Locked;
     for (int i = 1; i <= 4; ++i)
-        settings_.LineWidth[i] = lineWidth_[i];
+        m_settings.LineWidth[i] = m_working.LineWidth[i];
     for (int i = 1; i <= 3; ++i)
-        settings_.GraphColor[i] = graphColor_[i];
+        m_settings.GraphColor[i] = m_working.GraphColor[i];
     QDialog::accept();
 }
 

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <array>
 
+class EntryKeys;
 class QCheckBox;
+class QLayout;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -32,17 +34,23 @@ public:
     void accept() override;
 
 private:
+    // The sections of the form.
+    void buildEntryBoxes(EntryKeys &keys);
+    QWidget *buildSheetPage();
+    QWidget *buildGraphPage();
+    QLayout *buildButtons();
+    void setEnterOrder(EntryKeys &keys);
+    void connectWorkingCopies();
+
     void showWorkingCopies();
 
-    AppSettings &settings_;
-    int16_t a4Locked_ = 0;
-    std::array<int16_t, 5> lineWidth_{};  // [1..4]
-    std::array<int16_t, 4> graphColor_{}; // [1..3]
+    AppSettings &m_settings;
+    AppSettings m_working; // the working copies: A4Locked, LineWidth[1..4], GraphColor[1..3]
 
-    QTabWidget *tabs_ = nullptr;
-    QCheckBox *a4Lock_ = nullptr;
-    std::array<QLineEdit *, 5> widthBox_{};
-    std::array<QComboBox *, 4> colorList_{};
+    QTabWidget *m_tabs = nullptr;
+    QCheckBox *m_a4LockBox = nullptr;
+    std::array<QLineEdit *, 5> m_widthBox{};
+    std::array<QComboBox *, 4> m_colorList{};
 };
 
 // Shows the dialog modally; true when it was closed with OK (the settings then hold the new values).

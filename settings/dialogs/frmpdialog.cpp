@@ -113,7 +113,7 @@ int CopiesOfText(const QString &text)
 }
 
 FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &layer, QWidget *parent)
-    : QDialog(parent), setup_(setup), applyPending_(applyPending), layer_(layer), saved_(setup)
+    : QDialog(parent), m_setup(setup), m_applyPending(applyPending), m_layer(layer), m_setupAtOpening(setup)
 {
     setObjectName(QStringLiteral("FrmPDialog"));
     setWindowTitle(QStringLiteral("プリンタ設定"));
@@ -122,101 +122,140 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
     setModal(true);
     auto *keys = new EntryKeys(this);
 
-    // The printer.
+    // Built in tab order.
+    QWidget *printerFrame = buildPrinterFrame();
+    QWidget *paperFrame = buildPaperFrame();
+    QLayout *copiesRow = buildCopiesRow(*keys);
+    QWidget *orientationFrame = buildOrientationFrame();
+    QLayout *buttons = buildButtons();
+
+    auto *paperColumn = new QVBoxLayout;
+    paperColumn->addWidget(paperFrame);
+    paperColumn->addLayout(copiesRow);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(printerFrame, 0, 0, 1, 2);
+    grid->addLayout(paperColumn, 1, 0);
+    grid->addWidget(orientationFrame, 1, 1, Qt::AlignTop);
+    grid->addLayout(buttons, 2, 1);
+    grid->setColumnStretch(0, 1);
+
+    connectCopies();
+    connectLists();
+    showSetupAtOpening();
+    setFixedSize(sizeHint());
+}
+
+QWidget *FrmPDialog::buildPrinterFrame()
+{
     auto *printerFrame = new QGroupBox(QStringLiteral("プリンタ"), this);
     printerFrame->setObjectName(QStringLiteral("Frame1"));
-    auto *nameLabel = new QLabel(QStringLiteral("名前(&N):"), printerFrame);
-    nameLabel->setObjectName(QStringLiteral("Label1"));
-    printerList_ = new QComboBox(printerFrame);
-    printerList_->setObjectName(QStringLiteral("CmbPrName"));
-    printerList_->setMinimumWidth(320);
-    nameLabel->setBuddy(printerList_);
-    driver_ = new QLabel(QStringLiteral("種類:    "), printerFrame);
-    driver_->setObjectName(QStringLiteral("LblSyurui"));
-    port_ = new QLabel(QStringLiteral("場所:    "), printerFrame);
-    port_->setObjectName(QStringLiteral("LblBasyo"));
+    m_printerNameLabel = new QLabel(QStringLiteral("名前(&N):"), printerFrame);
+    m_printerNameLabel->setObjectName(QStringLiteral("Label1"));
+    m_printerList = new QComboBox(printerFrame);
+    m_printerList->setObjectName(QStringLiteral("CmbPrName"));
+    m_printerList->setMinimumWidth(320);
+    m_printerNameLabel->setBuddy(m_printerList);
+    m_driverLabel = new QLabel(QStringLiteral("種類:    "), printerFrame);
+    m_driverLabel->setObjectName(QStringLiteral("LblSyurui"));
+    m_portLabel = new QLabel(QStringLiteral("場所:    "), printerFrame);
+    m_portLabel->setObjectName(QStringLiteral("LblBasyo"));
     auto *printerGrid = new QGridLayout(printerFrame);
-    printerGrid->addWidget(nameLabel, 0, 0);
-    printerGrid->addWidget(printerList_, 0, 1);
-    printerGrid->addWidget(driver_, 1, 1);
-    printerGrid->addWidget(port_, 2, 1);
+    printerGrid->addWidget(m_printerNameLabel, 0, 0);
+    printerGrid->addWidget(m_printerList, 0, 1);
+    printerGrid->addWidget(m_driverLabel, 1, 1);
+    printerGrid->addWidget(m_portLabel, 2, 1);
     printerGrid->setColumnStretch(1, 1);
+    return printerFrame;
+}
 
-    // The paper and the copies.
+QWidget *FrmPDialog::buildPaperFrame()
+{
     auto *paperFrame = new QGroupBox(QStringLiteral("用紙"), this);
     paperFrame->setObjectName(QStringLiteral("Frame2"));
     auto *sizeLabel = new QLabel(QStringLiteral("サイズ(&Z):"), paperFrame);
     sizeLabel->setObjectName(QStringLiteral("Label2"));
-    paperList_ = new QComboBox(paperFrame);
-    paperList_->setObjectName(QStringLiteral("CmbPSize"));
-    sizeLabel->setBuddy(paperList_);
+    m_paperList = new QComboBox(paperFrame);
+    m_paperList->setObjectName(QStringLiteral("CmbPSize"));
+    sizeLabel->setBuddy(m_paperList);
     auto *binLabel = new QLabel(QStringLiteral("給紙方法(&S):"), paperFrame);
     binLabel->setObjectName(QStringLiteral("Label3"));
-    binList_ = new QComboBox(paperFrame);
-    binList_->setObjectName(QStringLiteral("CmbKyushi"));
-    binLabel->setBuddy(binList_);
+    m_binList = new QComboBox(paperFrame);
+    m_binList->setObjectName(QStringLiteral("CmbKyushi"));
+    binLabel->setBuddy(m_binList);
     for (int code : PaperSizeCodes())
-        paperList_->addItem(PaperSizeName(code), code);
+        m_paperList->addItem(PaperSizeName(code), code);
     for (int code : PaperBinCodes())
-        binList_->addItem(PaperBinName(code), code);
+        m_binList->addItem(PaperBinName(code), code);
     auto *paperGrid = new QGridLayout(paperFrame);
     paperGrid->addWidget(sizeLabel, 0, 0);
-    paperGrid->addWidget(paperList_, 0, 1);
+    paperGrid->addWidget(m_paperList, 0, 1);
     paperGrid->addWidget(binLabel, 1, 0);
-    paperGrid->addWidget(binList_, 1, 1);
+    paperGrid->addWidget(m_binList, 1, 1);
     paperGrid->setColumnStretch(1, 1);
+    return paperFrame;
+}
 
+QLayout *FrmPDialog::buildCopiesRow(EntryKeys &keys)
+{
     auto *copiesLabel = new QLabel(QStringLiteral("部数(&C)"), this);
     copiesLabel->setObjectName(QStringLiteral("Label4"));
-    copiesBox_ = new QLineEdit(this);
-    copiesBox_->setObjectName(QStringLiteral("TxbBusu"));
-    copiesBox_->setAlignment(Qt::AlignRight);
-    copiesBox_->setFixedWidth(56);
-    copiesLabel->setBuddy(copiesBox_);
-    keys->selectOnEntry(copiesBox_);
+    m_copiesBox = new QLineEdit(this);
+    m_copiesBox->setObjectName(QStringLiteral("TxbBusu"));
+    m_copiesBox->setAlignment(Qt::AlignRight);
+    m_copiesBox->setFixedWidth(56);
+    copiesLabel->setBuddy(m_copiesBox);
+    keys.selectOnEntry(m_copiesBox);
     // 999 at the top, 1 at the bottom: the bar holds the negated copies, so its up arrow adds one.
-    copiesBar_ = new QScrollBar(Qt::Vertical, this);
-    copiesBar_->setObjectName(QStringLiteral("VScroll1"));
-    copiesBar_->setRange(-999, -1);
-    copiesBar_->setSingleStep(1);
-    copiesBar_->setPageStep(1);
-    copiesBar_->setFixedHeight(copiesBox_->sizeHint().height());
+    m_copiesBar = new QScrollBar(Qt::Vertical, this);
+    m_copiesBar->setObjectName(QStringLiteral("VScroll1"));
+    m_copiesBar->setRange(-999, -1);
+    m_copiesBar->setSingleStep(1);
+    m_copiesBar->setPageStep(1);
+    m_copiesBar->setFixedHeight(m_copiesBox->sizeHint().height());
     auto *copiesUnit = new QLabel(QStringLiteral("部 (1-999)"), this);
     copiesUnit->setObjectName(QStringLiteral("Label5"));
     auto *copiesRow = new QHBoxLayout;
     copiesRow->addWidget(copiesLabel);
     copiesRow->addSpacing(8);
-    copiesRow->addWidget(copiesBox_);
+    copiesRow->addWidget(m_copiesBox);
     copiesRow->setSpacing(0);
-    copiesRow->addWidget(copiesBar_);
+    copiesRow->addWidget(m_copiesBar);
     copiesRow->addSpacing(6);
     copiesRow->addWidget(copiesUnit);
     copiesRow->addStretch(1);
+    return copiesRow;
+}
 
-    // The orientation, with its sample placed in form measures.
+// The orientation, with its sample placed in form measures.
+QWidget *FrmPDialog::buildOrientationFrame()
+{
     auto *orientFrame = new QGroupBox(QStringLiteral("印刷の向き"), this);
     orientFrame->setObjectName(QStringLiteral("Frame3"));
     orientFrame->setFixedSize(pixels(2520), pixels(1380));
-    sample_ = new QLabel(QStringLiteral("A"), orientFrame);
-    sample_->setObjectName(QStringLiteral("LblPOri"));
-    sample_->setFont(QFont(QStringLiteral("Times New Roman"), 18));
-    sample_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    sample_->setAlignment(Qt::AlignCenter);
-    sample_->setAutoFillBackground(true);
-    sample_->setBackgroundRole(QPalette::Base);
-    portrait_ = new QRadioButton(QStringLiteral("縦(&P)"), orientFrame);
-    portrait_->setObjectName(QStringLiteral("OptPOri(0)"));
-    portrait_->move(pixels(1140), pixels(540));
-    landscape_ = new QRadioButton(QStringLiteral("横(&L)"), orientFrame);
-    landscape_->setObjectName(QStringLiteral("OptPOri(1)"));
-    landscape_->move(pixels(1140), pixels(900));
-    connect(portrait_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) showOrientation(1);
+    m_orientationSample = new QLabel(QStringLiteral("A"), orientFrame);
+    m_orientationSample->setObjectName(QStringLiteral("LblPOri"));
+    m_orientationSample->setFont(QFont(QStringLiteral("Times New Roman"), 18));
+    m_orientationSample->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_orientationSample->setAlignment(Qt::AlignCenter);
+    m_orientationSample->setAutoFillBackground(true);
+    m_orientationSample->setBackgroundRole(QPalette::Base);
+    m_portrait = new QRadioButton(QStringLiteral("縦(&P)"), orientFrame);
+    m_portrait->setObjectName(QStringLiteral("OptPOri(0)"));
+    m_portrait->move(pixels(1140), pixels(540));
+    m_landscape = new QRadioButton(QStringLiteral("横(&L)"), orientFrame);
+    m_landscape->setObjectName(QStringLiteral("OptPOri(1)"));
+    m_landscape->move(pixels(1140), pixels(900));
+    connect(m_portrait, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) showOrientation(OrientationPortrait);
     });
-    connect(landscape_, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) showOrientation(2);
+    connect(m_landscape, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) showOrientation(OrientationLandscape);
     });
+    return orientFrame;
+}
 
+QLayout *FrmPDialog::buildButtons()
+{
     auto *ok = new QPushButton(QStringLiteral("Ｏ　Ｋ (&O)"), this);
     ok->setObjectName(QStringLiteral("CmdOK"));
     auto *cancel = new QPushButton(QStringLiteral("キャンセル(&Q)"), this);
@@ -227,149 +266,150 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    return buttons;
+}
 
-    auto *paperColumn = new QVBoxLayout;
-    paperColumn->addWidget(paperFrame);
-    paperColumn->addLayout(copiesRow);
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(printerFrame, 0, 0, 1, 2);
-    grid->addLayout(paperColumn, 1, 0);
-    grid->addWidget(orientFrame, 1, 1, Qt::AlignTop);
-    grid->addLayout(buttons, 2, 1);
-    grid->setColumnStretch(0, 1);
-
-    // The copies box and its bar follow each other.
-    connect(copiesBox_, &QLineEdit::textChanged, this, [this](const QString &text) {
+// The copies box and its bar follow each other.
+void FrmPDialog::connectCopies()
+{
+    connect(m_copiesBox, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (const auto copies = copiesInRange(text)) {
-            followingBox_ = true;
-            copiesBar_->setValue(-*copies);
-            followingBox_ = false;
+            m_barFollowsBox = true;
+            m_copiesBar->setValue(-*copies);
+            m_barFollowsBox = false;
         }
     });
-    connect(copiesBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!followingBox_) copiesBox_->setText(QString::number(-value));
+    connect(m_copiesBar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_barFollowsBox) m_copiesBox->setText(QString::number(-value));
     });
-    connect(copiesBox_, &QLineEdit::editingFinished, this, [this] {
-        if (!copiesInRange(copiesBox_->text()))
-            copiesBox_->setText(QStringLiteral("1"));
+    connect(m_copiesBox, &QLineEdit::editingFinished, this, [this] {
+        if (!copiesInRange(m_copiesBox->text()))
+            m_copiesBox->setText(QStringLiteral("1"));
         else
-            LeaveNumberBox(copiesBox_, std::nullopt);
+            LeaveNumberBox(m_copiesBox, std::nullopt);
     });
+}
 
-    // A choice in a paper list names a code; "その他(不明)" keeps the code held.
-    connect(paperList_, &QComboBox::activated, this, [this](int index) {
-        if (const int code = paperList_->itemData(index).toInt(); code != 0) paperSize_ = code;
+// A choice in a paper list names a code; "その他(不明)" keeps the code held.
+void FrmPDialog::connectLists()
+{
+    connect(m_paperList, &QComboBox::activated, this, [this](int index) {
+        if (const int code = m_paperList->itemData(index).toInt(); code != 0) m_paperSize = code;
     });
-    connect(binList_, &QComboBox::activated, this, [this](int index) {
-        if (const int code = binList_->itemData(index).toInt(); code != 0) paperBin_ = code;
+    connect(m_binList, &QComboBox::activated, this, [this](int index) {
+        if (const int code = m_binList->itemData(index).toInt(); code != 0) m_paperBin = code;
     });
-    connect(printerList_, &QComboBox::activated, this,
-            [this](int index) { choosePrinter(printerList_->itemText(index)); });
+    connect(m_printerList, &QComboBox::activated, this,
+            [this](int index) { choosePrinter(m_printerList->itemText(index)); });
+}
 
-    // Opening.
-    applyPending_ = false;
-    layer_.endDoc();
-    portrait_->setChecked(true);
-    showOrientation(1);
-    currentName_ = setup_.PrinterName.isEmpty() ? layer_.deviceName() : setup_.PrinterName;
+// The printer in use with its own paper, copies and orientation; the program's printer choice over it
+// when it names a printer.
+void FrmPDialog::showSetupAtOpening()
+{
+    m_applyPending = false;
+    m_layer.endDoc();
+    m_portrait->setChecked(true);
+    showOrientation(OrientationPortrait);
+    m_printerName = m_setup.PrinterName.isEmpty() ? m_layer.deviceName() : m_setup.PrinterName;
 
-    const QStringList installed = layer_.installedPrinterNames();
-    printerList_->addItems(installed);
-    int current = printerList_->findText(currentName_, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QStringList installed = m_layer.installedPrinterNames();
+    m_printerList->addItems(installed);
+    int current = m_printerList->findText(m_printerName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (current < 0 && !installed.isEmpty()) {
         // A printer that is gone: show the one printing would fall back to, the system's default.
-        layer_.followDefaultPrinter();
+        m_layer.followDefaultPrinter();
         current = std::max(
-            0, printerList_->findText(layer_.deviceName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+            0, m_printerList->findText(m_layer.deviceName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     if (current >= 0) {
-        printerList_->setCurrentIndex(current);
-        choosePrinter(printerList_->itemText(current));
+        m_printerList->setCurrentIndex(current);
+        choosePrinter(m_printerList->itemText(current));
     } else {
-        printerList_->setEnabled(false);
-        nameLabel->setEnabled(false);
+        m_printerList->setEnabled(false);
+        m_printerNameLabel->setEnabled(false);
         showCopies(1);
-        showPaperSize(ShownPaperSize(setup_.PaperSize));
-        showPaperBin(ShownPaperBin(setup_.PaperBin));
+        showPaperSize(ShownPaperSize(m_setup.PaperSize));
+        showPaperBin(ShownPaperBin(m_setup.PaperBin));
     }
-    if (!setup_.PrinterName.isEmpty()) {
-        showCopies(setup_.Copies);
-        showPaperSize(ShownPaperSize(setup_.PaperSize));
-        showPaperBin(ShownPaperBin(setup_.PaperBin));
-        if (setup_.Orientation == 1)
-            portrait_->setChecked(true);
-        else if (setup_.Orientation == 2)
-            landscape_->setChecked(true);
+    if (!m_setup.PrinterName.isEmpty()) {
+        showCopies(m_setup.Copies);
+        showPaperSize(ShownPaperSize(m_setup.PaperSize));
+        showPaperBin(ShownPaperBin(m_setup.PaperBin));
+        checkOrientation(m_setup.Orientation);
     }
+}
 
-    setFixedSize(sizeHint());
+void FrmPDialog::checkOrientation(int orientation)
+{
+    if (orientation == OrientationPortrait)
+        m_portrait->setChecked(true);
+    else if (orientation == OrientationLandscape)
+        m_landscape->setChecked(true);
 }
 
 void FrmPDialog::choosePrinter(const QString &name)
 {
-    layer_.followDefaultPrinter();
-    layer_.selectPrinter(name);
-    driver_->setText(QStringLiteral("種類:    ") + layer_.driverName());
-    port_->setText(QStringLiteral("場所:    ") + layer_.port());
-    const int copies = layer_.copies();
+    m_layer.followDefaultPrinter();
+    m_layer.selectPrinter(name);
+    m_driverLabel->setText(QStringLiteral("種類:    ") + m_layer.driverName());
+    m_portLabel->setText(QStringLiteral("場所:    ") + m_layer.port());
+    const int copies = m_layer.copies();
     showCopies(copies >= 1 && copies <= 999 ? copies : 1);
-    showPaperSize(ShownPaperSize(layer_.paperSize()));
-    showPaperBin(ShownPaperBin(layer_.paperBin()));
-    if (layer_.orientation() == 1)
-        portrait_->setChecked(true);
-    else if (layer_.orientation() == 2)
-        landscape_->setChecked(true);
+    showPaperSize(ShownPaperSize(m_layer.paperSize()));
+    showPaperBin(ShownPaperBin(m_layer.paperBin()));
+    checkOrientation(m_layer.orientation());
 }
 
 void FrmPDialog::showPaperSize(int code)
 {
-    paperSize_ = code;
-    paperList_->setCurrentIndex(paperList_->findData(code));
+    m_paperSize = code;
+    m_paperList->setCurrentIndex(m_paperList->findData(code));
 }
 
 void FrmPDialog::showPaperBin(int code)
 {
     // Bins 12 and 13 have no name: the list shows "その他(不明)" and the code is kept.
-    paperBin_ = code;
-    const int index = binList_->findData(code);
-    binList_->setCurrentIndex(index >= 0 ? index : binList_->findData(0));
+    m_paperBin = code;
+    const int index = m_binList->findData(code);
+    m_binList->setCurrentIndex(index >= 0 ? index : m_binList->findData(0));
 }
 
 void FrmPDialog::showOrientation(int orientation)
 {
-    orientation_ = orientation;
-    if (orientation == 1)
-        sample_->setGeometry(pixels(360), pixels(620), pixels(420), pixels(555));
+    m_orientation = orientation;
+    if (orientation == OrientationPortrait)
+        m_orientationSample->setGeometry(pixels(360), pixels(620), pixels(420), pixels(555));
     else
-        sample_->setGeometry(pixels(315), pixels(675), pixels(555), pixels(420));
+        m_orientationSample->setGeometry(pixels(315), pixels(675), pixels(555), pixels(420));
 }
 
 void FrmPDialog::showCopies(int copies)
 {
-    copiesBox_->setText(QString::number(copies));
+    m_copiesBox->setText(QString::number(copies));
 }
 
 void FrmPDialog::accept()
 {
-    applyPending_ = true;
-    layer_.followDefaultPrinter();
-    const int copies = CopiesOfText(copiesBox_->text());
-    layer_.setPaperSize(paperSize_);
-    layer_.setPaperBin(paperBin_);
-    layer_.setCopies(copies);
-    layer_.setOrientation(orientation_);
-    if (printerList_->currentIndex() >= 0) setup_.PrinterName = printerList_->currentText();
-    setup_.PaperSize = int16_t(paperSize_);
-    setup_.PaperBin = int16_t(paperBin_);
-    setup_.Copies = int16_t(copies);
-    setup_.Orientation = int16_t(orientation_);
+    m_applyPending = true;
+    m_layer.followDefaultPrinter();
+    const int copies = CopiesOfText(m_copiesBox->text());
+    m_layer.setPaperSize(m_paperSize);
+    m_layer.setPaperBin(m_paperBin);
+    m_layer.setCopies(copies);
+    m_layer.setOrientation(m_orientation);
+    if (m_printerList->currentIndex() >= 0) m_setup.PrinterName = m_printerList->currentText();
+    m_setup.PaperSize = int16_t(m_paperSize);
+    m_setup.PaperBin = int16_t(m_paperBin);
+    m_setup.Copies = int16_t(copies);
+    m_setup.Orientation = int16_t(m_orientation);
     QDialog::accept();
 }
 
 void FrmPDialog::reject()
 {
-    setup_ = saved_;
-    applyPending_ = true;
+    m_setup = m_setupAtOpening;
+    m_applyPending = true;
     QDialog::reject();
 }
 

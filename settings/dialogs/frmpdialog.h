@@ -9,7 +9,9 @@
 #include <QList>
 #include <QStringList>
 
+class EntryKeys;
 class PrinterLayer;
+class QLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,37 +42,49 @@ public:
     void reject() override;
 
     // The state the dialog would write on OK.
-    int chosenPaperSize() const { return paperSize_; }
-    int chosenPaperBin() const { return paperBin_; }
-    int chosenOrientation() const { return orientation_; }
+    int chosenPaperSize() const { return m_paperSize; }
+    int chosenPaperBin() const { return m_paperBin; }
+    int chosenOrientation() const { return m_orientation; }
 
 private:
+    // The sections of the form.
+    QWidget *buildPrinterFrame();
+    QWidget *buildPaperFrame();
+    QLayout *buildCopiesRow(EntryKeys &keys);
+    QWidget *buildOrientationFrame();
+    QLayout *buildButtons();
+    void connectCopies();
+    void connectLists();
+    void showSetupAtOpening();
+
     void choosePrinter(const QString &name);
     void showPaperSize(int code);
     void showPaperBin(int code);
     void showOrientation(int orientation);
+    void checkOrientation(int orientation); // checks the button of a portrait or landscape code
     void showCopies(int copies);
 
-    PrinterSetup &setup_;
-    bool &applyPending_;
-    PrinterLayer &layer_;
-    const PrinterSetup saved_;
-    QString currentName_;
-    int paperSize_ = 0;
-    int paperBin_ = 0;
-    int orientation_ = 1;
-    bool followingBox_ = false;
+    PrinterSetup &m_setup;
+    bool &m_applyPending;
+    PrinterLayer &m_layer;
+    const PrinterSetup m_setupAtOpening;
+    QString m_printerName;
+    int m_paperSize = 0;
+    int m_paperBin = 0;
+    int m_orientation = OrientationPortrait;
+    bool m_barFollowsBox = false;
 
-    QComboBox *printerList_ = nullptr;
-    QLabel *driver_ = nullptr;
-    QLabel *port_ = nullptr;
-    QComboBox *paperList_ = nullptr;
-    QComboBox *binList_ = nullptr;
-    QLineEdit *copiesBox_ = nullptr;
-    QScrollBar *copiesBar_ = nullptr;
-    QRadioButton *portrait_ = nullptr;
-    QRadioButton *landscape_ = nullptr;
-    QLabel *sample_ = nullptr;
+    QLabel *m_printerNameLabel = nullptr;
+    QComboBox *m_printerList = nullptr;
+    QLabel *m_driverLabel = nullptr;
+    QLabel *m_portLabel = nullptr;
+    QComboBox *m_paperList = nullptr;
+    QComboBox *m_binList = nullptr;
+    QLineEdit *m_copiesBox = nullptr;
+    QScrollBar *m_copiesBar = nullptr;
+    QRadioButton *m_portrait = nullptr;
+    QRadioButton *m_landscape = nullptr;
+    QLabel *m_orientationSample = nullptr;
 };
 
 // Shows the dialog modally on the session's printer choice; the printer-settings command's own dialog.

@@ -55,6 +55,8 @@ private slots:
         QTest::addColumn<bool>("executable");
         QTest::newRow("program") << QStringLiteral("bin/hytrace") << true;
         QTest::newRow("command-line program") << QStringLiteral("bin/hytrace-cli") << true;
+        QTest::newRow("command-line page program")
+            << QStringLiteral("libexec/hytrace/hytrace-cli-pages") << true;
         QTest::newRow("usage text") << QStringLiteral("share/hytrace/HYTreadme.txt") << false;
         QTest::newRow("menu entry") << QStringLiteral("share/applications/hytrace.desktop") << false;
         QTest::newRow("scalable icon")
@@ -111,6 +113,16 @@ private slots:
         const QString output =
             run(prefix + QStringLiteral("bin/hytrace-cli"), {QStringLiteral("--help")}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(output));
+    }
+
+    void installedProgramReachesItsPageProgram()
+    {
+        // The page commands run in the page program installed below libexec.
+        int exitCode = 0;
+        const QString output = run(prefix + QStringLiteral("bin/hytrace-cli"),
+                                   {QStringLiteral("sheet"), QStringLiteral("--help")}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+        QVERIFY2(output.startsWith(QStringLiteral("使い方: hytrace-cli sheet")), qPrintable(output));
     }
 
     void installedCopyUsesTheUsersFolder()

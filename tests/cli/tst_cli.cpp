@@ -96,12 +96,12 @@ private slots:
     void convertFailures();
 
 private:
-    QTemporaryDir tmp_;
+    QTemporaryDir m_tmp;
 };
 
 void TestCli::initTestCase()
 {
-    QVERIFY(tmp_.isValid());
+    QVERIFY(m_tmp.isValid());
     QVERIFY(QFile::exists(QStringLiteral(HYTRACE_CLI_PATH)));
 }
 
@@ -170,7 +170,7 @@ void TestCli::analyzeAllExamples()
 
 void TestCli::analyzeUnreadable()
 {
-    const QString missing = tmp_.filePath(QStringLiteral("missing.HYT"));
+    const QString missing = m_tmp.filePath(QStringLiteral("missing.HYT"));
     const Run r = cli({QStringLiteral("analyze"), example("pumping.HYT"), missing});
     QCOMPARE(r.exitCode, 1);
     const auto objects = lines(r.out);
@@ -188,7 +188,7 @@ void TestCli::analyzeUnreadable()
 void TestCli::analyzeNotAnalysable()
 {
     // Three readings with four fit points: read, not analysable, no k.
-    const QString path = tmp_.filePath(QStringLiteral("three.HYT"));
+    const QString path = m_tmp.filePath(QStringLiteral("three.HYT"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(
@@ -207,7 +207,7 @@ void TestCli::analyzeNotAnalysable()
     QCOMPARE(o["total_volume"].toDouble(), 60.0);
 
     // Marked in the file: the fit does not run at all.
-    const QString marked = tmp_.filePath(QStringLiteral("marked.HYT"));
+    const QString marked = m_tmp.filePath(QStringLiteral("marked.HYT"));
     QVERIFY(QFile::copy(example("pumping.HYT"), marked));
     {
         QFile m(marked);
@@ -298,7 +298,7 @@ void TestCli::detailsOfATestThatCannotBeAnalysed()
 {
     // Method 1, t' = 0 in the last reading: no logarithm; the window before it is listed (s' falls
     // 50 cm a power of ten), and every count has a window over it.
-    const QString path = tmp_.filePath(QStringLiteral("zero.HYT"));
+    const QString path = m_tmp.filePath(QStringLiteral("zero.HYT"));
     QVERIFY(TestSupport::WriteFileBytes(
         path,
         "\"HYT002\",\"\"\r\n\"B\",2,4,1,5\r\n2,5,0,4\r\n1,\"\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n"
@@ -376,7 +376,7 @@ void TestCli::usage()
 
 void TestCli::convert()
 {
-    const QString out = tmp_.filePath(QStringLiteral("converted.HYT"));
+    const QString out = m_tmp.filePath(QStringLiteral("converted.HYT"));
     Run r = cli({QStringLiteral("convert"), example("old-hytm01.HYT"), out});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(FileBytes(out), FileBytes(QDir::cleanPath(QStringLiteral(
@@ -389,13 +389,13 @@ void TestCli::convert()
 void TestCli::convertFailures()
 {
     // An unreadable input leaves the output as it was; so does an output that cannot be written.
-    const QString out = tmp_.filePath(QStringLiteral("kept.HYT"));
+    const QString out = m_tmp.filePath(QStringLiteral("kept.HYT"));
     {
         QFile f(out);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("kept");
     }
-    const QString bad = tmp_.filePath(QStringLiteral("bad.HYT"));
+    const QString bad = m_tmp.filePath(QStringLiteral("bad.HYT"));
     {
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -411,7 +411,7 @@ void TestCli::convertFailures()
     QVERIFY(!r.err.isEmpty());
     QCOMPARE(FileBytes(out), QByteArray("kept"));
 
-    r = cli({QStringLiteral("convert"), example("pumping.HYT"), tmp_.path()});
+    r = cli({QStringLiteral("convert"), example("pumping.HYT"), m_tmp.path()});
     QCOMPARE(r.exitCode, 1);
 }
 

@@ -71,8 +71,8 @@ QByteArray selectionOf(const QString &folder, const QString &stem)
 class TestCliFiles : public QObject
 {
     Q_OBJECT
-    QTemporaryDir dir_;
-    QString at(const char *name) const { return dir_.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir m_dir;
+    QString at(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
     // Every file of the folder with its bytes, links and FIFOs by what they are.
     QMap<QString, QByteArray> snapshot() const;
 
@@ -88,18 +88,19 @@ private slots:
 
 void TestCliFiles::initTestCase()
 {
-    QVERIFY(dir_.isValid());
+    QVERIFY(m_dir.isValid());
     for (const char *n : {"BH1-00.HYT", "BH1-01.HYT"})
         QVERIFY(QFile::copy(QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(n), at(n)));
     // A FIFO named like a numbered test file: reading it would wait for a writer for ever.
     QCOMPARE(::mkfifo(QFile::encodeName(at("BH1-02.HYT")).constData(), 0644), 0);
-    QVERIFY(TestSupport::WriteFileBytes(at("HYTLIST.DAT"), selectionOf(dir_.path(), QStringLiteral("BH1-"))));
+    QVERIFY(
+        TestSupport::WriteFileBytes(at("HYTLIST.DAT"), selectionOf(m_dir.path(), QStringLiteral("BH1-"))));
     QVERIFY(TestSupport::WriteFileBytes(at("out.pdf"), "%PDF earlier run"));
     QVERIFY(QFile::link(at("BH1-00.HYT"), at("link.pdf")));
     QCOMPARE(::link(QFile::encodeName(at("BH1-00.HYT")).constData(),
                     QFile::encodeName(at("hard.HYT")).constData()),
              0);
-    QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.INI")));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.INI")));
     QVERIFY(
         TestSupport::WriteFileBytes(at("binary.INI"), QByteArray("\x00\x01\xff\xfe KeisanSiki=1\r\n", 18)));
     QVERIFY(TestSupport::WriteFileBytes(at("HYTSET.INI"), "KeisanSiki=0\r\nLineWidth1=32767\r\n"));
@@ -109,7 +110,7 @@ QMap<QString, QByteArray> TestCliFiles::snapshot() const
 {
     QMap<QString, QByteArray> files;
     for (const QFileInfo &f :
-         QDir(dir_.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+         QDir(m_dir.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         if (f.isSymLink())
             files[f.fileName()] = "link to " + QFile::encodeName(f.symLinkTarget());
         else if (!f.isFile())
@@ -224,12 +225,12 @@ void TestCliFiles::careless()
     QFETCH(QString, message);
     QFETCH(QString, madeFile);
     QMap<QString, QByteArray> before = snapshot();
-    const Run r = cli(args, dir_.path(), stdoutTo);
+    const Run r = cli(args, m_dir.path(), stdoutTo);
     QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QMap<QString, QByteArray> after = snapshot();
     if (!madeFile.isEmpty()) {
-        QVERIFY(FileBytes(dir_.filePath(madeFile)).startsWith("%PDF"));
+        QVERIFY(FileBytes(m_dir.filePath(madeFile)).startsWith("%PDF"));
         after.remove(madeFile);
         before.remove(madeFile);
     }
@@ -285,7 +286,7 @@ void TestCliFiles::specialOutputs()
         QProcess p;
         QStringList a;
         for (const QString &arg : withOutput(target))
-            a << QString(arg).replace(u'@', dir_.path());
+            a << QString(arg).replace(u'@', m_dir.path());
         p.start(QStringLiteral(HYTRACE_CLI_PATH), a);
         QByteArray got;
         char buffer[65536];
@@ -308,7 +309,7 @@ void TestCliFiles::specialOutputs()
     // A device node (here one like /dev/full, made in the temporary folder): the write fails, the node stays.
     const QString device = out.filePath(QStringLiteral("full")) + suffix;
     if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
-        const Run r = cli(withOutput(device), dir_.path());
+        const Run r = cli(withOutput(device), m_dir.path());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("ディスクの空き容量が足りません")), qPrintable(r.err));
         struct stat st
@@ -319,10 +320,10 @@ void TestCliFiles::specialOutputs()
     }
     if (pdf) return;
     // "-": standard output, for a pipe.
-    const Run r = cli(withOutput(QStringLiteral("-")), dir_.path());
+    const Run r = cli(withOutput(QStringLiteral("-")), m_dir.path());
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(begins));
-    QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("-"))));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("-"))));
 }
 
 // A command that draws nothing needs no display session and says nothing about one.
@@ -344,7 +345,7 @@ void TestCliFiles::noDisplaySession_data()
 void TestCliFiles::noDisplaySession()
 {
     QFETCH(QStringList, args);
-    const Run r = cli(args, dir_.path(), QString(), true);
+    const Run r = cli(args, m_dir.path(), QString(), true);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
 }

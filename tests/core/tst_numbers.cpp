@@ -1,8 +1,12 @@
 // The number of a text, the display masks and the number form of the files.
 #include "numbers.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 
 class TestNumbers : public QObject
@@ -14,6 +18,7 @@ private slots:
     void beginsWithNumber();
     void parseNumber_data();
     void parseNumber();
+    void parseNumberNearestDouble();
     void maskOfDouble_data();
     void maskOfDouble();
     void maskOfSingle_data();
@@ -116,6 +121,26 @@ void TestNumbers::parseNumber()
     const auto v = ParseNumber(text);
     QCOMPARE(v.has_value(), ok);
     if (ok) QCOMPARE(*v, value);
+}
+
+void TestNumbers::parseNumberNearestDouble()
+{
+    // Every plain decimal of up to 17 digits reads as the double nearest to it, to the last bit: the
+    // value from_chars gives, its sign on zero included.
+    QRandomGenerator random(15);
+    for (int n = 0; n < 200000; ++n) {
+        std::string s = random.bounded(3) == 0 ? "-" : "";
+        const int digits = 1 + random.bounded(17);
+        const int point = random.bounded(digits + 1);
+        for (int i = 0; i < digits; ++i) {
+            if (i == point) s += '.';
+            s += char('0' + random.bounded(random.bounded(4) == 0 ? 1 : 10));
+        }
+        double expected = 0;
+        QVERIFY(std::from_chars(s.data(), s.data() + s.size(), expected).ec == std::errc());
+        const auto v = ParseNumber(QString::fromStdString(s));
+        QVERIFY2(v && std::memcmp(&*v, &expected, sizeof expected) == 0, s.c_str());
+    }
 }
 
 void TestNumbers::maskOfDouble_data()

@@ -120,12 +120,12 @@ private slots:
     void writeToImpossiblePath();
 
 private:
-    QTemporaryDir tmp_;
+    QTemporaryDir m_tmp;
 };
 
 void TestTestFile::initTestCase()
 {
-    QVERIFY(tmp_.isValid());
+    QVERIFY(m_tmp.isValid());
 }
 
 void TestTestFile::goldenRoundTrip_data()
@@ -156,7 +156,7 @@ void TestTestFile::goldenRoundTrip()
     const TestFileReadResult read = ReadTestFile(input, r);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(VariantName(read.variant), variant);
-    const QString out = tmp_.filePath(QStringLiteral("roundtrip.HYT"));
+    const QString out = m_tmp.filePath(QStringLiteral("roundtrip.HYT"));
     QString error;
     QVERIFY2(WriteTestFile(out, r, &error), qPrintable(error));
     const QByteArray written = FileBytes(out);
@@ -417,7 +417,7 @@ void TestTestFile::doubleQuotesReadAsFullWidth()
     QCOMPARE(r.BoreholeNo, QStringLiteral("”B”"));
     QCOMPARE(WithoutDoubleQuotes(QStringLiteral("a\"b\"")), QStringLiteral("a”b”"));
     // What is read can be written and reads back as shown.
-    const QString out = tmp_.filePath(QStringLiteral("quote.HYT"));
+    const QString out = m_tmp.filePath(QStringLiteral("quote.HYT"));
     QVERIFY(WriteTestFile(out, r));
     TestRecord back = busyRecord();
     QVERIFY(ReadTestFile(out, back).ok);
@@ -437,7 +437,7 @@ void TestTestFile::writesThreeRateRows()
     r.RecTime[1] = 1;
     r.RecLevel[1] = 4.8f;
     r.RecIgnore[1] = 1;
-    const QString out = tmp_.filePath(QStringLiteral("three.HYT"));
+    const QString out = m_tmp.filePath(QStringLiteral("three.HYT"));
     QVERIFY(WriteTestFile(out, r));
     QCOMPARE(FileBytes(out),
              cp932(QStringLiteral("\"HYT002\",\"調査\"\n\"B-1\",0,0,0,0\n4,1,0,4\n"
@@ -474,7 +474,7 @@ void TestTestFile::notesOfTwoLines()
     TestRecord r;
     ResetTestRecordAtStartUp(r, 0);
     r.Notes = QStringLiteral("砂礫層\r\n湧水あり, 多い");
-    const QString out = tmp_.filePath(QStringLiteral("notes.HYT"));
+    const QString out = m_tmp.filePath(QStringLiteral("notes.HYT"));
     QVERIFY(WriteTestFile(out, r));
     QVERIFY(FileBytes(out).contains(
         TestSupport::Cp932Bytes(QStringLiteral("\r\n\"砂礫層\r\n湧水あり, 多い\"\r\n"))));
@@ -547,7 +547,7 @@ void TestTestFile::badInputs()
     QVERIFY(!res.error.isEmpty());
     QVERIFY(sameRecord(r, before));
     // The same through a file.
-    const QString path = tmp_.filePath(QStringLiteral("bad.HYT"));
+    const QString path = m_tmp.filePath(QStringLiteral("bad.HYT"));
     QVERIFY(WriteFileBytes(path, cp932(text)));
     QVERIFY(!ReadTestFile(path, r).ok);
     QVERIFY(sameRecord(r, before));
@@ -586,13 +586,13 @@ void TestTestFile::missingAndInvalidFiles()
 {
     const TestRecord before = busyRecord();
     TestRecord r = before;
-    QVERIFY(!ReadTestFile(tmp_.filePath(QStringLiteral("missing.HYT")), r).ok);
+    QVERIFY(!ReadTestFile(m_tmp.filePath(QStringLiteral("missing.HYT")), r).ok);
     QVERIFY(!ReadTestFile(QString(), r).ok);
-    QVERIFY(!ReadTestFile(tmp_.path(), r).ok); // a folder
+    QVERIFY(!ReadTestFile(m_tmp.path(), r).ok); // a folder
     QVERIFY(sameRecord(r, before));
 
     // A file far larger than any test file is not read at all.
-    const QString huge = tmp_.filePath(QStringLiteral("huge.HYT"));
+    const QString huge = m_tmp.filePath(QStringLiteral("huge.HYT"));
     {
         QFile f(huge);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -610,7 +610,7 @@ void TestTestFile::missingAndInvalidFiles()
     const QList<QByteArray> broken = {good + "\x82", good.left(20) + "\x82\x20" + good.mid(20),
                                       good.left(20) + "\xa0" + good.mid(20)};
     for (const QByteArray &bytes : broken) {
-        const QString path = tmp_.filePath(QStringLiteral("invalid.HYT"));
+        const QString path = m_tmp.filePath(QStringLiteral("invalid.HYT"));
         QVERIFY(WriteFileBytes(path, bytes));
         const auto res = ReadTestFile(path, r);
         QVERIFY(!res.ok);
@@ -623,12 +623,12 @@ void TestTestFile::missingAndInvalidFiles()
 // each fails at once with its own reason, the record as it was.
 void TestTestFile::notRegularFiles()
 {
-    const QString fifo = tmp_.filePath(QStringLiteral("BH9-00.HYT"));
+    const QString fifo = m_tmp.filePath(QStringLiteral("BH9-00.HYT"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    const QString link = tmp_.filePath(QStringLiteral("BH9-01.HYT"));
+    const QString link = m_tmp.filePath(QStringLiteral("BH9-01.HYT"));
     QVERIFY(QFile::link(fifo, link));
     const TestRecord before = busyRecord();
-    for (const QString &path : {fifo, link, tmp_.path(), QStringLiteral("/dev/null")}) {
+    for (const QString &path : {fifo, link, m_tmp.path(), QStringLiteral("/dev/null")}) {
         TestRecord r = before;
         const TestFileReadResult res = ReadTestFile(path, r);
         QVERIFY(!res.ok);
@@ -674,7 +674,7 @@ void TestTestFile::longTextFieldsCut()
     QFETCH(QString, survey);
     QFETCH(QString, borehole);
     QFETCH(QString, notes);
-    const QString path = tmp_.filePath(QStringLiteral("long.HYT"));
+    const QString path = m_tmp.filePath(QStringLiteral("long.HYT"));
     QVERIFY(WriteFileBytes(path, bytes));
     TestRecord r;
     ResetTestRecordAtStartUp(r, 0);
@@ -733,20 +733,20 @@ void TestTestFile::writerRefuses()
     QVERIFY2(error.contains(named), qPrintable(error));
 
     // The file that was there stays byte for byte.
-    const QString path = tmp_.filePath(QStringLiteral("refused.HYT"));
+    const QString path = m_tmp.filePath(QStringLiteral("refused.HYT"));
     const QByteArray old = FileBytes(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT"));
     QVERIFY(WriteFileBytes(path, old));
     error.clear();
     QVERIFY(!WriteTestFile(path, r, &error));
     QVERIFY(error.contains(named));
     QCOMPARE(FileBytes(path), old);
-    QCOMPARE(QDir(tmp_.path()).entryList(QStringList() << QStringLiteral("refused*")).size(), 1);
+    QCOMPARE(QDir(m_tmp.path()).entryList(QStringList() << QStringLiteral("refused*")).size(), 1);
 }
 
 void TestTestFile::failedWriteLeavesOldFile()
 {
     // The disk refuses the bytes (a file size limit holds even for root): the old file stays.
-    const QString path = tmp_.filePath(QStringLiteral("limited.HYT"));
+    const QString path = m_tmp.filePath(QStringLiteral("limited.HYT"));
     const QByteArray old = QByteArrayLiteral("old");
     QVERIFY(WriteFileBytes(path, old));
     TestRecord r = busyRecord();
@@ -766,7 +766,7 @@ void TestTestFile::failedWriteLeavesOldFile()
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
     QCOMPARE(FileBytes(path), old);
-    QCOMPARE(QDir(tmp_.path()).entryList(QStringList() << QStringLiteral("limited*")).size(), 1);
+    QCOMPARE(QDir(m_tmp.path()).entryList(QStringList() << QStringLiteral("limited*")).size(), 1);
     // Without the limit the same write goes through.
     QVERIFY(WriteTestFile(path, r));
     TestRecord back;
@@ -785,15 +785,15 @@ void TestTestFile::writeToImpossiblePath_data()
 void TestTestFile::writeToImpossiblePath()
 {
     QFETCH(QString, name);
-    QVERIFY(WriteFileBytes(tmp_.filePath(QStringLiteral("plain.txt")), "plain"));
-    QDir(tmp_.path()).mkpath(QStringLiteral("folder"));
+    QVERIFY(WriteFileBytes(m_tmp.filePath(QStringLiteral("plain.txt")), "plain"));
+    QDir(m_tmp.path()).mkpath(QStringLiteral("folder"));
     TestRecord r;
     ResetTestRecordAtStartUp(r, 0);
     QString error;
-    QVERIFY(!WriteTestFile(tmp_.filePath(name), r, &error));
+    QVERIFY(!WriteTestFile(m_tmp.filePath(name), r, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(FileBytes(tmp_.filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
-    QVERIFY(QFileInfo(tmp_.filePath(QStringLiteral("folder"))).isDir());
+    QCOMPARE(FileBytes(m_tmp.filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
+    QVERIFY(QFileInfo(m_tmp.filePath(QStringLiteral("folder"))).isDir());
     QVERIFY(!WriteTestFile(QString(), r, &error));
 }
 

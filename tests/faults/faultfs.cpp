@@ -96,38 +96,38 @@ bool FaultFolder::canMount(QString *whyNot)
 FaultFolder::~FaultFolder()
 {
     QString ignored;
-    if (locked_) setImmutable(target(), false, &ignored);
-    if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    if (m_locked) setImmutable(target(), false, &ignored);
+    if (m_mounted) ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
 bool FaultFolder::prepare(Fault fault, const QString &fileName, const std::optional<QByteArray> &earlier,
                           QString *whyNot)
 {
-    fileName_ = fileName;
-    folder_ = base_.path() + QStringLiteral("/folder");
-    if (!base_.isValid()) {
+    m_fileName = fileName;
+    m_folder = m_base.path() + QStringLiteral("/folder");
+    if (!m_base.isValid()) {
         *whyNot = QStringLiteral("no temporary folder");
         return false;
     }
     if (fault == Fault::MissingFolder) {
-        folder_ = base_.path() + QStringLiteral("/missing/folder");
-        earlier_.reset();
-        before_.clear();
+        m_folder = m_base.path() + QStringLiteral("/missing/folder");
+        m_earlier.reset();
+        m_listingBefore.clear();
         return true;
     }
-    earlier_ = earlier;
-    if (!QDir().mkpath(folder_)) {
-        *whyNot = QStringLiteral("cannot make ") + folder_;
+    m_earlier = earlier;
+    if (!QDir().mkpath(m_folder)) {
+        *whyNot = QStringLiteral("cannot make ") + m_folder;
         return false;
     }
     if (fault != Fault::None) {
         if (!canMount(whyNot)) return false;
-        const QByteArray dir = QFile::encodeName(folder_);
+        const QByteArray dir = QFile::encodeName(m_folder);
         if (::mount("tmpfs", dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0) {
             *whyNot = QStringLiteral("cannot mount a tmpfs: ") + systemError();
             return false;
         }
-        mounted_ = true;
+        m_mounted = true;
     }
     if (earlier && !writeBytes(target(), *earlier)) {
         *whyNot = QStringLiteral("cannot write the earlier file");
@@ -135,7 +135,7 @@ bool FaultFolder::prepare(Fault fault, const QString &fileName, const std::optio
     }
     switch (fault) {
     case Fault::ReadOnlyFolder:
-        if (::mount(nullptr, QFile::encodeName(folder_).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+        if (::mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
                     nullptr) != 0) {
             *whyNot = QStringLiteral("cannot remount the tmpfs read-only: ") + systemError();
             return false;
@@ -147,27 +147,27 @@ bool FaultFolder::prepare(Fault fault, const QString &fileName, const std::optio
             return false;
         }
         if (!setImmutable(target(), true, whyNot)) return false;
-        locked_ = true;
+        m_locked = true;
         break;
     case Fault::FullDisk:
-        if (!fill(folder_, whyNot)) return false;
+        if (!fill(m_folder, whyNot)) return false;
         break;
     default:
         break;
     }
-    before_ = listing();
+    m_listingBefore = listing();
     return true;
 }
 
 QStringList FaultFolder::listing() const
 {
-    return QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                   QDir::Name);
+    return QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::Name);
 }
 
 bool FaultFolder::untouched(QString *describes) const
 {
-    if (!earlier_) {
+    if (!m_earlier) {
         if (QFileInfo::exists(target()) || QFileInfo(target()).isSymLink()) {
             *describes = QStringLiteral("a file appeared: ") + target();
             return false;
@@ -178,7 +178,7 @@ bool FaultFolder::untouched(QString *describes) const
             *describes = QStringLiteral("the earlier file is gone: ") + target();
             return false;
         }
-        if (f.readAll() != *earlier_) {
+        if (f.readAll() != *m_earlier) {
             *describes = QStringLiteral("the earlier file changed: ") + target();
             return false;
         }
@@ -188,11 +188,11 @@ bool FaultFolder::untouched(QString *describes) const
 
 bool FaultFolder::noStrayFiles(QString *describes) const
 {
-    QStringList now = QFileInfo(folder_).isDir() ? listing() : QStringList();
-    if (!before_.contains(fileName_)) now.removeOne(fileName_);
-    if (now != before_) {
-        *describes =
-            QStringLiteral("the folder held %1 and now holds %2").arg(before_.join(u' '), now.join(u' '));
+    QStringList now = QFileInfo(m_folder).isDir() ? listing() : QStringList();
+    if (!m_listingBefore.contains(m_fileName)) now.removeOne(m_fileName);
+    if (now != m_listingBefore) {
+        *describes = QStringLiteral("the folder held %1 and now holds %2")
+                         .arg(m_listingBefore.join(u' '), now.join(u' '));
         return false;
     }
     return true;

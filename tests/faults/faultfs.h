@@ -27,8 +27,8 @@ public:
     bool prepare(Fault fault, const QString &fileName, const std::optional<QByteArray> &earlier,
                  QString *whyNot);
 
-    QString folder() const { return folder_; } // without a trailing "/"
-    QString target() const { return folder_ + u'/' + fileName_; }
+    QString folder() const { return m_folder; } // without a trailing "/"
+    QString target() const { return m_folder + u'/' + m_fileName; }
 
     // The earlier file is byte for byte as it was (or there is still no file), and the folder holds
     // nothing it did not hold before (no temporary file left behind). describes says what differs.
@@ -42,11 +42,11 @@ public:
 private:
     QStringList listing() const;
 
-    QTemporaryDir base_;
-    QString folder_;
-    QString fileName_;
-    std::optional<QByteArray> earlier_;
-    QStringList before_;
-    bool mounted_ = false;
-    bool locked_ = false;
+    QTemporaryDir m_base;
+    QString m_folder;
+    QString m_fileName;
+    std::optional<QByteArray> m_earlier;
+    QStringList m_listingBefore;
+    bool m_mounted = false;
+    bool m_locked = false;
 };

@@ -86,9 +86,9 @@ class TestWriterFaults : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir data_; // the test files the lists and the command-line tool read
-    QString testFile_;
-    QString selectionFile_;
+    QTemporaryDir m_dataDir; // the test files the lists and the command-line tool read
+    QString m_testFile;
+    QString m_selectionFile;
 
     using Writer = std::function<bool(const QString &folder, const QString &fileName, QString *error)>;
     struct WriterCase
@@ -97,7 +97,7 @@ class TestWriterFaults : public QObject
         QString fileName;
         Writer write;
     };
-    std::vector<WriterCase> writers_;
+    std::vector<WriterCase> m_writers;
 
     bool prepareOrSkip(FaultFolder &site, Fault fault, const QString &fileName);
 
@@ -121,16 +121,16 @@ private slots:
 
 void TestWriterFaults::initTestCase()
 {
-    QVERIFY(data_.isValid());
-    testFile_ = data_.filePath(QStringLiteral("BH1-00.HYT"));
-    QVERIFY(WriteTestFile(testFile_, ListFixtures::pumpingTest()));
-    ListRecords r(data_.path());
-    QString app = data_.path();
+    QVERIFY(m_dataDir.isValid());
+    m_testFile = m_dataDir.filePath(QStringLiteral("BH1-00.HYT"));
+    QVERIFY(WriteTestFile(m_testFile, ListFixtures::pumpingTest()));
+    ListRecords r(m_dataDir.path());
+    QString app = m_dataDir.path();
     QVERIFY(SaveListSelection(r.boxes, r.list, app));
-    selectionFile_ = ListSelectionFilePath(app);
+    m_selectionFile = ListSelectionFilePath(app);
 
-    const QString dataFolder = data_.path();
-    writers_ = {
+    const QString dataFolder = m_dataDir.path();
+    m_writers = {
         {"test file", QStringLiteral("BH2-00.HYT"),
          [](const QString &folder, const QString &name, QString *error) {
              return WriteTestFile(folder + u'/' + name, ListFixtures::pumpingTest(), error);
@@ -199,17 +199,17 @@ void TestWriterFaults::writers_data()
 {
     QTest::addColumn<int>("writer");
     QTest::addColumn<Fault>("fault");
-    // initTestCase has filled writers_ by the time the data functions run.
-    for (size_t w = 0; w < writers_.size(); ++w)
+    // initTestCase has filled m_writers by the time the data functions run.
+    for (size_t w = 0; w < m_writers.size(); ++w)
         for (Fault f : AllFaults)
-            QTest::addRow("%s, %s", writers_[w].name, qPrintable(FaultName(f))) << static_cast<int>(w) << f;
+            QTest::addRow("%s, %s", m_writers[w].name, qPrintable(FaultName(f))) << static_cast<int>(w) << f;
 }
 
 void TestWriterFaults::writers()
 {
     QFETCH(int, writer);
     QFETCH(Fault, fault);
-    const WriterCase &w = writers_.at(static_cast<size_t>(writer));
+    const WriterCase &w = m_writers.at(static_cast<size_t>(writer));
     FaultFolder site;
     if (!prepareOrSkip(site, fault, w.fileName)) return;
 
@@ -258,14 +258,14 @@ void TestWriterFaults::commandLine()
 
     QStringList args{command};
     if (command == u"list" || command == u"comment")
-        args << QStringLiteral("--selection") << selectionFile_ << QStringLiteral("-o") << site.target();
+        args << QStringLiteral("--selection") << m_selectionFile << QStringLiteral("-o") << site.target();
     else if (command == u"convert")
-        args << testFile_ << site.target();
+        args << m_testFile << site.target();
     else if (command == u"print")
-        args << QStringLiteral("--series") << data_.path() << QStringLiteral("BH1-") << QStringLiteral("00")
-             << QStringLiteral("00") << QStringLiteral("-o") << site.target();
+        args << QStringLiteral("--series") << m_dataDir.path() << QStringLiteral("BH1-")
+             << QStringLiteral("00") << QStringLiteral("00") << QStringLiteral("-o") << site.target();
     else
-        args << testFile_ << QStringLiteral("-o") << site.target();
+        args << m_testFile << QStringLiteral("-o") << site.target();
     QProcess cli;
     cli.start(QStringLiteral(HYTRACE_CLI), args);
     QVERIFY(cli.waitForFinished(60000));
@@ -313,7 +313,7 @@ void TestWriterFaults::windows()
     dialogs.press(QMessageBox::Ok);
     std::unique_ptr<QWidget> shown;
     const char *button = nullptr;
-    ListRecords r(data_.path());
+    ListRecords r(m_dataDir.path());
     r.session.AppFolder = app.path() + u'/';
     if (stratum) {
         r.strata.table = ListFixtures::threeLayers();
@@ -327,7 +327,7 @@ void TestWriterFaults::windows()
         auto *folder = shown->findChild<QLineEdit *>(QStringLiteral("Text1(0)"));
         auto *stem = shown->findChild<QLineEdit *>(QStringLiteral("Text2(0)"));
         QVERIFY(folder && stem);
-        folder->setText(data_.path() + u'/');
+        folder->setText(m_dataDir.path() + u'/');
         stem->setText(QStringLiteral("BH1-"));
     }
     shown->show();
@@ -381,7 +381,7 @@ void TestWriterFaults::programFolder()
     if (!prepareOrSkip(site, fault, editor ? StratumItemFileName : ListSelectionFileName)) return;
 
     ScriptedDialogs dialogs;
-    ListRecords r(data_.path());
+    ListRecords r(m_dataDir.path());
     r.session.AppFolder = site.folder() + u'/';
     QString describes;
     if (editor) {
@@ -397,7 +397,7 @@ void TestWriterFaults::programFolder()
     IchiranHyo w(r.session, r.strata, r.list, dialogs);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.findChild<QLineEdit *>(QStringLiteral("Text1(0)"))->setText(data_.path() + u'/');
+    w.findChild<QLineEdit *>(QStringLiteral("Text1(0)"))->setText(m_dataDir.path() + u'/');
     w.findChild<QLineEdit *>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("BH1-"));
     QTemporaryDir sound;
     const QString list = sound.filePath(QStringLiteral("list.txt"));

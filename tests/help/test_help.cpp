@@ -139,7 +139,7 @@ private slots:
         record.Revision = 1;
         Answers answers;
         ScriptedDialogs dialogs;
-        frmAbout box(dialogs, record, answering(answers));
+        FrmAbout box(dialogs, record, answering(answers));
         box.show();
         QCOMPARE(box.windowTitle(), QStringLiteral("Hytraceのﾊﾞｰｼﾞｮﾝ情報"));
         auto label = [&box](const char *name) { return box.findChild<QLabel *>(name)->text(); };
@@ -183,7 +183,7 @@ private slots:
         answers.starts = starts;
         ScriptedDialogs dialogs;
         dialogs.press(QMessageBox::Ok);
-        frmAbout box(dialogs, ProgramVersion, answering(answers));
+        FrmAbout box(dialogs, ProgramVersion, answering(answers));
         box.show();
         auto *button = box.findChild<QPushButton *>("cmdSysInfo");
         QCOMPARE(button->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));

@@ -31,7 +31,7 @@ class TestPrinterDialog : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<PrinterLayer> layer_;
+    std::unique_ptr<PrinterLayer> m_layer;
 
     static void open(FrmPDialog &dialog)
     {
@@ -60,36 +60,36 @@ private slots:
     void initTestCase()
     {
         REQUIRE_CUPS_TEST_QUEUE();
-        layer_ = std::make_unique<PrinterLayer>();
+        m_layer = std::make_unique<PrinterLayer>();
         bool present = false;
-        for (const InstalledPrinter &p : layer_->installedPrinters())
+        for (const InstalledPrinter &p : m_layer->installedPrinters())
             present = present || p.deviceName == TestQueue;
         QVERIFY2(present, "the printer layer does not list the CUPS test queue");
     }
     void init()
     {
-        QVERIFY(layer_->selectPrinter(TestQueue));
-        layer_->printer().setPageSize(QPageSize(QPageSize::A4));
+        QVERIFY(m_layer->selectPrinter(TestQueue));
+        m_layer->printer().setPageSize(QPageSize(QPageSize::A4));
     }
 
     void opensOnThePrinterInUseWithItsValues()
     {
         Session session; // as at start-up: the choice taken from the printer in use
-        TakePrinterSetupFromSystem(session, *layer_);
+        TakePrinterSetupFromSystem(session, *m_layer);
         QCOMPARE(session.printer.PrinterName, TestQueue);
         PrinterSetup &setup = session.printer;
         bool pending = true;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("プリンタ設定"));
         QVERIFY(!pending);
         QCOMPARE(child<QComboBox>(&dialog, "CmbPrName")->currentText(), TestQueue);
         QVERIFY(child<QLabel>(&dialog, "LblSyurui")->text().startsWith(QStringLiteral("種類:    ")));
         QCOMPARE(child<QLabel>(&dialog, "LblSyurui")->text(),
-                 QStringLiteral("種類:    ") + layer_->driverName());
-        QCOMPARE(child<QLabel>(&dialog, "LblBasyo")->text(), QStringLiteral("場所:    ") + layer_->port());
-        QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), PaperSizeName(layer_->paperSize()));
-        QCOMPARE(child<QComboBox>(&dialog, "CmbKyushi")->currentText(), PaperBinName(layer_->paperBin()));
+                 QStringLiteral("種類:    ") + m_layer->driverName());
+        QCOMPARE(child<QLabel>(&dialog, "LblBasyo")->text(), QStringLiteral("場所:    ") + m_layer->port());
+        QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), PaperSizeName(m_layer->paperSize()));
+        QCOMPARE(child<QComboBox>(&dialog, "CmbKyushi")->currentText(), PaperBinName(m_layer->paperBin()));
         QCOMPARE(child<QLineEdit>(&dialog, "TxbBusu")->text(), QStringLiteral("1"));
         QVERIFY(child<QRadioButton>(&dialog, "OptPOri(0)")->isChecked());
         auto *sizes = child<QComboBox>(&dialog, "CmbPSize");
@@ -106,7 +106,7 @@ private slots:
     {
         PrinterSetup setup; // the printer as the system has it
         bool pending = false;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         keyOn(dialog, Qt::Key_Z, Qt::Key_Home); // the first size: letter
         QTest::mouseClick(child<QRadioButton>(&dialog, "OptPOri(1)"), Qt::LeftButton);
@@ -133,7 +133,7 @@ private slots:
         setup.PaperSize = 8;
         const PrinterSetup before = setup;
         bool pending = true;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         QVERIFY(!pending);
         // A printer no longer installed: the list shows the one printing falls back to.
@@ -155,7 +155,7 @@ private slots:
     {
         PrinterSetup setup = onTestQueue();
         bool pending = false;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         keyOn(dialog, Qt::Key_Z, Qt::Key_Home);
         dialog.close();
@@ -192,7 +192,7 @@ private slots:
         PrinterSetup setup = onTestQueue();
         setup.Copies = 7;
         bool pending = false;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         auto *copies = child<QLineEdit>(&dialog, "TxbBusu");
         auto *scroll = child<QScrollBar>(&dialog, "VScroll1");
@@ -214,7 +214,7 @@ private slots:
         PrinterSetup setup = onTestQueue();
         setup.Copies = 25;
         bool pending = false;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         auto *scroll = child<QScrollBar>(&dialog, "VScroll1");
         QTest::mouseClick(scroll, Qt::LeftButton, {}, QPoint(scroll->width() / 2, 2));
@@ -253,7 +253,7 @@ private slots:
         setup.PaperSize = int16_t(size);
         setup.PaperBin = int16_t(bin);
         bool pending = false;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), sizeShown);
         QCOMPARE(child<QComboBox>(&dialog, "CmbKyushi")->currentText(), binShown);
@@ -265,13 +265,13 @@ private slots:
     void aPrinterReportingACustomSizeShowsOther()
     {
         // The printer in use has a size of its own, which has no code of the list.
-        QVERIFY(layer_->printer().setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter)));
-        if (layer_->paperSize() != 256) QSKIP("the queue does not take a custom size");
+        QVERIFY(m_layer->printer().setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter)));
+        if (m_layer->paperSize() != 256) QSKIP("the queue does not take a custom size");
         PrinterSetup setup; // the printer as the system has it
         bool pending = false;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
-        if (layer_->paperSize() != 256) QSKIP("choosing the queue again reset its size");
+        if (m_layer->paperSize() != 256) QSKIP("choosing the queue again reset its size");
         QCOMPARE(child<QComboBox>(&dialog, "CmbPSize")->currentText(), QStringLiteral("その他(不明)"));
         clickOk(dialog);
         QCOMPARE(setup.PaperSize, int16_t(0));
@@ -306,11 +306,11 @@ private slots:
             QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
             answered = true;
         });
-        RunPrinterSettingsCommand(session, *layer_, nullptr, RunPrinterDialog);
+        RunPrinterSettingsCommand(session, *m_layer, nullptr, RunPrinterDialog);
         QVERIFY(answered);
         QVERIFY(session.PrinterApplyPending);
-        QCOMPARE(layer_->deviceName(), TestQueue);
-        QCOMPARE(layer_->paperSize(), sizeInUse);
+        QCOMPARE(m_layer->deviceName(), TestQueue);
+        QCOMPARE(m_layer->paperSize(), sizeInUse);
         QCOMPARE(int(session.printer.PaperSize), sizeInUse);
     }
 
@@ -319,7 +319,7 @@ private slots:
         PrinterSetup setup = onTestQueue();
         setup.PaperSize = 1;
         bool pending = false;
-        FrmPDialog dialog(setup, pending, *layer_);
+        FrmPDialog dialog(setup, pending, *m_layer);
         open(dialog);
         auto *sizes = child<QComboBox>(&dialog, "CmbPSize");
         QTest::keyClick(&dialog, Qt::Key_Z, Qt::AltModifier);

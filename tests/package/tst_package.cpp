@@ -46,6 +46,22 @@ private:
         return QString::fromUtf8(run.out).trimmed();
     }
 
+    QString unpacked;
+
+    // The package's files below unpacked; true when they are there.
+    bool unpack()
+    {
+        if (!unpacked.isEmpty()) return true;
+        const QString to = dir.filePath(QStringLiteral("unpacked"));
+        const ProgramRun extract = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, to});
+        if (!extract.finished || extract.exitCode != 0) {
+            qWarning("%s", qPrintable(failure(extract)));
+            return false;
+        }
+        unpacked = to;
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -77,6 +93,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("program") << QStringLiteral("./usr/bin/hytrace");
         QTest::newRow("command-line program") << QStringLiteral("./usr/bin/hytrace-cli");
+        QTest::newRow("command-line page program")
+            << QStringLiteral("./usr/libexec/hytrace/hytrace-cli-pages");
         QTest::newRow("usage text") << QStringLiteral("./usr/share/hytrace/HYTreadme.txt");
         QTest::newRow("menu entry") << QStringLiteral("./usr/share/applications/hytrace.desktop");
         QTest::newRow("scalable icon")
@@ -124,12 +142,10 @@ private slots:
 
     void dependsOnEveryLinkedLibrary()
     {
-        // Every shared library either program names is in a package the package depends on.
-        const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
-        const ProgramRun extract =
-            RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked});
-        QVERIFY2(extract.finished && extract.exitCode == 0, qPrintable(failure(extract)));
-        for (const char *program : {"usr/bin/hytrace", "usr/bin/hytrace-cli"}) {
+        // Every shared library any program names is in a package the package depends on.
+        QVERIFY(unpack());
+        for (const char *program :
+             {"usr/bin/hytrace", "usr/bin/hytrace-cli", "usr/libexec/hytrace/hytrace-cli-pages"}) {
             const ProgramRun elf = RunProgram(
                 QStringLiteral("readelf"), {QStringLiteral("-d"), unpacked + u'/' + QLatin1String(program)});
             QVERIFY2(elf.finished && elf.exitCode == 0, qPrintable(failure(elf)));
@@ -152,6 +168,23 @@ private slots:
             }
             QVERIFY(count > 0);
         }
+    }
+
+    void installedProgramDrawsPagesAndReadsFiles()
+    {
+        // The command-line program as unpacked finds its page program by its own place.
+        QVERIFY(unpack());
+        const QString cli = unpacked + QStringLiteral("/usr/bin/hytrace-cli");
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        const ProgramRun sheet =
+            RunProgram(cli, {QStringLiteral("sheet"), QStringLiteral(HYTRACE_EXAMPLES_DIR "/BH1-01.HYT"),
+                             QStringLiteral("-o"), pdf});
+        QVERIFY2(sheet.finished && sheet.exitCode == 0, qPrintable(failure(sheet)));
+        QVERIFY(TestSupport::FileBytes(pdf).startsWith("%PDF-"));
+        const ProgramRun analyze =
+            RunProgram(cli, {QStringLiteral("analyze"), QStringLiteral(HYTRACE_EXAMPLES_DIR "/BH1-01.HYT")});
+        QVERIFY2(analyze.finished && analyze.exitCode == 0, qPrintable(failure(analyze)));
+        QVERIFY(analyze.out.startsWith("{"));
     }
 };
 

@@ -52,37 +52,37 @@ class TestFrmClm : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString folder_;
-    StrataState state_;
-    std::unique_ptr<FrmClm> w_;
-    ScriptedDialogs dialogs_;
+    QTemporaryDir m_dir;
+    QString m_folder;
+    StrataState m_state;
+    std::unique_ptr<FrmClm> m_editor;
+    ScriptedDialogs m_dialogs;
 
     // The file dialogs asked so far, and the texts of the message boxes shown.
     std::vector<ScriptedDialogs::Asked> fileDialogs() const
     {
         std::vector<ScriptedDialogs::Asked> out;
-        for (const auto &a : dialogs_.asked)
+        for (const auto &a : m_dialogs.asked)
             if (a.kind != ScriptedDialogs::Asked::Message) out.push_back(a);
         return out;
     }
     QStringList messages() const
     {
         QStringList out;
-        for (const auto &a : dialogs_.asked)
+        for (const auto &a : m_dialogs.asked)
             if (a.kind == ScriptedDialogs::Asked::Message) out << a.text;
         return out;
     }
 
     void openWindow()
     {
-        w_ = std::make_unique<FrmClm>(state_, folder_, dialogs_);
-        w_->show();
-        QApplication::setActiveWindow(w_.get());
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        m_editor = std::make_unique<FrmClm>(m_state, m_folder, m_dialogs);
+        m_editor->show();
+        QApplication::setActiveWindow(m_editor.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
     }
 
-    template <class T> T *child(const QString &name) { return TestSupport::Control<T>(w_.get(), name); }
+    template <class T> T *child(const QString &name) { return TestSupport::Control<T>(m_editor.get(), name); }
     QLineEdit *depth(int i) { return child<QLineEdit>(QStringLiteral("SouDep(%1)").arg(i)); }
     QComboBox *kubun(int i) { return child<QComboBox>(QStringLiteral("Kubun(%1)").arg(i)); }
     QPushButton *button(const QString &name) { return child<QPushButton>(name); }
@@ -102,34 +102,34 @@ class TestFrmClm : public QObject
     }
     void closeWindow() { click(button(QStringLiteral("CmdCancel"))); }
 
-    QString itemPath() const { return folder_ + StratumItemFileName; }
+    QString itemPath() const { return m_folder + StratumItemFileName; }
 
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        folder_ = dir_.path() + u'/';
+        QVERIFY(m_dir.isValid());
+        m_folder = m_dir.path() + u'/';
         QFile::remove(itemPath());
-        state_ = StrataState();
-        dialogs_.asked.clear();
-        dialogs_.answers.clear();
-        dialogs_.unanswered = 0;
+        m_state = StrataState();
+        m_dialogs.asked.clear();
+        m_dialogs.answers.clear();
+        m_dialogs.unanswered = 0;
     }
-    void cleanup() { w_.reset(); }
+    void cleanup() { m_editor.reset(); }
 
     void controls()
     {
-        state_.table = filledTable();
-        state_.table.StratumDepth[5] = 12.346f;
-        state_.table.StratumDepth[6] = 0;
-        state_.StratumFilePath = u"/x/a.CLM"_qs;
+        m_state.table = filledTable();
+        m_state.table.StratumDepth[5] = 12.346f;
+        m_state.table.StratumDepth[6] = 0;
+        m_state.StratumFilePath = u"/x/a.CLM"_qs;
         openWindow();
         // Filling the rows changes nothing in the table.
         QCOMPARE(depth(5)->text(), u"12.35"_qs);
-        QCOMPARE(state_.table.StratumDepth[5], 12.346f);
+        QCOMPARE(m_state.table.StratumDepth[5], 12.346f);
         QCOMPARE(kubun(6)->currentText(), QString());
-        QCOMPARE(state_.table.StratumName[6], u"層7"_qs);
-        QCOMPARE(w_->windowTitle(), u"地層区分"_qs);
+        QCOMPARE(m_state.table.StratumName[6], u"層7"_qs);
+        QCOMPARE(m_editor->windowTitle(), u"地層区分"_qs);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), u"/x/a.CLM"_qs);
         QCOMPARE(child<QLabel>(u"Label18"_qs)->text(), u"地層区分ファイル"_qs);
         QCOMPARE(child<QLabel>(u"LblNo(0)"_qs)->text(), u"(&1)"_qs);
@@ -139,13 +139,13 @@ private slots:
         QVERIFY(child<QRadioButton>(u"OptFNOsel(0)"_qs)->isChecked());
         for (const char *b : {"CmdInDl(0)", "CmdInDl(1)", "CmdClear", "CmdOpen", "CmdNewSave(0)",
                               "CmdNewSave(1)", "CmdCancel"})
-            QVERIFY(w_->findChild<QPushButton *>(QLatin1String(b)));
+            QVERIFY(m_editor->findChild<QPushButton *>(QLatin1String(b)));
         // A missing item list is created with the ten defaults and fills the lists.
         QCOMPARE(listOf(kubun(4)), DefaultStratumItems());
         QCOMPARE(FileBytes(itemPath()), itemFile(DefaultStratumItems()));
 
         click(child<QRadioButton>(u"OptFNOsel(1)"_qs));
-        QCOMPARE(w_->page(), 1);
+        QCOMPARE(m_editor->page(), 1);
         QCOMPARE(child<QLabel>(u"LblNo(0)"_qs)->text(), u"(1&1)"_qs);
         QCOMPARE(child<QLabel>(u"LblNo(9)"_qs)->text(), u"(2&0)"_qs);
         QCOMPARE(depth(9)->text(), u"20.00"_qs);
@@ -183,13 +183,13 @@ private slots:
         openWindow();
         clickName(2);
         selectAllAndType(typed);
-        QCOMPARE(state_.table.StratumName[2], typed);
+        QCOMPARE(m_state.table.StratumName[2], typed);
         click(depth(5)); // leaves the name box
         for (int i = 0; i < 10; ++i)
             QCOMPARE(listOf(kubun(i)), after);
         QCOMPARE(kubun(2)->currentText(), typed);
-        QCOMPARE(state_.table.StratumName[2], typed);
-        QCOMPARE(w_->itemList()[0], after[0]);
+        QCOMPARE(m_state.table.StratumName[2], typed);
+        QCOMPARE(m_editor->itemList()[0], after[0]);
         closeWindow();
         QCOMPARE(FileBytes(itemPath()), itemFile(after));
     }
@@ -200,8 +200,8 @@ private slots:
         openWindow();
         clickName(0);
         key(Qt::Key_Down); // the next name of the list
-        QCOMPARE(state_.table.StratumName[0], kubun(0)->currentText());
-        QVERIFY(!state_.table.StratumName[0].isEmpty());
+        QCOMPARE(m_state.table.StratumName[0], kubun(0)->currentText());
+        QVERIFY(!m_state.table.StratumName[0].isEmpty());
     }
 
     void doubleQuoteInName()
@@ -210,7 +210,7 @@ private slots:
         clickName(1);
         type(u"a\"b"_qs);
         QCOMPARE(kubun(1)->currentText(), u"a”b"_qs);
-        QCOMPARE(state_.table.StratumName[1], u"a”b"_qs);
+        QCOMPARE(m_state.table.StratumName[1], u"a”b"_qs);
     }
 
     void depthMask_data()
@@ -229,14 +229,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(float, stored);
-        state_.table.StratumDepth[3] = 7;
+        m_state.table.StratumDepth[3] = 7;
         openWindow();
         click(depth(3));
         selectAllAndType(typed);
         key(Qt::Key_Return); // to the name box of the row
         QCOMPARE(QApplication::focusWidget(), kubun(3));
         QCOMPARE(depth(3)->text(), shown);
-        QCOMPARE(state_.table.StratumDepth[3], stored);
+        QCOMPARE(m_state.table.StratumDepth[3], stored);
     }
 
     // Enter and the arrow keys move the focus, wrapping at the ends.
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), depth(1));
         key(Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), kubun(1));
-        QCOMPARE(w_->focusRow(), 1);
+        QCOMPARE(m_editor->focusRow(), 1);
         click(kubun(9)->lineEdit());
         key(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), depth(0));
@@ -266,7 +266,7 @@ private slots:
         key(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), depth(0));
         // Entering a box selects its whole text.
-        state_.StratumFilePath.clear();
+        m_state.StratumFilePath.clear();
         depth(4)->setText(u"4.00"_qs);
         click(depth(3));
         key(Qt::Key_Down);
@@ -276,25 +276,25 @@ private slots:
     // Insert on row 3 doubles it and pushes the last row into the spare slot; delete restores the table.
     void insertThenDelete()
     {
-        state_.table = filledTable();
-        state_.table.StratumDepth[20] = 0;
-        state_.table.StratumName[20].clear();
-        const StratumTable before = state_.table;
+        m_state.table = filledTable();
+        m_state.table.StratumDepth[20] = 0;
+        m_state.table.StratumName[20].clear();
+        const StratumTable before = m_state.table;
         openWindow();
         click(depth(2));
         click(button(u"CmdInDl(0)"_qs));
         QCOMPARE(QApplication::focusWidget(), depth(2));
-        QCOMPARE(state_.table.StratumName[2], u"層3"_qs);
-        QCOMPARE(state_.table.StratumName[3], u"層3"_qs);
-        QCOMPARE(state_.table.StratumDepth[3], 3.0f);
-        QCOMPARE(state_.table.StratumName[4], u"層4"_qs);
-        QCOMPARE(state_.table.StratumName[20], u"層20"_qs);
+        QCOMPARE(m_state.table.StratumName[2], u"層3"_qs);
+        QCOMPARE(m_state.table.StratumName[3], u"層3"_qs);
+        QCOMPARE(m_state.table.StratumDepth[3], 3.0f);
+        QCOMPARE(m_state.table.StratumName[4], u"層4"_qs);
+        QCOMPARE(m_state.table.StratumName[20], u"層20"_qs);
         QCOMPARE(kubun(3)->currentText(), u"層3"_qs);
         QCOMPARE(depth(4)->text(), u"4.00"_qs);
         click(button(u"CmdInDl(1)"_qs));
         QCOMPARE(QApplication::focusWidget(), depth(2));
-        QCOMPARE(state_.table.StratumDepth, before.StratumDepth);
-        QCOMPARE(state_.table.StratumName, before.StratumName);
+        QCOMPARE(m_state.table.StratumDepth, before.StratumDepth);
+        QCOMPARE(m_state.table.StratumName, before.StratumName);
         QCOMPARE(kubun(3)->currentText(), u"層4"_qs);
     }
 
@@ -310,9 +310,9 @@ private slots:
     {
         QFETCH(bool, insertFirst);
         QFETCH(QString, row20);
-        state_.table = filledTable();
-        state_.table.StratumDepth[20] = 0;
-        state_.table.StratumName[20].clear();
+        m_state.table = filledTable();
+        m_state.table.StratumDepth[20] = 0;
+        m_state.table.StratumName[20].clear();
         openWindow();
         if (insertFirst) {
             click(depth(0));
@@ -321,28 +321,28 @@ private slots:
         click(child<QRadioButton>(u"OptFNOsel(1)"_qs));
         click(depth(9));
         click(button(u"CmdInDl(1)"_qs));
-        QCOMPARE(state_.table.StratumName[19], row20);
+        QCOMPARE(m_state.table.StratumName[19], row20);
         QCOMPARE(kubun(9)->currentText(), row20);
         QCOMPARE(depth(9)->text(), row20.isEmpty() ? QString() : u"20.00"_qs);
-        QCOMPARE(state_.table.StratumName[20], QString());
+        QCOMPARE(m_state.table.StratumName[20], QString());
     }
 
     void clear()
     {
-        state_.table = filledTable();
-        state_.StratumFilePath = u"/x/a.CLM"_qs;
+        m_state.table = filledTable();
+        m_state.StratumFilePath = u"/x/a.CLM"_qs;
         openWindow();
         click(child<QRadioButton>(u"OptFNOsel(1)"_qs));
         click(button(u"CmdClear"_qs));
         const StratumTable empty;
-        QCOMPARE(state_.table.StratumDepth, empty.StratumDepth);
-        QCOMPARE(state_.table.StratumName, empty.StratumName);
-        QCOMPARE(state_.StratumFilePath, QString());
+        QCOMPARE(m_state.table.StratumDepth, empty.StratumDepth);
+        QCOMPARE(m_state.table.StratumName, empty.StratumName);
+        QCOMPARE(m_state.StratumFilePath, QString());
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), QString());
         QCOMPARE(depth(0)->text(), QString());
         QCOMPARE(kubun(0)->currentText(), QString());
         QCOMPARE(QApplication::focusWidget(), depth(0));
-        QCOMPARE(w_->page(), 1);
+        QCOMPARE(m_editor->page(), 1);
     }
 
     // Save with the extension rule; the dialog proposes the current path and has no overwrite question.
@@ -358,14 +358,14 @@ private slots:
     {
         QFETCH(QString, chosen);
         QFETCH(QString, written);
-        QFile::remove(dir_.filePath(u"bh1.CLM"_qs));
-        state_.StratumFilePath = u"/nowhere/old.CLM"_qs;
+        QFile::remove(m_dir.filePath(u"bh1.CLM"_qs));
+        m_state.StratumFilePath = u"/nowhere/old.CLM"_qs;
         openWindow();
         click(depth(0));
         type(u"12.5"_qs);
         clickName(0);
         type(u"砂,礫"_qs);
-        dialogs_.choose(dir_.filePath(chosen));
+        m_dialogs.choose(m_dir.filePath(chosen));
         click(button(u"CmdNewSave(0)"_qs));
         const auto asked = fileDialogs();
         QCOMPARE(asked.size(), size_t(1));
@@ -373,42 +373,42 @@ private slots:
         QCOMPARE(asked[0].text, u"/nowhere/old.CLM"_qs);
         QCOMPARE(asked[0].filters,
                  (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"すべてのファイル (*.*)"_qs}));
-        const QString path = dir_.filePath(written);
-        QCOMPARE(state_.StratumFilePath, path);
+        const QString path = m_dir.filePath(written);
+        QCOMPARE(m_state.StratumFilePath, path);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), path);
         QByteArray expected = Cp932Bytes(u"12.5,\"砂,礫\"\r\n"_qs);
         for (int i = 1; i < StratumRows; ++i)
             expected += "0,\"\"\r\n";
         QCOMPARE(FileBytes(path), expected);
-        QVERIFY(!QFile::exists(dir_.filePath(chosen)) || chosen == written);
+        QVERIFY(!QFile::exists(m_dir.filePath(chosen)) || chosen == written);
         QVERIFY(messages().isEmpty());
     }
 
     // Overwrite writes the existing current file without asking; with no such file it is a save.
     void overwrite()
     {
-        const QString path = dir_.filePath(u"ow.CLM"_qs);
+        const QString path = m_dir.filePath(u"ow.CLM"_qs);
         QVERIFY(WriteFileBytes(path, "1,\"a\"\r\n"));
-        state_.StratumFilePath = path;
-        ReadStratumFile(state_);
+        m_state.StratumFilePath = path;
+        ReadStratumFile(m_state);
         openWindow();
         click(depth(0));
         selectAllAndType(u"30"_qs);
         click(button(u"CmdNewSave(1)"_qs));
-        QVERIFY(dialogs_.asked.empty());
+        QVERIFY(m_dialogs.asked.empty());
         QVERIFY(FileBytes(path).startsWith("30,\"a\"\r\n0,\"\"\r\n"));
 
         QFile::remove(path);
-        dialogs_.cancel(); // nothing changes
+        m_dialogs.cancel(); // nothing changes
         click(button(u"CmdNewSave(1)"_qs));
         QCOMPARE(fileDialogs().size(), size_t(1));
         QCOMPARE(fileDialogs()[0].kind, ScriptedDialogs::Asked::Save);
-        QCOMPARE(state_.StratumFilePath, path);
+        QCOMPARE(m_state.StratumFilePath, path);
         QVERIFY(!QFile::exists(path));
-        dialogs_.choose(dir_.filePath(u"ow2"_qs));
+        m_dialogs.choose(m_dir.filePath(u"ow2"_qs));
         click(button(u"CmdNewSave(1)"_qs));
-        QCOMPARE(state_.StratumFilePath, dir_.filePath(u"ow2.CLM"_qs));
-        QVERIFY(QFile::exists(state_.StratumFilePath));
+        QCOMPARE(m_state.StratumFilePath, m_dir.filePath(u"ow2.CLM"_qs));
+        QVERIFY(QFile::exists(m_state.StratumFilePath));
     }
 
     // A name the file cannot carry is reported and the file is not written.
@@ -417,68 +417,68 @@ private slots:
         openWindow();
         clickName(0);
         type(u"한"_qs);
-        dialogs_.choose(dir_.filePath(u"bad.CLM"_qs));
-        dialogs_.press(QMessageBox::Ok);
+        m_dialogs.choose(m_dir.filePath(u"bad.CLM"_qs));
+        m_dialogs.press(QMessageBox::Ok);
         click(button(u"CmdNewSave(0)"_qs));
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages()[0].contains(u"1行目の地層名"_qs));
-        QCOMPARE(dialogs_.asked.back().caption, u"地層区分"_qs);
-        QCOMPARE(dialogs_.asked.back().icon, QMessageBox::Warning);
-        QVERIFY(!QFile::exists(dir_.filePath(u"bad.CLM"_qs)));
+        QCOMPARE(m_dialogs.asked.back().caption, u"地層区分"_qs);
+        QCOMPARE(m_dialogs.asked.back().icon, QMessageBox::Warning);
+        QVERIFY(!QFile::exists(m_dir.filePath(u"bad.CLM"_qs)));
     }
 
     // Open: a row of the first page with depth 0 loses its name; the second page keeps its rows as read.
     void open()
     {
-        const QString path = dir_.filePath(u"o.CLM"_qs);
+        const QString path = m_dir.filePath(u"o.CLM"_qs);
         QByteArray file = Cp932Bytes(u"2.5,\"粘性土\"\r\n0,\"名だけ\"\r\n12.346,\"砂質土\"\r\n"_qs);
         for (int i = 3; i < 10; ++i)
             file += "0,\"\"\r\n";
         file += Cp932Bytes(u"0,\"下の名\"\r\n"_qs);
         QVERIFY(WriteFileBytes(path, file));
-        state_.table = filledTable();
+        m_state.table = filledTable();
         openWindow();
         click(child<QRadioButton>(u"OptFNOsel(1)"_qs));
-        dialogs_.choose(path);
+        m_dialogs.choose(path);
         click(button(u"CmdOpen"_qs));
         QCOMPARE(fileDialogs().at(0).kind, ScriptedDialogs::Asked::Open);
         QCOMPARE(fileDialogs().at(0).text, QString()); // no current file: no folder proposed
         QCOMPARE(fileDialogs().at(0).filters,
                  (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"Corelithファイル (*.CRL)"_qs,
                               u"すべてのファイル (*.*)"_qs}));
-        QCOMPARE(w_->page(), 0);
+        QCOMPARE(m_editor->page(), 0);
         QVERIFY(child<QRadioButton>(u"OptFNOsel(0)"_qs)->isChecked());
         QCOMPARE(child<QLabel>(u"LblNo(0)"_qs)->text(), u"(&1)"_qs);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), path);
-        QCOMPARE(state_.StratumFilePath, path);
+        QCOMPARE(m_state.StratumFilePath, path);
         QCOMPARE(depth(0)->text(), u"2.50"_qs);
         QCOMPARE(kubun(0)->currentText(), u"粘性土"_qs);
         QCOMPARE(depth(1)->text(), QString());
         QCOMPARE(kubun(1)->currentText(), QString());
-        QCOMPARE(state_.table.StratumName[1], QString());
+        QCOMPARE(m_state.table.StratumName[1], QString());
         QCOMPARE(depth(2)->text(), u"12.35"_qs);
-        QCOMPARE(state_.table.StratumDepth[2], 12.35f);
-        QCOMPARE(state_.table.StratumName[10], u"下の名"_qs);
-        QCOMPARE(state_.table.StratumName[11], QString());
+        QCOMPARE(m_state.table.StratumDepth[2], 12.35f);
+        QCOMPARE(m_state.table.StratumName[10], u"下の名"_qs);
+        QCOMPARE(m_state.table.StratumName[11], QString());
         QCOMPARE(QApplication::focusWidget(), depth(0));
 
         // A cancelled dialog changes nothing.
         click(depth(0));
         selectAllAndType(u"3"_qs);
-        dialogs_.cancel();
+        m_dialogs.cancel();
         click(button(u"CmdOpen"_qs));
-        QCOMPARE(fileDialogs().at(1).text, dir_.path()); // the folder of the current file
-        QCOMPARE(state_.table.StratumDepth[0], 3.0f);
-        QCOMPARE(state_.StratumFilePath, path);
+        QCOMPARE(fileDialogs().at(1).text, m_dir.path()); // the folder of the current file
+        QCOMPARE(m_state.table.StratumDepth[0], 3.0f);
+        QCOMPARE(m_state.StratumFilePath, path);
     }
 
     // The table stays as edited when the window closes; a new window shows the edited rows.
     void closeAndReopen()
     {
-        const QString path = dir_.filePath(u"r.CLM"_qs);
+        const QString path = m_dir.filePath(u"r.CLM"_qs);
         QVERIFY(WriteFileBytes(path, Cp932Bytes(u"1,\"粘性土\"\r\n0,\"隠れ名\"\r\n"_qs)));
-        state_.StratumFilePath = path;
-        ReadStratumFile(state_);
+        m_state.StratumFilePath = path;
+        ReadStratumFile(m_state);
         openWindow();
         QCOMPARE(kubun(1)->currentText(), QString()); // a row without depth shows nothing
         click(depth(0));
@@ -486,14 +486,14 @@ private slots:
         clickName(0);
         selectAllAndType(u"軟岩"_qs);
         closeWindow();
-        QVERIFY(!w_->isVisible());
-        w_.reset();
+        QVERIFY(!m_editor->isVisible());
+        m_editor.reset();
         QCOMPARE(FileBytes(path), Cp932Bytes(u"1,\"粘性土\"\r\n0,\"隠れ名\"\r\n"_qs));
         openWindow();
         QCOMPARE(depth(0)->text(), u"4.50"_qs);
         QCOMPARE(kubun(0)->currentText(), u"軟岩"_qs);
         QCOMPARE(kubun(1)->currentText(), QString());
-        QCOMPARE(state_.table.StratumName[1], u"隠れ名"_qs);
+        QCOMPARE(m_state.table.StratumName[1], u"隠れ名"_qs);
         QCOMPARE(listOf(kubun(0)).value(0), u"軟岩"_qs);
         QCOMPARE(child<QLineEdit>(u"ClmFName"_qs)->text(), path);
     }
@@ -501,21 +501,21 @@ private slots:
     // A depth typed into a row shown empty takes the name the row shows, not the one its slot hid.
     void depthTypedIntoHiddenRow()
     {
-        state_.table.StratumDepth[0] = 1;
-        state_.table.StratumName[0] = u"粘性土"_qs;
-        state_.table.StratumName[1] = u"隠れ名"_qs;
+        m_state.table.StratumDepth[0] = 1;
+        m_state.table.StratumName[0] = u"粘性土"_qs;
+        m_state.table.StratumName[1] = u"隠れ名"_qs;
         openWindow();
         QCOMPARE(kubun(1)->currentText(), QString());
         click(depth(1));
         type(u"3"_qs);
-        QCOMPARE(state_.table.StratumDepth[1], 3.0f);
-        QCOMPARE(state_.table.StratumName[1], QString());
-        QCOMPARE(state_.table.StratumName[0], u"粘性土"_qs);
+        QCOMPARE(m_state.table.StratumDepth[1], 3.0f);
+        QCOMPARE(m_state.table.StratumName[1], QString());
+        QCOMPARE(m_state.table.StratumName[0], u"粘性土"_qs);
         // A page switch refreshes the boxes without touching the names.
-        state_.table.StratumName[12] = u"砂質土"_qs;
-        w_->setPage(1);
-        w_->setPage(0);
-        QCOMPARE(state_.table.StratumName[12], u"砂質土"_qs);
+        m_state.table.StratumName[12] = u"砂質土"_qs;
+        m_editor->setPage(1);
+        m_editor->setPage(0);
+        QCOMPARE(m_state.table.StratumName[12], u"砂質土"_qs);
         QCOMPARE(kubun(0)->currentText(), u"粘性土"_qs);
     }
 
@@ -523,12 +523,12 @@ private slots:
     void showEditor()
     {
         QPointer<FrmClm> editor;
-        FrmClm *first = ShowStratumEditor(editor, state_, folder_, dialogs_);
+        FrmClm *first = ShowStratumEditor(editor, m_state, m_folder, m_dialogs);
         QVERIFY(first->isVisible());
-        QCOMPARE(ShowStratumEditor(editor, state_, folder_, dialogs_), first);
+        QCOMPARE(ShowStratumEditor(editor, m_state, m_folder, m_dialogs), first);
         first->close();
         QTRY_VERIFY(editor.isNull()); // deleted on close
-        FrmClm *second = ShowStratumEditor(editor, state_, folder_, dialogs_);
+        FrmClm *second = ShowStratumEditor(editor, m_state, m_folder, m_dialogs);
         QVERIFY(second);
         delete second;
     }

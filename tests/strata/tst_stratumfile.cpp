@@ -15,7 +15,10 @@ using TestSupport::WriteFileBytes;
 
 const QByteArray EmptyLine = "0,\"\"\r\n";
 
-QByteArray emptyLines(int n) { return EmptyLine.repeated(n); }
+QByteArray emptyLines(int n)
+{
+    return EmptyLine.repeated(n);
+}
 
 } // namespace
 
@@ -24,7 +27,7 @@ class TestStratumFile : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(dir_.isValid()); }
+    void init() { QVERIFY(m_dir.isValid()); }
 
     // Rows read from a file, the slots after them empty.
     void readRows_data()
@@ -51,8 +54,8 @@ private slots:
             << Cp932Bytes(u"1,\"粘性土\"\r\n2,\"砂\r\n"_qs) << QList<float>{1} << QStringList{u"粘性土"_qs};
         QTest::newRow("depth too large for a single")
             << QByteArray("1,\"a\"\r\n1e300,\"b\"\r\n") << QList<float>{1} << QStringList{u"a"_qs};
-        QTest::newRow("invalid bytes") << QByteArray("1,\"a\"\r\n2,\"\x81\"\r\n") << QList<float>{}
-                                       << QStringList{};
+        QTest::newRow("invalid bytes")
+            << QByteArray("1,\"a\"\r\n2,\"\x81\"\r\n") << QList<float>{} << QStringList{};
         QTest::newRow("empty file") << QByteArray() << QList<float>{} << QStringList{};
         QTest::newRow("unquoted name, no line end at the end")
             << QByteArray("3,clay") << QList<float>{3} << QStringList{u"clay"_qs};
@@ -62,7 +65,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QList<float>, depths);
         QFETCH(QStringList, names);
-        const QString path = dir_.filePath(u"a.CLM"_qs);
+        const QString path = m_dir.filePath(u"a.CLM"_qs);
         QVERIFY(WriteFileBytes(path, file));
         StrataState s;
         s.table = filledTable(); // every slot is reset before the rows are read
@@ -88,7 +91,7 @@ private slots:
         QFETCH(QString, path);
         StrataState s;
         s.table = filledTable();
-        s.StratumFilePath = path.isEmpty() || path == u"."_qs ? path : dir_.filePath(path);
+        s.StratumFilePath = path.isEmpty() || path == u"."_qs ? path : m_dir.filePath(path);
         const QString before = s.StratumFilePath;
         ReadStratumFile(s);
         QCOMPARE(s.StratumFilePath, before);
@@ -103,14 +106,14 @@ private slots:
         QByteArray file;
         for (int i = 1; i <= 25; ++i)
             file += QByteArray::number(i) + ",\"r" + QByteArray::number(i) + "\"\r\n";
-        const QString path = dir_.filePath(u"long.CLM"_qs);
+        const QString path = m_dir.filePath(u"long.CLM"_qs);
         QVERIFY(WriteFileBytes(path, file));
         StrataState s;
         s.StratumFilePath = path;
         ReadStratumFile(s);
         QCOMPARE(s.table.StratumDepth[20], 21.0f);
         QCOMPARE(s.table.StratumName[20], u"r21"_qs);
-        s.StratumFilePath = dir_.filePath(u"back.CLM"_qs);
+        s.StratumFilePath = m_dir.filePath(u"back.CLM"_qs);
         QVERIFY(WriteStratumFile(s));
         QByteArray expected;
         for (int i = 1; i <= 20; ++i)
@@ -125,12 +128,12 @@ private slots:
             Cp932Bytes(
                 u"1.2,\"粘性土\"\r\n12.5,\"砂,礫\"\r\n30,\"軟岩\"\r\n0.05,\"x\"\r\n1234567,\"y\"\r\n"_qs) +
             emptyLines(15);
-        const QString path = dir_.filePath(u"in.CLM"_qs);
+        const QString path = m_dir.filePath(u"in.CLM"_qs);
         QVERIFY(WriteFileBytes(path, file));
         StrataState s;
         s.StratumFilePath = path;
         ReadStratumFile(s);
-        s.StratumFilePath = dir_.filePath(u"out.CLM"_qs);
+        s.StratumFilePath = m_dir.filePath(u"out.CLM"_qs);
         QVERIFY(WriteStratumFile(s));
         QCOMPARE(FileBytes(s.StratumFilePath), file);
     }
@@ -151,7 +154,7 @@ private slots:
         StrataState s;
         s.table.StratumDepth[0] = depth;
         s.table.StratumName[0] = u"n"_qs;
-        s.StratumFilePath = dir_.filePath(u"n.CLM"_qs);
+        s.StratumFilePath = m_dir.filePath(u"n.CLM"_qs);
         QVERIFY(WriteStratumFile(s));
         QCOMPARE(FileBytes(s.StratumFilePath), line + emptyLines(19));
     }
@@ -162,7 +165,7 @@ private slots:
         StrataState s;
         s.table.StratumDepth[20] = 5;
         s.table.StratumName[20] = u"spare"_qs;
-        s.StratumFilePath = dir_.filePath(u"e.CLM"_qs);
+        s.StratumFilePath = m_dir.filePath(u"e.CLM"_qs);
         QVERIFY(WriteStratumFile(s));
         QCOMPARE(FileBytes(s.StratumFilePath), emptyLines(20));
     }
@@ -181,7 +184,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, reason);
-        const QString path = dir_.filePath(u"keep.CLM"_qs);
+        const QString path = m_dir.filePath(u"keep.CLM"_qs);
         QVERIFY(WriteFileBytes(path, "old"));
         StrataState s;
         s.table.StratumDepth[2] = 3;
@@ -244,7 +247,7 @@ private slots:
     // A missing list is created with the ten defaults.
     void itemListDefaults()
     {
-        const QString folder = dir_.path() + u'/';
+        const QString folder = m_dir.path() + u'/';
         QFile::remove(folder + StratumItemFileName);
         const StratumItemList items = ReadStratumItemList(folder);
         const QStringList defaults = DefaultStratumItems();
@@ -260,7 +263,7 @@ private slots:
     // Three names read, one added at the front, written back as four lines.
     void itemListRoundTrip()
     {
-        const QString folder = dir_.path() + u'/';
+        const QString folder = m_dir.path() + u'/';
         QVERIFY(
             WriteFileBytes(folder + StratumItemFileName, Cp932Bytes(u"\"砂\"\r\n\"礫\"\r\n\"粘土\"\r\n"_qs)));
         StratumItemList items = ReadStratumItemList(folder);
@@ -277,7 +280,7 @@ private slots:
     // More than 21 names: the first 21 are held, the first 20 written back; unwritable names are left out.
     void itemListSurplus()
     {
-        const QString folder = dir_.path() + u'/';
+        const QString folder = m_dir.path() + u'/';
         QByteArray file;
         for (int i = 1; i <= 25; ++i)
             file += "\"n" + QByteArray::number(i) + "\"\r\n";
@@ -290,14 +293,13 @@ private slots:
         QVERIFY(WriteStratumItemList(folder, items));
         QByteArray expected;
         for (int i = 1; i <= 20; ++i)
-            if (i < 4 || i > 6)
-                expected += "\"n" + QByteArray::number(i) + "\"\r\n";
+            if (i < 4 || i > 6) expected += "\"n" + QByteArray::number(i) + "\"\r\n";
         QCOMPARE(FileBytes(folder + StratumItemFileName), expected);
     }
 
     void itemListUnreadable()
     {
-        const QString folder = dir_.path() + u'/';
+        const QString folder = m_dir.path() + u'/';
         QVERIFY(WriteFileBytes(folder + StratumItemFileName, "\"\x81\"\r\n"));
         const StratumItemList items = ReadStratumItemList(folder);
         QCOMPARE(items[0], u"粘性土"_qs);
@@ -313,18 +315,18 @@ private slots:
         QTest::addColumn<bool>("moved");
         QTest::addColumn<QStringList>("front"); // slots 0..3 after
         QTest::addColumn<QString>("last");      // slot 19 after
-        QTest::newRow("new name") << u"x"_qs << 10 << true << QStringList{u"x"_qs, u"n1"_qs, u"n2"_qs, u"n3"_qs}
-                                  << QString();
-        QTest::newRow("second swaps") << u"n2"_qs << 10 << true
-                                      << QStringList{u"n2"_qs, u"n1"_qs, u"n3"_qs, u"n4"_qs} << QString();
-        QTest::newRow("third") << u"n3"_qs << 20 << true << QStringList{u"n3"_qs, u"n1"_qs, u"n2"_qs, u"n4"_qs}
-                               << u"n20"_qs;
-        QTest::newRow("new drops twentieth") << u"x"_qs << 20 << true
-                                             << QStringList{u"x"_qs, u"n1"_qs, u"n2"_qs, u"n3"_qs} << u"n19"_qs;
-        QTest::newRow("twentieth moves up") << u"n20"_qs << 20 << true
-                                            << QStringList{u"n20"_qs, u"n1"_qs, u"n2"_qs, u"n3"_qs} << u"n19"_qs;
-        QTest::newRow("first") << u"n1"_qs << 20 << false << QStringList{u"n1"_qs, u"n2"_qs, u"n3"_qs, u"n4"_qs}
-                               << u"n20"_qs;
+        QTest::newRow("new name") << u"x"_qs << 10 << true
+                                  << QStringList{u"x"_qs, u"n1"_qs, u"n2"_qs, u"n3"_qs} << QString();
+        QTest::newRow("second swaps")
+            << u"n2"_qs << 10 << true << QStringList{u"n2"_qs, u"n1"_qs, u"n3"_qs, u"n4"_qs} << QString();
+        QTest::newRow("third") << u"n3"_qs << 20 << true
+                               << QStringList{u"n3"_qs, u"n1"_qs, u"n2"_qs, u"n4"_qs} << u"n20"_qs;
+        QTest::newRow("new drops twentieth")
+            << u"x"_qs << 20 << true << QStringList{u"x"_qs, u"n1"_qs, u"n2"_qs, u"n3"_qs} << u"n19"_qs;
+        QTest::newRow("twentieth moves up")
+            << u"n20"_qs << 20 << true << QStringList{u"n20"_qs, u"n1"_qs, u"n2"_qs, u"n3"_qs} << u"n19"_qs;
+        QTest::newRow("first") << u"n1"_qs << 20 << false
+                               << QStringList{u"n1"_qs, u"n2"_qs, u"n3"_qs, u"n4"_qs} << u"n20"_qs;
         QTest::newRow("empty") << QString() << 20 << false
                                << QStringList{u"n1"_qs, u"n2"_qs, u"n3"_qs, u"n4"_qs} << u"n20"_qs;
     }
@@ -350,7 +352,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 QTEST_GUILESS_MAIN(TestStratumFile)

@@ -7,26 +7,31 @@
 
 namespace TestSupport {
 
-void SetRateRows(TestRecord &r, std::initializer_list<Row> rows)
+namespace {
+
+// Fills a table's two columns from row 1 with the rows given; the number of rows.
+template <size_t N>
+int FillRows(std::array<float, N> &times, std::array<float, N> &values, std::initializer_list<Row> rows)
 {
     size_t i = 0;
     for (const Row &row : rows) {
         ++i;
-        r.RateTime[i] = row.time;
-        r.RateVolume[i] = row.value;
+        times[i] = row.time;
+        values[i] = row.value;
     }
-    r.RateRowCount = static_cast<int>(i);
+    return static_cast<int>(i);
+}
+
+} // namespace
+
+void SetRateRows(TestRecord &r, std::initializer_list<Row> rows)
+{
+    r.RateRowCount = FillRows(r.RateTime, r.RateVolume, rows);
 }
 
 void SetReadings(TestRecord &r, std::initializer_list<Row> rows)
 {
-    size_t i = 0;
-    for (const Row &row : rows) {
-        ++i;
-        r.RecTime[i] = row.time;
-        r.RecLevel[i] = row.value;
-    }
-    r.RecRowCount = static_cast<int>(i);
+    r.RecRowCount = FillRows(r.RecTime, r.RecLevel, rows);
 }
 
 QByteArray FileBytes(const QString &path)

@@ -286,7 +286,7 @@ void FrmDetails::showPlot()
         xMax = std::max(xMax, x);
         yMax = std::max(yMax, y);
         const QPointF p(x, y);
-        if (r.RecIgnore[slot] != 0) {
+        if (r.isIgnored(slot)) {
             ignored << p;
             m_ignoredReadings << i;
         } else if (hasWindow && i >= chosen.firstReading && i <= chosen.lastReading) {
@@ -376,7 +376,7 @@ void FrmDetails::showReadings()
     m_readings->setRowCount(std::max(r.RecRowCount, 0));
     for (int i = 1; i <= r.RecRowCount; ++i) {
         const auto slot = static_cast<size_t>(i);
-        const bool ignored = r.RecIgnore[slot] != 0;
+        const bool ignored = r.isIgnored(slot);
         const bool inWindow = m_chosenReadings.contains(i);
         setRow(m_readings, i - 1,
                {QString::number(rowLabel(i)), valueOr(r.RecTime[slot], Mask::D2),
@@ -403,11 +403,12 @@ QString FrmDetails::pointText(int reading) const
     const auto slot = static_cast<size_t>(reading);
     QString text = QStringLiteral("行 %1　%2 = %3 分")
                        .arg(rowLabel(reading))
-                       .arg(r.Method == 0 ? "t'" : "t")
+                       .arg(r.usesSimplifiedJacob() ? "t" : "t'")
                        .arg(valueOr(r.RecTime[slot], Mask::D2));
-    if (r.Method == 0) text += QStringLiteral("　t/t' = ") + valueOr(a.RecAbscissa[slot], Mask::D3);
+    if (!r.usesSimplifiedJacob())
+        text += QStringLiteral("　t/t' = ") + valueOr(a.RecAbscissa[slot], Mask::D3);
     text += QStringLiteral("　s' = ") + valueOr(a.RecResidual[slot], Mask::D3) + QStringLiteral(" m");
-    if (r.RecIgnore[slot] != 0)
+    if (r.isIgnored(slot))
         text += QStringLiteral("　（解析に使用しない）");
     else if (m_chosenReadings.contains(reading))
         text += QStringLiteral("　（採用した区間）");

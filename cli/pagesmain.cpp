@@ -1,0 +1,60 @@
+// hytrace-cli-pages: the commands of hytrace-cli that draw pages (sheet, print, list to a PDF).
+// hytrace-cli becomes this program with its arguments unchanged, so that its other commands start
+// without Qt Gui.
+#include "clioutput.h"
+#include "listcommand.h"
+#include "listpagescommand.h"
+#include "printcommand.h"
+#include "sheetcommand.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+
+namespace {
+// Drawing needs fonts, and fonts a GUI application; no window is ever shown. A usage text needs none:
+// a GUI application wants a display session (and warns without one).
+bool drawsPages(int argc, char **argv)
+{
+    if (argc < 2) return false;
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) return false;
+    const QString command = QString::fromLocal8Bit(argv[1]);
+    if (command == u"list") return ListDrawsPages(args);
+    return command == u"sheet" || command == u"print";
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    if (drawsPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int run(const QString &command, const QStringList &args)
+{
+    if (command == u"sheet") return RunSheet(args);
+    if (command == u"print") return RunPrint(args);
+    if (command == u"list") return RunList(args, WriteListPagesPdf);
+    std::fputs("hytrace-cli-pages は hytrace-cli の sheet, print, list (PDF) を実行します。"
+               "hytrace-cli から使ってください。\n",
+               stderr);
+    return 2;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    const int exitCode = run(command, args);
+    // What went to standard output must have arrived: a full disk under a redirection is an error.
+    if (!StandardOutputComplete()) return exitCode == 0 ? 1 : exitCode;
+    return exitCode;
+}

@@ -1,0 +1,92 @@
+// Decoding code page 932 gives what glibc's iconv gives for the whole text at once, the failures
+// included: ASCII taken as it is, the rest decoded in pieces.
+#include "cp932.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <iconv.h>
+
+namespace {
+// glibc's iconv over the whole text in one call: the reference.
+std::optional<QString> iconvWhole(const QByteArray &bytes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) qFatal("no CP932 in iconv");
+    QByteArray out(bytes.size() * 4 + 16, '\0');
+    char *src = const_cast<char *>(bytes.constData());
+    char *dst = out.data();
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    size_t outLeft = static_cast<size_t>(out.size());
+    const size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r != 0) return std::nullopt;
+    return QString(reinterpret_cast<const QChar *>(out.constData()), (dst - out.data()) / 2);
+}
+
+QString shown(const std::optional<QString> &text)
+{
+    return text ? u'"' + *text + u'"' : QStringLiteral("(invalid)");
+}
+} // namespace
+
+class TestCp932 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesAsIconvDoes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray ascii;
+        for (int b = 0; b < 0x80; ++b)
+            ascii += char(b);
+        QTest::newRow("every ASCII byte") << ascii;
+        QTest::newRow("empty") << QByteArray();
+        // 表 and ソ end in 0x5C, 能 in 0x5C too; ｱ is one byte; 髙 is an NEC selected IBM extension.
+        QTest::newRow("second bytes in the ASCII range")
+            << QByteArray("\"\x95\x5C\x83\x5C\x94\x5C\",1.5,\xB1\r\nA\x83\x41\x83\x7E,\xFB\xFC\r\n");
+        QTest::newRow("a survey name line") << QByteArray("\x92\xB2\x8D\xB8\x96\xBC,BH-1,12.50,-3.2\r\n");
+        QTest::newRow("user-defined area") << QByteArray("a\xF0\x40,\xF9\xFC.");
+        QTest::newRow("lead byte before a line end") << QByteArray("abc\x81\r\n");
+        QTest::newRow("lead byte at the end") << QByteArray("abc,\x95");
+        QTest::newRow("lead byte before 0x7F") << QByteArray("\x81\x7F,1");
+        QTest::newRow("single 0x80") << QByteArray("1\x80,2");
+        QTest::newRow("single 0xA0") << QByteArray("1\xA0,2");
+        QTest::newRow("single 0xFD") << QByteArray("1\xFD,2");
+        QTest::newRow("single 0xFF") << QByteArray("1\xFF");
+        QTest::newRow("0x80 before a character") << QByteArray("\x80\x81\x40,");
+    }
+
+    void decodesAsIconvDoes()
+    {
+        QFETCH(QByteArray, bytes);
+        const std::optional<QString> expected = iconvWhole(bytes);
+        const std::optional<QString> decoded = Cp932::decode(bytes);
+        QCOMPARE(shown(decoded), shown(expected));
+    }
+
+    void decodesRandomTextsAsIconvDoes()
+    {
+        // Short texts of the bytes where the pieces could go wrong: line ends and commas, the bytes
+        // around 0x40, 0x7F and 0x80, lead bytes, single-byte katakana, bytes no character starts with.
+        static const unsigned char alphabet[] = {0x00, 0x0A, 0x0D, 0x2C, 0x30, 0x3F, 0x40, 0x41, 0x5C, 0x7E,
+                                                 0x7F, 0x80, 0x81, 0x82, 0x9F, 0xA0, 0xA1, 0xDF, 0xE0, 0xEA,
+                                                 0xED, 0xEE, 0xF0, 0xF9, 0xFA, 0xFC, 0xFD, 0xFF};
+        QRandomGenerator random(932);
+        int valid = 0;
+        for (int n = 0; n < 20000; ++n) {
+            QByteArray bytes;
+            const int length = random.bounded(13);
+            for (int i = 0; i < length; ++i)
+                bytes += char(alphabet[random.bounded(int(sizeof alphabet))]);
+            const std::optional<QString> expected = iconvWhole(bytes);
+            valid += expected.has_value();
+            QVERIFY2(shown(Cp932::decode(bytes)) == shown(expected), bytes.toHex(' ').constData());
+        }
+        QVERIFY(valid > 1000); // both kinds of outcome are well represented
+        QVERIFY(valid < 19000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCp932)
+#include "tst_cp932.moc"
