@@ -19,7 +19,7 @@
 #include "printerlayer.h"
 #include "printersurface.h"
 #include "programfolders.h"
-#include "resultlistpreview.h"
+#include "resultlist.h"
 #include "settingsfile.h"
 
 #include <QAction>
@@ -61,25 +61,25 @@ void HytraceApp::startUp()
     s.PerMetreRate = 0;
     m_printerStepsPending = true;
 
-    m_window = std::make_unique<Hytest>(s, m_form, *m_dialogs);
+    m_mainWindow = std::make_unique<Hytest>(s, m_form, *m_dialogs);
     // Every command that reaches the printer comes from the main window's menus and toolbar (the
     // other windows open from there): the printer steps of the start-up run before any of them, as
     // these connections come before the commands' own.
-    for (QAction *action : m_window->findChildren<QAction *>())
+    for (QAction *action : m_mainWindow->findChildren<QAction *>())
         connect(action, &QAction::triggered, this, &HytraceApp::finishStartUp);
-    connect(m_window.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
+    connect(m_mainWindow.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
     connectCommands();
-    m_window->startUp();
+    m_mainWindow->startUp();
     // Asking the print system takes longer than building the window: the printer steps follow once
     // the window is on the screen.
-    m_window->installEventFilter(this);
-    m_window->show();
+    m_mainWindow->installEventFilter(this);
+    m_mainWindow->show();
 }
 
 bool HytraceApp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window.get() && event->type() == QEvent::Paint) {
-        m_window->removeEventFilter(this);
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Paint) {
+        m_mainWindow->removeEventFilter(this);
         // Queued: the frame is painted and on the screen first.
         QMetaObject::invokeMethod(this, &HytraceApp::finishStartUp, Qt::QueuedConnection);
     }
@@ -123,51 +123,51 @@ IchiranHyo *HytraceApp::listWindow() const
 // typed. Nothing is written: the test is saved, or not, as any edit.
 void HytraceApp::importLogger()
 {
-    const auto path = m_dialogs->openFileName(m_window.get(), QStringLiteral("ロガーデータ取込"), QString(),
-                                              LoggerImportDialog::fileFilters());
+    const auto path = m_dialogs->openFileName(m_mainWindow.get(), QStringLiteral("ロガーデータ取込"),
+                                              QString(), LoggerImportDialog::fileFilters());
     if (!path) return;
-    LoggerImportDialog dialog(*m_dialogs, m_session.test.TestKind, m_window.get());
+    LoggerImportDialog dialog(*m_dialogs, m_session.test.TestKind, m_mainWindow.get());
     dialog.openFile(*path);
-    if (dialog.exec() == QDialog::Accepted) m_window->fillRecoveryReadings(dialog.readings());
+    if (dialog.exec() == QDialog::Accepted) m_mainWindow->fillRecoveryReadings(dialog.readings());
 }
 
 void HytraceApp::connectCommands()
 {
-    Hytest &w = *m_window;
+    Hytest &w = *m_mainWindow;
     auto on = [&w, this](const char *name, auto slot) {
         connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
     };
     on("mnuLogger", [this] { importLogger(); });
     on("mnuDSheet",
-       [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_window.get()); });
+       [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_mainWindow.get()); });
     on("mnuDList", [this] { openResultList(); });
     on("mnuContPr", [this] { openContinuousPrint(); });
-    on("mnuPrSet", [this] { printerSettings(m_window.get()); });
-    on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_window.get()); });
-    on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_window.get()); });
-    on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_window.get()); });
+    on("mnuPrSet", [this] { printerSettings(m_mainWindow.get()); });
+    on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_mainWindow.get()); });
+    on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_mainWindow.get()); });
+    on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_mainWindow.get()); });
     on("mnuDetails", [this] { openDetails(); });
 }
 
 FrmDetails *HytraceApp::detailsWindow() const
 {
-    return m_details.data();
+    return m_detailsWindow.data();
 }
 
 void HytraceApp::openDetails()
 {
-    if (!m_details) {
-        m_details = new FrmDetails(
-            m_session.test, [this] { return m_form.fill(); }, m_window.get());
-        m_details->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_window.get(), &Hytest::testEdited, m_details, &FrmDetails::scheduleRefresh);
+    if (!m_detailsWindow) {
+        m_detailsWindow = new FrmDetails(
+            m_session.test, [this] { return m_form.fill(); }, m_mainWindow.get());
+        m_detailsWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_mainWindow.get(), &Hytest::testEdited, m_detailsWindow, &FrmDetails::scheduleRefresh);
     } else {
-        m_details->refresh();
+        m_detailsWindow->refresh();
     }
-    m_details->setWindowState(m_details->windowState() & ~Qt::WindowMinimized);
-    m_details->show();
-    m_details->raise();
-    m_details->activateWindow();
+    m_detailsWindow->setWindowState(m_detailsWindow->windowState() & ~Qt::WindowMinimized);
+    m_detailsWindow->show();
+    m_detailsWindow->raise();
+    m_detailsWindow->activateWindow();
 }
 
 void HytraceApp::printerSettings(QWidget *parent)
@@ -179,9 +179,9 @@ void HytraceApp::openResultList()
 {
     // The list reads its files into the one test record: the window's own test is offered for saving
     // and cleared first.
-    if (!m_window->prepareResultList()) return;
+    if (!m_mainWindow->prepareResultList()) return;
     if (!m_listWindow) {
-        m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_window.get());
+        m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_mainWindow.get());
         m_listWindow->setWindowFlag(Qt::Window);
         m_listWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_listWindow, &IchiranHyo::strataEditorRequested, this, [this] {
@@ -192,14 +192,14 @@ void HytraceApp::openResultList()
         // The runs read their files into the record: the main window returns to its own test after each.
         auto held = std::make_shared<Hytest::HeldTest>();
         connect(m_listWindow, &IchiranHyo::filesReading, this,
-                [this, held] { *held = m_window->holdTest(); });
+                [this, held] { *held = m_mainWindow->holdTest(); });
         connect(m_listWindow, &IchiranHyo::filesRead, this, [this, held] {
-            m_window->returnToTest(*held);
+            m_mainWindow->returnToTest(*held);
             // The run read the rows' stratum files into the table an open editor shows.
             if (m_strataEditor) m_strataEditor->showTable();
         });
         connect(m_listWindow, &IchiranHyo::printedListReady, this,
-                PrintedListCommand(m_session, m_list, m_window.get(), *m_printer));
+                PrintedListCommand(m_session, m_list, m_mainWindow.get(), *m_printer));
     }
     m_listWindow->openList();
     m_listWindow->raise();
@@ -208,18 +208,20 @@ void HytraceApp::openResultList()
 
 void HytraceApp::openContinuousPrint()
 {
-    if (!m_window->prepareContinuousPrint()) return;
-    if (!m_contPrint) {
-        m_contPrint = new ContPrint(m_session, m_form, *m_dialogs, *this, m_window.get());
+    if (!m_mainWindow->prepareContinuousPrint()) return;
+    if (!m_continuousPrint) {
+        m_continuousPrint = new ContPrint(m_session, m_form, *m_dialogs, *this, m_mainWindow.get());
         // The run shows each file in the form and reads it into the record; afterwards the main window
         // returns to its own test, and its document (path, prompt, Modified) is the one it was.
         auto held = std::make_shared<Hytest::HeldTest>();
-        connect(m_contPrint, &ContPrint::runStarting, this, [this, held] { *held = m_window->holdTest(); });
-        connect(m_contPrint, &ContPrint::runFinished, this, [this, held] { m_window->returnToTest(*held); });
+        connect(m_continuousPrint, &ContPrint::runStarting, this,
+                [this, held] { *held = m_mainWindow->holdTest(); });
+        connect(m_continuousPrint, &ContPrint::runFinished, this,
+                [this, held] { m_mainWindow->returnToTest(*held); });
     }
-    m_contPrint->show();
-    m_contPrint->raise();
-    m_contPrint->activateWindow();
+    m_continuousPrint->show();
+    m_continuousPrint->raise();
+    m_continuousPrint->activateWindow();
 }
 
 void HytraceApp::lockA4()
@@ -232,5 +234,5 @@ void HytraceApp::printSheet()
 {
     // The run has made the file being printed the current one.
     PrintDataSheet(m_session, printerLayer(), *m_dialogs, m_form.fill(), PrintLineWidths(m_session.settings),
-                   DataSheetDocName(m_session.document.CurrentFilePath), m_contPrint);
+                   DataSheetDocName(m_session.document.CurrentFilePath), m_continuousPrint);
 }

@@ -56,11 +56,11 @@ public:
     Dialogs &dialogs() { return *m_dialogs; }
     // The printer in use, after the printer steps of the start-up.
     PrinterLayer &printerLayer();
-    Hytest &mainWindow() { return *m_window; }
+    Hytest &mainWindow() { return *m_mainWindow; }
     StrataState &strata() { return m_strata; }
     ListState &list() { return m_list; }
     IchiranHyo *listWindow() const;
-    ContPrint *continuousPrintWindow() const { return m_contPrint.data(); }
+    ContPrint *continuousPrintWindow() const { return m_continuousPrint.data(); }
     FrmDetails *detailsWindow() const;
 
     // Tests answer the dialogs in advance; call before startUp.
@@ -88,13 +88,13 @@ private:
     QString m_appFolder;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<PrinterLayer> m_printer;
-    std::unique_ptr<Hytest> m_window;
+    std::unique_ptr<Hytest> m_mainWindow;
     StrataState m_strata;
     ListState m_list;
     QPointer<IchiranHyo> m_listWindow;
     QPointer<FrmClm> m_strataEditor;
-    QPointer<ContPrint> m_contPrint;
-    QPointer<FrmDetails> m_details;
+    QPointer<ContPrint> m_continuousPrint;
+    QPointer<FrmDetails> m_detailsWindow;
     QString m_settingsText; // the settings file as read at start-up, for the printer steps
     bool m_printerStepsPending = false;
     int m_paperSizeAtStart = 0;

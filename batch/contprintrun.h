@@ -72,7 +72,3 @@ void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &tar
 ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
                                         TestRecord &record, DocumentState &document,
                                         ContinuousPrintTarget &target, int16_t startMethod);
-
-// The entry boxes without a window, for the command-line tool and the tests: the main window's entry
-// form with its change rules, filled by name as the run fills the window.
-using HeadlessEntryBoxes = EntryForm;

@@ -51,7 +51,7 @@ void addDetails(JsonObjectWriter &o, const TestRecord &record, const AnalysisRes
         const auto slot = static_cast<size_t>(i);
         // In the order of the keys, as the object is written.
         item.addRounded("abscissa", result.RecAbscissa[slot]);
-        item.add("ignored", record.RecIgnore[slot] != 0);
+        item.add("ignored", record.isIgnored(slot));
         item.addRounded("residual", result.RecResidual[slot]);
         item.add("row", i);
         item.addRounded("time", record.RecTime[slot]);

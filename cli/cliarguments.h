@@ -46,6 +46,14 @@ private:
     int m_i = -1;
 };
 
+// Shows a command's usage and gives the exit code it ends with: 0 on standard output (the usage was
+// asked for), 2 on standard error (the arguments were wrong).
+template <typename Usage> int ShowUsage(const Usage &usage, FILE *to)
+{
+    usage(to);
+    return to == stdout ? 0 : 2;
+}
+
 // The files of a command that reads test files, after "--help" and "--default-method 0|1" (the method
 // for files without a header, into *defaultMethod), and "--details" when the command takes it (details
 // given). On "--help", another "--" option or no file shows the usage and returns nullopt with
@@ -54,26 +62,25 @@ inline std::optional<QStringList> ReadMethodAndFiles(const QStringList &args, vo
                                                      int16_t *defaultMethod, int *exitCode,
                                                      bool *details = nullptr)
 {
-    const auto stop = [&](FILE *to, int code) {
-        usage(to);
-        *exitCode = code;
+    const auto stop = [&](FILE *to) {
+        *exitCode = ShowUsage(usage, to);
         return std::nullopt;
     };
     QStringList files;
     ArgumentReader arg(args);
     while (arg.next()) {
         const QString &a = arg.current();
-        if (arg.isHelp()) return stop(stdout, 0);
+        if (arg.isHelp()) return stop(stdout);
         const auto method = a == u"--default-method" ? arg.takeDefaultMethod() : std::nullopt;
         if (method)
             *defaultMethod = *method;
         else if (details && a == u"--details")
             *details = true;
         else if (a.startsWith(u"--"))
-            return stop(stderr, 2);
+            return stop(stderr);
         else
             files << a;
     }
-    if (files.isEmpty()) return stop(stderr, 2);
+    if (files.isEmpty()) return stop(stderr);
     return files;
 }

@@ -46,6 +46,11 @@ bool IsPdfName(const QString &output)
     return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
+QString OutputNotWritten(const QString &output, const QString &why)
+{
+    return QStringLiteral("出力ファイルを書けません: ") + output + (why.isEmpty() ? QString() : u'\n' + why);
+}
+
 bool WriteStandardOutput(const QByteArray &bytes)
 {
     const int error = writeAll(bytes);

@@ -22,6 +22,10 @@ bool StandardOutputComplete();
 // the reason in error.
 bool WriteTextOutput(const QString &output, const QString &text, QString *error);
 
+// The error of an output file that could not be written: its name, then the writer's reason when it
+// gave one.
+QString OutputNotWritten(const QString &output, const QString &why);
+
 // Whether the output is the same file (by device and inode, links followed) as one of the inputs; the
 // command then writes nothing and ends with exit code 2. The message goes to standard error.
 bool OutputIsAnInput(const QString &output, const QStringList &inputs);

@@ -24,10 +24,7 @@ int RunConvert(const QStringList &args)
     int16_t defaultMethod = 0;
     const std::optional<QStringList> files = ReadMethodAndFiles(args, usage, &defaultMethod, &exitCode);
     if (!files) return exitCode;
-    if (files->size() != 2) {
-        usage(stderr);
-        return 2;
-    }
+    if (files->size() != 2) return ShowUsage(usage, stderr);
     if (OutputIsAnInput((*files)[1], {(*files)[0]})) return OutputIsInputExit;
     TestRecord record;
     ResetTestRecordAtStartUp(record, defaultMethod);

@@ -38,8 +38,7 @@ void usage(FILE *to)
 int usageError(const char *why)
 {
     std::fprintf(stderr, "%s\n", why);
-    usage(stderr);
-    return 2;
+    return ShowUsage(usage, stderr);
 }
 
 std::optional<double> metres(const QString &text)
@@ -66,10 +65,7 @@ std::variant<Options, int> readOptions(const QStringList &args)
     QStringList files;
     while (arg.next()) {
         const QString &a = arg.current();
-        if (arg.isHelp()) {
-            usage(stdout);
-            return 0;
-        }
+        if (arg.isHelp()) return ShowUsage(usage, stdout);
         if (!a.startsWith(u"-") || a == u"-") {
             files << a;
             continue;

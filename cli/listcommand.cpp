@@ -64,8 +64,7 @@ std::optional<Options> parse(const QStringList &args, bool comment, int *exitCod
     while (arg.next()) {
         const QString &a = arg.current();
         if (arg.isHelp()) {
-            usage(stdout);
-            *exitCode = 0;
+            *exitCode = ShowUsage(usage, stdout);
             return std::nullopt;
         }
         if (a == u"--selection" && arg.hasValues()) {
@@ -183,7 +182,7 @@ int RunList(const QStringList &args, ListPagesWriter writePages)
         return written(o->output, ok, error);
     }
     QString error;
-    const bool perMetre = r.session.PerMetreRate == 1;
+    const bool perMetre = r.session.ratesPerMetre();
     const bool csv = QFileInfo(o->output).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
     const bool ok = csv ? WriteCsvResultList(o->output, r.list, perMetre, &error)
                         : WriteTextOutput(o->output, TextResultListText(r.list, perMetre), &error);

@@ -34,20 +34,20 @@ bool StartPageSession(Session &session, int16_t defaultMethod, const QString &se
 }
 
 HeadlessSheetTarget::HeadlessSheetTarget(Session &session, DrawingSurface &surface)
-    : m_session(session), m_surface(surface), m_boxes(session.test, session.document)
+    : m_session(session), m_surface(surface), m_form(session.test, session.document)
 {
 }
 
 void HeadlessSheetTarget::setEntryBox(const QString &name, const QString &text)
 {
-    m_boxes.setText(name, text);
+    m_form.setText(name, text);
 }
 
 void HeadlessSheetTarget::printSheet()
 {
     const AppSettings &s = m_session.settings;
     m_surface.ScaleMode(1);
-    DeriveFromWindow(m_session.test, m_session.analysis, m_boxes.fill());
+    DeriveFromWindow(m_session.test, m_session.analysis, m_form.fill());
     m_outcome = DrawDataSheet(
         {m_surface, m_session.test, m_session.analysis, s, m_session.OwnerLine, 1.0f, PrintLineWidths(s)});
     m_surface.EndDoc();

@@ -3,6 +3,7 @@
 
 #include "contprintrun.h"
 #include "datasheet.h"
+#include "entryform.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,6 +36,6 @@ public:
 private:
     Session &m_session;
     DrawingSurface &m_surface;
-    HeadlessEntryBoxes m_boxes;
+    EntryForm m_form; // the entry form without a window, filled by name as the run fills the window
     DataSheetOutcome m_outcome;
 };

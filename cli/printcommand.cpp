@@ -95,8 +95,7 @@ bool WriteSeriesPdf(const PrintOptions &options, ContinuousPrintCount *count, QS
     }
     QString why;
     if (!pdf.finish(&why)) {
-        *error = QStringLiteral("出力ファイルを書けません: ") + options.output +
-                 (why.isEmpty() ? QString() : u'\n' + why);
+        *error = OutputNotWritten(options.output, why);
         return false;
     }
     return true;
@@ -108,23 +107,18 @@ int RunPrint(const QStringList &args)
     ArgumentReader arg(args);
     while (arg.next()) {
         const QString &a = arg.current();
-        if (arg.isHelp()) {
-            usage(stdout);
-            return 0;
-        }
+        if (arg.isHelp()) return ShowUsage(usage, stdout);
         if (a == u"--series" && arg.hasValues(4) && options.seriesCount < ContSeriesCount) {
             const QStringList v = *arg.takeValues(4);
             options.series[static_cast<size_t>(options.seriesCount++)] = {v[0], v[1], v[2], v[3]};
         } else if ((a == u"--settings" || a == u"-o") && arg.hasValues()) {
             (a == u"-o" ? options.output : options.settingsPath) = *arg.takeValue();
         } else {
-            usage(stderr);
-            return 2;
+            return ShowUsage(usage, stderr);
         }
     }
     if (options.seriesCount == 0 || !IsPdfName(options.output) || !rangesAreWhole(options)) {
-        usage(stderr);
-        return 2;
+        return ShowUsage(usage, stderr);
     }
     if (OutputIsAnInput(options.output, inputsOf(options))) return OutputIsInputExit;
     ContinuousPrintCount count;

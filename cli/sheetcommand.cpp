@@ -70,8 +70,7 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
         written = pdf.finish(&why) && pdf.pagesEnded() > 0;
     }
     if (!written) {
-        *error = QStringLiteral("出力ファイルを書けません: ") + options.output +
-                 (why.isEmpty() ? QString() : u'\n' + why);
+        *error = OutputNotWritten(options.output, why);
         return false;
     }
     return true;
@@ -83,28 +82,22 @@ int RunSheet(const QStringList &args)
     ArgumentReader arg(args);
     while (arg.next()) {
         const QString &a = arg.current();
-        if (arg.isHelp()) {
-            usage(stdout);
-            return 0;
-        }
+        if (arg.isHelp()) return ShowUsage(usage, stdout);
         if (a == u"--default-method") {
             const auto method = arg.takeDefaultMethod();
             if (!method) {
-                usage(stderr);
-                return 2;
+                return ShowUsage(usage, stderr);
             }
             options.defaultMethod = *method;
             options.defaultMethodGiven = true;
         } else if (a == u"--settings" || a == u"-o") {
             const auto value = arg.takeValue();
             if (!value) {
-                usage(stderr);
-                return 2;
+                return ShowUsage(usage, stderr);
             }
             (a == u"-o" ? options.output : options.settingsPath) = *value;
         } else if (a.startsWith(u'-') || !options.input.isEmpty()) {
-            usage(stderr);
-            return 2;
+            return ShowUsage(usage, stderr);
         } else {
             options.input = a;
         }
@@ -112,8 +105,7 @@ int RunSheet(const QStringList &args)
     const bool knownOutput = options.output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
                              options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
     if (options.input.isEmpty() || !knownOutput) {
-        usage(stderr);
-        return 2;
+        return ShowUsage(usage, stderr);
     }
     QStringList inputs{options.input};
     if (!options.settingsPath.isEmpty()) inputs << options.settingsPath;

@@ -93,7 +93,7 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
     std::array<double, MaxReading + 1> X{}, Y{}, logX{};
     std::array<int, MaxReading + 1> reading{};
     for (int i = 1; i <= r.RecRowCount; ++i) {
-        if (r.RecIgnore[i] != 0) continue;
+        if (r.isIgnored(static_cast<size_t>(i))) continue;
         const int k = ++a.UsedPointCount;
         X[k] = a.RecAbscissa[i];
         Y[k] = a.RecResidual[i];

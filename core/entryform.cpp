@@ -493,7 +493,7 @@ void EntryForm::showRecord()
         setText(EntryKey::recLevel(i), filled ? FormatMask(shown.RecLevel[at(i)], Mask::D3) : QString());
     }
     for (int i = 0; i < WindowRecoveryRows; ++i)
-        setIgnored(i, shown.RecIgnore[at(i)] != 0);
+        setIgnored(i, shown.isIgnored(at(i)));
 }
 
 void EntryForm::clearTest()

@@ -185,7 +185,7 @@ private:
     void setRowButtons(bool enabled);
     void setModified()
     {
-        m_document.Modified = 1;
+        m_document.Modified = true;
         emit edited();
     }
 

@@ -8,15 +8,18 @@
 
 #include <QString>
 
+// What the save prompt was answered; a save dialog cancelled after Yes counts as Cancel.
+enum class SavePromptAnswer { NothingToAsk, Yes, No, Cancel };
+
 // The main window's document state.
 struct DocumentState
 {
-    int16_t Modified = 0;     // 1: the test in the window has unsaved changes
-    QString DocumentPath;     // the file the test in the window belongs to
-    QString CurrentFilePath;  // the test file chosen or read last; proposed by the save dialog
-    QString PromptPath;       // the file name shown in the save prompt
-    int16_t PromptAnswer = 1; // 6 yes, 7 no, 2 cancel, 1 nothing to ask
-    int16_t OpenCancelled = 0;
+    bool Modified = false;   // the test in the window has unsaved changes
+    QString DocumentPath;    // the file the test in the window belongs to
+    QString CurrentFilePath; // the test file chosen or read last; proposed by the save dialog
+    QString PromptPath;      // the file name shown in the save prompt
+    SavePromptAnswer PromptAnswer = SavePromptAnswer::NothingToAsk;
+    bool OpenCancelled = false; // the open command's dialog was cancelled or its file not read
 };
 
 struct Session

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 
 namespace {
@@ -28,11 +29,9 @@ TestFileReadResult failed(TestFileVariant v, const QString &why)
 // A single-precision field: the number must be finite as a single.
 std::optional<float> single(std::optional<double> v)
 {
-    if (!v)
-        return std::nullopt;
+    if (!v) return std::nullopt;
     const double d = *v;
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::nullopt;
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
     return static_cast<float>(d);
 }
 
@@ -40,11 +39,9 @@ std::optional<float> single(std::optional<double> v)
 // one field cannot swell every line of a list or the time it takes to draw a sheet.
 QString capped(const QString &text, qsizetype length)
 {
-    if (text.size() <= length)
-        return text;
+    if (text.size() <= length) return text;
     // Neither half of a character pair nor of a line break is left at the end.
-    if (text[length - 1].isHighSurrogate() || text[length - 1] == u'\r')
-        --length;
+    if (text[length - 1].isHighSurrogate() || text[length - 1] == u'\r') --length;
     return text.left(length);
 }
 
@@ -56,74 +53,62 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
     const QString ended = QStringLiteral("ファイルが途中で終わっているか、項目が正しくありません。");
     auto textItem = [&](QString *field, qsizetype length = MaxResultTextLength) {
         auto v = in.nextText();
-        if (!v)
-            return false;
+        if (!v) return false;
         *field = capped(WithoutDoubleQuotes(*v), length);
         return true;
     };
     auto number = [&](float *field) {
         auto v = single(in.nextNumber());
-        if (!v)
-            return false;
+        if (!v) return false;
         *field = *v;
         return true;
     };
     auto kind = [&](int16_t *field) {
         auto v = in.nextWhole(0, 1);
-        if (!v)
-            return false;
+        if (!v) return false;
         *field = static_cast<int16_t>(*v);
         return true;
     };
 
     QString header;
-    if (!textItem(&header, MaxBoreholeNoLength))
-        return failed(variant, ended);
+    if (!textItem(&header, MaxBoreholeNoLength)) return failed(variant, ended);
     if (variant == TestFileVariant::Headerless) {
         r.BoreholeNo = header.toUpper();
     } else {
         if (!textItem(&r.SurveyName, MaxSurveyNameLength) || !textItem(&r.BoreholeNo, MaxBoreholeNoLength))
             return failed(variant, ended);
     }
-    if (!number(&r.DepthTop) || !number(&r.DepthBottom) || !number(&r.InitialLevel) || !number(&r.StableLevel))
+    if (!number(&r.DepthTop) || !number(&r.DepthBottom) || !number(&r.InitialLevel) ||
+        !number(&r.StableLevel))
         return failed(variant, ended);
     const auto rateLines = in.nextWhole(1, MaxRateRow + 1);
-    if (!rateLines)
-        return failed(variant, QStringLiteral("揚水量の行数が正しくありません(1～21)。"));
+    if (!rateLines) return failed(variant, QStringLiteral("揚水量の行数が正しくありません(1～21)。"));
     const auto readings = in.nextWhole(0, MaxReading);
-    if (!readings)
-        return failed(variant, QStringLiteral("回復水位の行数が正しくありません(0～100)。"));
+    if (!readings) return failed(variant, QStringLiteral("回復水位の行数が正しくありません(0～100)。"));
     if (!kind(&r.TestKind))
         return failed(variant, QStringLiteral("試験の種類が正しくありません(0または1)。"));
-    if (!number(&r.FitPoints))
-        return failed(variant, ended);
+    if (!number(&r.FitPoints)) return failed(variant, ended);
     if (variant == TestFileVariant::Headerless) {
         r.Method = r.DefaultMethod;
     } else {
-        if (!kind(&r.Method))
-            return failed(variant, QStringLiteral("計算法が正しくありません(0または1)。"));
+        if (!kind(&r.Method)) return failed(variant, QStringLiteral("計算法が正しくありません(0または1)。"));
         if (!textItem(&r.RateText) || !textItem(&r.KMantissaText) || !textItem(&r.KExponentText))
             return failed(variant, ended);
         QString reserved;
         for (int i = 0; i < 4; ++i)
-            if (!textItem(&reserved))
-                return failed(variant, ended);
-        if (!textItem(&r.Notes, MaxNotesLength))
-            return failed(variant, ended);
+            if (!textItem(&reserved)) return failed(variant, ended);
+        if (!textItem(&r.Notes, MaxNotesLength)) return failed(variant, ended);
     }
     r.RateRowCount = *rateLines - 1;
     for (int i = 0; i <= r.RateRowCount; ++i)
-        if (!number(&r.RateTime[i]) || !number(&r.RateVolume[i]))
-            return failed(variant, ended);
+        if (!number(&r.RateTime[i]) || !number(&r.RateVolume[i])) return failed(variant, ended);
     r.RecRowCount = *readings;
     r.RecIgnore.fill(0);
     for (int i = 1; i <= r.RecRowCount; ++i) {
-        if (!number(&r.RecTime[i]) || !number(&r.RecLevel[i]))
-            return failed(variant, ended);
+        if (!number(&r.RecTime[i]) || !number(&r.RecLevel[i])) return failed(variant, ended);
         if (variant == TestFileVariant::HYT002) {
             auto mark = in.nextWhole(0, 1);
-            if (!mark)
-                return failed(variant, QStringLiteral("無視の印が正しくありません(0または1)。"));
+            if (!mark) return failed(variant, QStringLiteral("無視の印が正しくありません(0または1)。"));
             r.RecIgnore[i] = static_cast<int16_t>(*mark);
         }
     }
@@ -132,8 +117,7 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
         QString notes, survey;
         if (textItem(&notes, MaxNotesLength)) {
             r.Notes = notes;
-            if (textItem(&survey, MaxSurveyNameLength))
-                r.SurveyName = survey;
+            if (textItem(&survey, MaxSurveyNameLength)) r.SurveyName = survey;
         }
     }
     out = r;
@@ -149,54 +133,51 @@ TestFileReadResult readHytm01(const QString &text, TestRecord &out)
     const auto v = TestFileVariant::HYTM01;
     QStringList lines = text.split(u'\n');
     for (QString &l : lines)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
+        if (l.endsWith(u'\r')) l.chop(1);
     TestRecord r = out;
     const QString ended = QStringLiteral("ファイルが途中で終わっています。");
     auto pair = [&](qsizetype line, float *a, float *b) {
         const QStringList f = lines[line].split(u' ');
-        if (f.size() < 2)
-            return false;
+        if (f.size() < 2) return false;
         auto x = single(NumberOfText(f[0]));
         auto y = single(NumberOfText(f[1]));
-        if (!x || !y)
-            return false;
+        if (!x || !y) return false;
         *a = *x;
         *b = *y;
         return true;
     };
     // Lines 1..7 are the header block; a file that stops inside it has no data.
-    if (lines.size() < 8)
-        return failed(v, ended);
+    if (lines.size() < 8) return failed(v, ended);
     r.BoreholeNo = capped(WithoutDoubleQuotes(lines[1]), MaxBoreholeNoLength);
     if (!pair(3, &r.DepthTop, &r.DepthBottom) || !pair(5, &r.InitialLevel, &r.StableLevel))
         return failed(v, QStringLiteral("深度または水位の行に値が二つありません。"));
+    // The rate pairs up to "WL", then the recovery pairs up to "E"; each block's pairs fill its
+    // arrays from index 1.
     qsizetype line = 7;
+    const auto block = [&](const QString &endMark, const QString &what, std::span<float> times,
+                           std::span<float> values, int *count) -> std::optional<QString> {
+        const int limit = static_cast<int>(times.size()) - 1;
+        int k = 0;
+        for (;; ++line) {
+            // The file's last line end leaves one empty piece after it: that is the end, not a line.
+            if (line >= lines.size() || (line == lines.size() - 1 && lines[line].isEmpty()))
+                return QStringLiteral("\"%1\"の行がありません。").arg(endMark);
+            if (lines[line].toUpper() == endMark) break;
+            if (++k > limit) return QStringLiteral("%1の行が多すぎます(%2行まで)。").arg(what).arg(limit);
+            if (!pair(line, &times[static_cast<size_t>(k)], &values[static_cast<size_t>(k)]))
+                return QStringLiteral("%1の行%2に値が二つありません。").arg(what).arg(line + 1);
+        }
+        *count = k;
+        return std::nullopt;
+    };
     int k = 0;
-    for (;; ++line) {
-        // The file's last line end leaves one empty piece after it: that is the end, not a line.
-        if (line >= lines.size() || (line == lines.size() - 1 && lines[line].isEmpty()))
-            return failed(v, QStringLiteral("\"WL\"の行がありません。"));
-        if (lines[line].toUpper() == u"WL")
-            break;
-        if (++k > MaxRateRow)
-            return failed(v, QStringLiteral("揚水量の行が多すぎます(20行まで)。"));
-        if (!pair(line, &r.RateTime[k], &r.RateVolume[k]))
-            return failed(v, QStringLiteral("揚水量の行%1に値が二つありません。").arg(line + 1));
-    }
+    if (const auto why = block(QStringLiteral("WL"), QStringLiteral("揚水量"), r.RateTime, r.RateVolume, &k))
+        return failed(v, *why);
     r.RateRowCount = k;
     r.RateTime[0] = r.RateVolume[0] = 0;
-    k = 0;
-    for (++line;; ++line) {
-        if (line >= lines.size() || (line == lines.size() - 1 && lines[line].isEmpty()))
-            return failed(v, QStringLiteral("\"E\"の行がありません。"));
-        if (lines[line].toUpper() == u"E")
-            break;
-        if (++k > MaxReading)
-            return failed(v, QStringLiteral("回復水位の行が多すぎます(100行まで)。"));
-        if (!pair(line, &r.RecTime[k], &r.RecLevel[k]))
-            return failed(v, QStringLiteral("回復水位の行%1に値が二つありません。").arg(line + 1));
-    }
+    ++line;
+    if (const auto why = block(QStringLiteral("E"), QStringLiteral("回復水位"), r.RecTime, r.RecLevel, &k))
+        return failed(v, *why);
     r.RecRowCount = k;
     // A level that falls during recovery means water was poured in. Without readings: pumping.
     r.TestKind = (k == 0 || r.RecLevel[1] >= r.RecLevel[k]) ? 0 : 1;
@@ -211,14 +192,14 @@ TestFileReadResult readHytm01(const QString &text, TestRecord &out)
 bool checkText(const QString &field, const QString &value, QString *error)
 {
     if (value.contains(u'"')) {
-        if (error)
-            *error = QStringLiteral("%1に二重引用符(\")があるため保存できません。").arg(field);
+        if (error) *error = QStringLiteral("%1に二重引用符(\")があるため保存できません。").arg(field);
         return false;
     }
     if (!Cp932::canEncode(value)) {
         if (error)
-            *error = QStringLiteral("%1にシフトJIS(コードページ932)で保存できない文字があるため保存できません。")
-                         .arg(field);
+            *error =
+                QStringLiteral("%1にシフトJIS(コードページ932)で保存できない文字があるため保存できません。")
+                    .arg(field);
         return false;
     }
     return true;
@@ -229,10 +210,14 @@ bool checkText(const QString &field, const QString &value, QString *error)
 QString VariantName(TestFileVariant variant)
 {
     switch (variant) {
-    case TestFileVariant::HYT002: return QStringLiteral("HYT002");
-    case TestFileVariant::HYT001: return QStringLiteral("HYT001");
-    case TestFileVariant::HYTM01: return QStringLiteral("HYTM01");
-    case TestFileVariant::Headerless: return QStringLiteral("headerless");
+    case TestFileVariant::HYT002:
+        return QStringLiteral("HYT002");
+    case TestFileVariant::HYT001:
+        return QStringLiteral("HYT001");
+    case TestFileVariant::HYTM01:
+        return QStringLiteral("HYTM01");
+    case TestFileVariant::Headerless:
+        return QStringLiteral("headerless");
     }
     return QString();
 }
@@ -249,16 +234,13 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
     FieldReader first(text);
     auto header = first.nextText();
     if (!header)
-        return failed(TestFileVariant::Headerless, first.atEnd()
-                                                       ? QStringLiteral("ファイルが空です。")
-                                                       : QStringLiteral("最初の項目の引用符が閉じていません。"));
+        return failed(TestFileVariant::Headerless,
+                      first.atEnd() ? QStringLiteral("ファイルが空です。")
+                                    : QStringLiteral("最初の項目の引用符が閉じていません。"));
     const QString h = header->toUpper();
-    if (h == u"HYT002")
-        return readCommaVariant(text, TestFileVariant::HYT002, record);
-    if (h == u"HYT001")
-        return readCommaVariant(text, TestFileVariant::HYT001, record);
-    if (h != u"HYTM01")
-        return readCommaVariant(text, TestFileVariant::Headerless, record);
+    if (h == u"HYT002") return readCommaVariant(text, TestFileVariant::HYT002, record);
+    if (h == u"HYT001") return readCommaVariant(text, TestFileVariant::HYT001, record);
+    if (h != u"HYTM01") return readCommaVariant(text, TestFileVariant::Headerless, record);
     return readHytm01(text, record);
 }
 
@@ -273,8 +255,7 @@ TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
                                      "ものは読みません): %1")
                           .arg(path));
     QString text, error;
-    if (!ReadCp932File(path, &text, &error))
-        return failed(TestFileVariant::HYT002, error);
+    if (!ReadCp932File(path, &text, &error)) return failed(TestFileVariant::HYT002, error);
     return ReadTestText(text, record);
 }
 
@@ -285,15 +266,14 @@ QString TestFileText(const TestRecord &r, QString *error)
         !checkText(QStringLiteral("記事"), r.Notes, error) ||
         !checkText(QStringLiteral("解析結果"), r.RateText + r.KMantissaText + r.KExponentText, error))
         return QString();
-    if (r.RateRowCount < 0 || r.RateRowCount > MaxRateRow || r.RecRowCount < 0 || r.RecRowCount > MaxReading) {
-        if (error)
-            *error = QStringLiteral("行数が正しくありません。");
+    if (r.RateRowCount < 0 || r.RateRowCount > MaxRateRow || r.RecRowCount < 0 ||
+        r.RecRowCount > MaxReading) {
+        if (error) *error = QStringLiteral("行数が正しくありません。");
         return QString();
     }
     QString badField; // the first number that cannot be written
     auto num = [&](float v, const QString &field) {
-        if (!std::isfinite(v) && badField.isEmpty())
-            badField = field;
+        if (!std::isfinite(v) && badField.isEmpty()) badField = field;
         return FormatFileNumber(v);
     };
     auto q = [](const QString &s) { return u'"' + s + u'"'; };
@@ -317,8 +297,7 @@ QString TestFileText(const TestRecord &r, QString *error)
                num(r.RecLevel[i], QStringLiteral("回復水位(%1行目)").arg(i)) + u',' +
                QString::number(r.RecIgnore[i]) + CrLf;
     if (!badField.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("%1の数値が大きすぎるため保存できません。").arg(badField);
+        if (error) *error = QStringLiteral("%1の数値が大きすぎるため保存できません。").arg(badField);
         return QString();
     }
     return out;
@@ -327,8 +306,7 @@ QString TestFileText(const TestRecord &r, QString *error)
 bool WriteTestFile(const QString &path, const TestRecord &record, QString *error)
 {
     const QString text = TestFileText(record, error);
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     return WriteCp932File(path, text, error);
 }
 
@@ -336,8 +314,7 @@ bool SplitNumberedTestFile(const QString &path, QString *folder, QString *stem)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString name = path.mid(slash + 1);
-    if (name.size() < 6)
-        return false;
+    if (name.size() < 6) return false;
     *stem = name.left(name.size() - 6);
     *folder = path.left(slash + 1);
     return true;
@@ -350,7 +327,6 @@ QString NumberedTestFileName(const QString &stem, int n)
 
 QString NumberedTestFolder(const QString &folder)
 {
-    if (folder.isEmpty() || folder.endsWith(u'/'))
-        return folder;
+    if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
     return folder + u'/';
 }

@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int MaxRateRow = 20;      // rate rows 0..20 fit the record
-inline constexpr int MaxReading = 100;     // readings 0..100 fit the record
-inline constexpr int WindowRateRows = 8;   // the main window shows rate rows 1..8
-inline constexpr int WindowRecoveryRows = 30; // and recovery rows 0..29
+inline constexpr int MaxRateRow = 20;               // rate rows 0..20 fit the record
+inline constexpr int MaxReading = 100;              // readings 0..100 fit the record
+inline constexpr int WindowRateRows = 8;            // the main window shows rate rows 1..8
+inline constexpr int WindowRecoveryRows = 30;       // and recovery rows 0..29
 inline constexpr float AnalysisImpossible = 999.0f; // FitPoints value of a test that cannot be analysed
 
 struct TestRecord
@@ -56,10 +56,10 @@ void ResetTestRecordAtStartUp(TestRecord &record, int16_t method);
 void ClearTestRecord(TestRecord &record);
 
 // Fixed texts chosen by the test kind or the method.
-QString VolumeWord(int testKind);     // "揚水量" / "注水量"
-QString AbscissaTitle(int method);    // "t/t'" / "t (分)"
-QString SinceStopLabel(int method);   // "t'(分)" / "t(分)"
-QString ElapsedLabel(int method);     // "t(分)" / "t'(分)"
+QString VolumeWord(int testKind);   // "揚水量" / "注水量"
+QString AbscissaTitle(int method);  // "t/t'" / "t (分)"
+QString SinceStopLabel(int method); // "t'(分)" / "t(分)"
+QString ElapsedLabel(int method);   // "t(分)" / "t'(分)"
 
 inline const QString DefaultNotes = QStringLiteral("特記事項");
 

@@ -82,7 +82,7 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
     const float rate = ListRate(record, analysis, perMetre);
     if (!std::isfinite(rate))
         line[ColRate] = QStringLiteral("       － "); // no pumping time, or an interval of no length
-    else if (record.TestKind == 1)
+    else if (record.isInjection())
         line[ColRate] = padLeft(u'(' + FormatMask(rate, Mask::D3), 8) + u')';
     else
         line[ColRate] = padLeft(FormatMask(rate, Mask::D3), 8) + u' ';
@@ -162,7 +162,7 @@ void EvaluateResultList(int index, ListRun &run)
     list.CsvRows.fill(QString());
     KeepRunSelection(run);
 
-    const bool perMetre = run.session.PerMetreRate == 1;
+    const bool perMetre = run.session.ratesPerMetre();
     const bool exponentE = index == 1 && run.session.settings.KExponentStyle == 1;
     list.LinesLeftOut = WalkSelection(run, [&](int r) {
         const TestRecord &record = run.session.test;

@@ -33,15 +33,33 @@ QString indexed(const char *name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
+QPushButton *commandButton(QWidget *parent, const QString &caption, const QString &name)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
 } // namespace
 
 IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, Dialogs &dialogs,
                        QWidget *parent)
-    : QWidget(parent, Qt::Window), session_(session), strata_(strata), list_(list), dialogs_(dialogs)
+    : QWidget(parent, Qt::Window), m_session(session), m_strata(strata), m_list(list), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("IchiranHyo"));
     setWindowTitle(WindowTitle);
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildSelectionRows());
+    layout->addLayout(buildTitleRow());
+    layout->addLayout(buildListOptions());
+    layout->addLayout(buildCommandButtons());
+    layout->addWidget(buildStatusLine());
+    setRowTabOrder();
+}
+
+QLayout *IchiranHyo::buildSelectionRows()
+{
     auto *rows = new QGridLayout;
     auto heading = [this, rows](const QString &text, int column) {
         auto *label = new QLabel(text, this);
@@ -54,118 +72,108 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
     auto *marks = new QButtonGroup(this);
     for (int r = 0; r < ListRowCount; ++r) {
         const auto i = static_cast<size_t>(r);
-        rowMark_[i] = new QRadioButton(this);
-        rowMark_[i]->setObjectName(indexed("Opt1", r));
-        rowMark_[i]->setFocusPolicy(Qt::NoFocus);
-        marks->addButton(rowMark_[i], r);
+        m_rowMarks[i] = new QRadioButton(this);
+        m_rowMarks[i]->setObjectName(indexed("Opt1", r));
+        m_rowMarks[i]->setFocusPolicy(Qt::NoFocus);
+        marks->addButton(m_rowMarks[i], r);
         auto box = [this](const char *name, int row) {
             auto *edit = new QLineEdit(this);
             edit->setObjectName(indexed(name, row));
             edit->installEventFilter(this);
             return edit;
         };
-        folder_[i] = box("Text1", r);
-        stem_[i] = box("Text2", r);
-        stratum_[i] = box("Text3", r);
-        folder_[i]->setMinimumWidth(260);
-        stratum_[i]->setMinimumWidth(260);
-        rows->addWidget(rowMark_[i], r + 1, 0);
-        rows->addWidget(folder_[i], r + 1, 1);
-        rows->addWidget(stem_[i], r + 1, 2);
+        m_folderBoxes[i] = box("Text1", r);
+        m_stemBoxes[i] = box("Text2", r);
+        m_stratumBoxes[i] = box("Text3", r);
+        m_folderBoxes[i]->setMinimumWidth(260);
+        m_stratumBoxes[i]->setMinimumWidth(260);
+        rows->addWidget(m_rowMarks[i], r + 1, 0);
+        rows->addWidget(m_folderBoxes[i], r + 1, 1);
+        rows->addWidget(m_stemBoxes[i], r + 1, 2);
         rows->addWidget(new QLabel(QStringLiteral("00～99.HYT"), this), r + 1, 3);
-        rows->addWidget(stratum_[i], r + 1, 4);
+        rows->addWidget(m_stratumBoxes[i], r + 1, 4);
     }
-    folderHeading->setBuddy(folder_[0]);
-    stemHeading->setBuddy(stem_[0]);
-    stratumHeading->setBuddy(stratum_[0]);
+    folderHeading->setBuddy(m_folderBoxes[0]);
+    stemHeading->setBuddy(m_stemBoxes[0]);
+    stratumHeading->setBuddy(m_stratumBoxes[0]);
 
-    auto button = [this](const QString &caption, const QString &name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    browse_[0] = button(QStringLiteral("参照(&R)"), indexed("CmdSlct", 0));
-    browse_[1] = button(QStringLiteral("参照(&G)"), indexed("CmdSlct", 1));
-    QPushButton *clear = button(QStringLiteral("全クリア(&C)"), QStringLiteral("CmdClr"));
+    m_browseButtons[0] = commandButton(this, QStringLiteral("参照(&R)"), indexed("CmdSlct", 0));
+    m_browseButtons[1] = commandButton(this, QStringLiteral("参照(&G)"), indexed("CmdSlct", 1));
+    QPushButton *clear = commandButton(this, QStringLiteral("全クリア(&C)"), QStringLiteral("CmdClr"));
     // Each browse button stands under the boxes it fills.
-    rows->addWidget(browse_[0], ListRowCount + 1, 1, Qt::AlignLeft);
-    rows->addWidget(browse_[1], ListRowCount + 1, 4, Qt::AlignLeft);
+    rows->addWidget(m_browseButtons[0], ListRowCount + 1, 1, Qt::AlignLeft);
+    rows->addWidget(m_browseButtons[1], ListRowCount + 1, 4, Qt::AlignLeft);
     rows->addWidget(clear, ListRowCount + 1, 4, Qt::AlignRight);
+    connect(m_browseButtons[0], &QPushButton::clicked, this, &IchiranHyo::browseTestFile);
+    connect(m_browseButtons[1], &QPushButton::clicked, this, &IchiranHyo::browseStratumFile);
+    connect(clear, &QPushButton::clicked, this, &IchiranHyo::clearRows);
+    return rows;
+}
 
+QLayout *IchiranHyo::buildTitleRow()
+{
     auto *titleRow = new QHBoxLayout;
     auto *titleLabel = new QLabel(QStringLiteral("表題(&H)"), this);
-    title_ = new QLineEdit(this);
-    title_->setObjectName(QStringLiteral("TxtHyodai"));
-    title_->installEventFilter(this);
-    titleLabel->setBuddy(title_);
+    m_titleBox = new QLineEdit(this);
+    m_titleBox->setObjectName(QStringLiteral("TxtHyodai"));
+    m_titleBox->installEventFilter(this);
+    titleLabel->setBuddy(m_titleBox);
     titleRow->addWidget(titleLabel);
-    titleRow->addWidget(title_, 1);
+    titleRow->addWidget(m_titleBox, 1);
+    connect(m_titleBox, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_list.ListTitle = text; });
+    return titleRow;
+}
 
-    perMetre_ = new QCheckBox(QStringLiteral("区間１ｍ当たり換算揚水量で表示(&K)"), this);
-    perMetre_->setObjectName(QStringLiteral("ChkKansan"));
+QLayout *IchiranHyo::buildListOptions()
+{
+    m_perMetreMark = new QCheckBox(QStringLiteral("区間１ｍ当たり換算揚水量で表示(&K)"), this);
+    m_perMetreMark->setObjectName(QStringLiteral("ChkKansan"));
     auto *exponentFrame = new QGroupBox(QStringLiteral("透水係数の指数表記（テキストファイル）"), this);
     auto *exponentLayout = new QHBoxLayout(exponentFrame);
-    exponent_[0] = new QRadioButton(QStringLiteral("1.00×10-5(&N)"), exponentFrame);
-    exponent_[1] = new QRadioButton(QStringLiteral("1.00E-5(&E)"), exponentFrame);
+    m_exponentButtons[0] = new QRadioButton(QStringLiteral("1.00×10-5(&N)"), exponentFrame);
+    m_exponentButtons[1] = new QRadioButton(QStringLiteral("1.00E-5(&E)"), exponentFrame);
     for (int i = 0; i < 2; ++i) {
-        exponent_[static_cast<size_t>(i)]->setObjectName(indexed("OptKExp", i));
-        exponentLayout->addWidget(exponent_[static_cast<size_t>(i)]);
+        m_exponentButtons[static_cast<size_t>(i)]->setObjectName(indexed("OptKExp", i));
+        exponentLayout->addWidget(m_exponentButtons[static_cast<size_t>(i)]);
     }
-    clay_ = new QCheckBox(QStringLiteral("粘性土地盤(&J)"), this);
-    clay_->setObjectName(QStringLiteral("ChkNenseido"));
+    m_clayGroundMark = new QCheckBox(QStringLiteral("粘性土地盤(&J)"), this);
+    m_clayGroundMark->setObjectName(QStringLiteral("ChkNenseido"));
     auto *options = new QHBoxLayout;
-    options->addWidget(perMetre_);
+    options->addWidget(m_perMetreMark);
     options->addWidget(exponentFrame);
-    options->addWidget(clay_);
+    options->addWidget(m_clayGroundMark);
     options->addStretch();
 
-    QPushButton *printList = button(QStringLiteral("一覧表印刷(&P)"), indexed("CmdCnPr", 0));
-    QPushButton *textList = button(QStringLiteral("テキストファイル出力(&T)"), indexed("CmdCnPr", 1));
-    QPushButton *csvList = button(QStringLiteral("CSVファイル出力(&V)"), QStringLiteral("CmdCsv"));
-    QPushButton *comment = button(QStringLiteral("コメント文作成(&M)"), QStringLiteral("CmdComTxt"));
-    QPushButton *strataEditor = button(QStringLiteral("地層区分(&F)"), QStringLiteral("CmdChisou"));
-    QPushButton *printer = button(QStringLiteral("プリンタ(&S)"), QStringLiteral("CmdPsetting"));
-    QPushButton *close = button(QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));
+    connect(m_perMetreMark, &QCheckBox::toggled, this,
+            [this](bool on) { m_session.PerMetreRate = on ? 1 : 0; });
+    connect(m_clayGroundMark, &QCheckBox::toggled, this, [this](bool on) { m_list.ClayGround = on ? 1 : 0; });
+    for (int i = 0; i < 2; ++i)
+        connect(m_exponentButtons[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) m_session.settings.KExponentStyle = static_cast<int16_t>(i);
+        });
+    return options;
+}
+
+QLayout *IchiranHyo::buildCommandButtons()
+{
+    QPushButton *printList = commandButton(this, QStringLiteral("一覧表印刷(&P)"), indexed("CmdCnPr", 0));
+    QPushButton *textList =
+        commandButton(this, QStringLiteral("テキストファイル出力(&T)"), indexed("CmdCnPr", 1));
+    QPushButton *csvList =
+        commandButton(this, QStringLiteral("CSVファイル出力(&V)"), QStringLiteral("CmdCsv"));
+    QPushButton *comment =
+        commandButton(this, QStringLiteral("コメント文作成(&M)"), QStringLiteral("CmdComTxt"));
+    QPushButton *strataEditor =
+        commandButton(this, QStringLiteral("地層区分(&F)"), QStringLiteral("CmdChisou"));
+    QPushButton *printer = commandButton(this, QStringLiteral("プリンタ(&S)"), QStringLiteral("CmdPsetting"));
+    QPushButton *close = commandButton(this, QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));
     auto *commands = new QHBoxLayout;
     for (QPushButton *b : {printList, textList, csvList, comment, strataEditor, printer})
         commands->addWidget(b);
     commands->addStretch();
     commands->addWidget(close);
 
-    status_ = new QLabel(ListIdleStatus, this);
-    status_->setObjectName(QStringLiteral("Label6"));
-    status_->setFrameShape(QFrame::Panel);
-    status_->setFrameShadow(QFrame::Sunken);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(rows);
-    layout->addLayout(titleRow);
-    layout->addLayout(options);
-    layout->addLayout(commands);
-    layout->addWidget(status_);
-
-    // Tab goes along the rows, then the title.
-    QWidget *previous = nullptr;
-    for (int r = 0; r < ListRowCount; ++r) {
-        for (QLineEdit *edit : {folder_[static_cast<size_t>(r)], stem_[static_cast<size_t>(r)],
-                                stratum_[static_cast<size_t>(r)]}) {
-            if (previous) setTabOrder(previous, edit);
-            previous = edit;
-        }
-    }
-    setTabOrder(previous, title_);
-
-    connect(browse_[0], &QPushButton::clicked, this, &IchiranHyo::browseTestFile);
-    connect(browse_[1], &QPushButton::clicked, this, &IchiranHyo::browseStratumFile);
-    connect(clear, &QPushButton::clicked, this, &IchiranHyo::clearRows);
-    connect(title_, &QLineEdit::textChanged, this, [this](const QString &text) { list_.ListTitle = text; });
-    connect(perMetre_, &QCheckBox::toggled, this, [this](bool on) { session_.PerMetreRate = on ? 1 : 0; });
-    connect(clay_, &QCheckBox::toggled, this, [this](bool on) { list_.ClayGround = on ? 1 : 0; });
-    for (int i = 0; i < 2; ++i)
-        connect(exponent_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) session_.settings.KExponentStyle = static_cast<int16_t>(i);
-        });
     connect(printList, &QPushButton::clicked, this, [this] { evaluate(0); });
     connect(textList, &QPushButton::clicked, this, [this] { evaluate(1); });
     connect(csvList, &QPushButton::clicked, this, &IchiranHyo::evaluateCsv);
@@ -173,6 +181,30 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
     connect(strataEditor, &QPushButton::clicked, this, &IchiranHyo::strataEditorRequested);
     connect(printer, &QPushButton::clicked, this, &IchiranHyo::printerSettingsRequested);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    return commands;
+}
+
+QWidget *IchiranHyo::buildStatusLine()
+{
+    m_status = new QLabel(ListIdleStatus, this);
+    m_status->setObjectName(QStringLiteral("Label6"));
+    m_status->setFrameShape(QFrame::Panel);
+    m_status->setFrameShadow(QFrame::Sunken);
+    return m_status;
+}
+
+void IchiranHyo::setRowTabOrder()
+{
+    // Tab goes along the rows, then the title.
+    QWidget *previous = nullptr;
+    for (int r = 0; r < ListRowCount; ++r) {
+        for (QLineEdit *edit : {m_folderBoxes[static_cast<size_t>(r)], m_stemBoxes[static_cast<size_t>(r)],
+                                m_stratumBoxes[static_cast<size_t>(r)]}) {
+            if (previous) setTabOrder(previous, edit);
+            previous = edit;
+        }
+    }
+    setTabOrder(previous, m_titleBox);
 }
 
 void IchiranHyo::openList()
@@ -184,25 +216,25 @@ void IchiranHyo::openList()
         activateWindow();
         return;
     }
-    if (!session_.AppFolder.endsWith(u'/')) session_.AppFolder += u'/';
-    ReadListSelection(ListSelectionFilePath(session_.AppFolder), list_);
+    if (!m_session.AppFolder.endsWith(u'/')) m_session.AppFolder += u'/';
+    ReadListSelection(ListSelectionFilePath(m_session.AppFolder), m_list);
     for (int r = 0; r < ListRowCount; ++r) {
         const auto i = static_cast<size_t>(r);
-        folder_[i]->setText(list_.Selection[i].Folder);
-        stem_[i]->setText(list_.Selection[i].Stem);
-        stratum_[i]->setText(list_.Selection[i].StratumFile);
+        m_folderBoxes[i]->setText(m_list.Selection[i].Folder);
+        m_stemBoxes[i]->setText(m_list.Selection[i].Stem);
+        m_stratumBoxes[i]->setText(m_list.Selection[i].StratumFile);
     }
-    title_->setText(list_.ListTitle);
-    SetInputMethodOn(title_, false);
+    m_titleBox->setText(m_list.ListTitle);
+    SetInputMethodOn(m_titleBox, false);
     setStatus(ListIdleStatus);
-    perMetre_->setChecked(session_.PerMetreRate == 1);
-    exponent_[session_.settings.KExponentStyle == 1 ? 1 : 0]->setChecked(true);
-    clay_->setChecked(false);
-    list_.ClayGround = 0;
+    m_perMetreMark->setChecked(m_session.ratesPerMetre());
+    m_exponentButtons[m_session.settings.writesExponentE() ? 1 : 0]->setChecked(true);
+    m_clayGroundMark->setChecked(false);
+    m_list.ClayGround = 0;
     show();
     raise();
     activateWindow();
-    folder_[0]->setFocus(Qt::OtherFocusReason);
+    m_folderBoxes[0]->setFocus(Qt::OtherFocusReason);
     rowBoxFocused(0, false);
 }
 
@@ -210,16 +242,16 @@ ListBoxes IchiranHyo::boxes() const
 {
     ListBoxes b;
     for (size_t i = 0; i < static_cast<size_t>(ListRowCount); ++i)
-        b.rows[i] = {folder_[i]->text(), stem_[i]->text(), stratum_[i]->text()};
-    b.title = title_->text();
+        b.rows[i] = {m_folderBoxes[i]->text(), m_stemBoxes[i]->text(), m_stratumBoxes[i]->text()};
+    b.title = m_titleBox->text();
     return b;
 }
 
 void IchiranHyo::setStatus(const QString &text)
 {
-    status_->setText(text);
+    m_status->setText(text);
     // The run keeps the thread: paint the status line now, so the user sees which file is computed.
-    if (status_->isVisible()) status_->repaint();
+    if (m_status->isVisible()) m_status->repaint();
 }
 
 void IchiranHyo::tellLeftOut(int leftOut, int limit, const QString &what)
@@ -233,7 +265,7 @@ void IchiranHyo::tellLeftOut(int leftOut, int limit, const QString &what)
 
 void IchiranHyo::warn(const QString &text)
 {
-    dialogs_.message(this, QMessageBox::Warning, WindowTitle, text, QMessageBox::Ok);
+    m_dialogs.message(this, QMessageBox::Warning, WindowTitle, text, QMessageBox::Ok);
 }
 
 // The writer's text names the file on its first line and the reason after it; the box names the file
@@ -246,17 +278,17 @@ void IchiranHyo::warnNotWritten(const QString &path, const QString &error)
 
 QString IchiranHyo::chooseFile(bool save, const QStringList &filters, const QString &proposed)
 {
-    const std::optional<QString> path = save ? ChooseSavePath(dialogs_, this, QString(), proposed, filters)
-                                             : dialogs_.openFileName(this, QString(), proposed, filters);
+    const std::optional<QString> path = save ? ChooseSavePath(m_dialogs, this, QString(), proposed, filters)
+                                             : m_dialogs.openFileName(this, QString(), proposed, filters);
     return path.value_or(QString());
 }
 
 ListRun IchiranHyo::makeRun(ListBoxes &current)
 {
-    ListRun run{session_, strata_, list_, current, true, {}, {}, {}, {}};
+    ListRun run{m_session, m_strata, m_list, current, true, {}, {}, {}, {}};
     run.status = [this](const QString &text) { setStatus(text); };
     run.folderChanged = [this](int row, const QString &folder) {
-        QLineEdit *box = folder_[static_cast<size_t>(row)];
+        QLineEdit *box = m_folderBoxes[static_cast<size_t>(row)];
         box->setText(folder);
         // As the status line: the run keeps the thread, so the box shows its "/" now.
         box->repaint();
@@ -268,7 +300,7 @@ void IchiranHyo::evaluate(int index)
 {
     runList(index, [this] {
         writeListFile({TextFiles, AllFiles}, [this](const QString &path, QString *error) {
-            return WriteTextResultList(path, list_, session_.PerMetreRate == 1, error);
+            return WriteTextResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
     });
 }
@@ -277,7 +309,7 @@ void IchiranHyo::evaluateCsv()
 {
     runList(1, [this] {
         writeListFile({CsvFiles, AllFiles}, [this](const QString &path, QString *error) {
-            return WriteCsvResultList(path, list_, session_.PerMetreRate == 1, error);
+            return WriteCsvResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
     });
 }
@@ -287,7 +319,7 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
 {
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
-    auto leftOut = [this] { tellLeftOut(list_.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
+    auto leftOut = [this] { tellLeftOut(m_list.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
     run.printedList = [this, leftOut] {
         leftOut();
         emit printedListReady();
@@ -336,51 +368,51 @@ void IchiranHyo::browseTestFile()
     if (path.isEmpty() || !SplitNumberedTestFile(path, &folder, &stem)) return;
     // The folder box always ends in "/", even for a bare file name.
     if (folder.isEmpty()) folder = QStringLiteral("/");
-    const auto i = static_cast<size_t>(currentRow_);
-    folder_[i]->setText(folder);
-    stem_[i]->setText(stem);
-    stem_[i]->setFocus(Qt::OtherFocusReason);
+    const auto i = static_cast<size_t>(m_currentRow);
+    m_folderBoxes[i]->setText(folder);
+    m_stemBoxes[i]->setText(stem);
+    m_stemBoxes[i]->setFocus(Qt::OtherFocusReason);
 }
 
 void IchiranHyo::browseStratumFile()
 {
     const QString path = chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles}, QString());
-    if (!path.isEmpty()) stratum_[static_cast<size_t>(currentRow_)]->setText(path);
+    if (!path.isEmpty()) m_stratumBoxes[static_cast<size_t>(m_currentRow)]->setText(path);
 }
 
 void IchiranHyo::clearRows()
 {
     for (size_t i = 0; i < static_cast<size_t>(ListRowCount); ++i) {
-        folder_[i]->clear();
-        stem_[i]->clear();
-        stratum_[i]->clear();
+        m_folderBoxes[i]->clear();
+        m_stemBoxes[i]->clear();
+        m_stratumBoxes[i]->clear();
     }
-    folder_[0]->setFocus(Qt::OtherFocusReason);
+    m_folderBoxes[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void IchiranHyo::rowBoxFocused(int row, bool stratumBox)
 {
-    currentRow_ = row;
-    rowMark_[static_cast<size_t>(row)]->setChecked(true);
-    browse_[0]->setEnabled(false);
-    browse_[1]->setEnabled(false);
-    browse_[stratumBox ? 1 : 0]->setEnabled(true);
+    m_currentRow = row;
+    m_rowMarks[static_cast<size_t>(row)]->setChecked(true);
+    m_browseButtons[0]->setEnabled(false);
+    m_browseButtons[1]->setEnabled(false);
+    m_browseButtons[stratumBox ? 1 : 0]->setEnabled(true);
 }
 
 void IchiranHyo::moveOn(QLineEdit *from)
 {
-    if (from == title_) {
-        folder_[0]->setFocus(Qt::OtherFocusReason);
+    if (from == m_titleBox) {
+        m_folderBoxes[0]->setFocus(Qt::OtherFocusReason);
         return;
     }
     for (int r = 0; r < ListRowCount; ++r) {
         const auto i = static_cast<size_t>(r);
-        if (from == folder_[i])
-            stem_[i]->setFocus(Qt::OtherFocusReason);
-        else if (from == stem_[i])
-            stratum_[i]->setFocus(Qt::OtherFocusReason);
-        else if (from == stratum_[i])
-            folder_[static_cast<size_t>((r + 1) % ListRowCount)]->setFocus(Qt::OtherFocusReason);
+        if (from == m_folderBoxes[i])
+            m_stemBoxes[i]->setFocus(Qt::OtherFocusReason);
+        else if (from == m_stemBoxes[i])
+            m_stratumBoxes[i]->setFocus(Qt::OtherFocusReason);
+        else if (from == m_stratumBoxes[i])
+            m_folderBoxes[static_cast<size_t>((r + 1) % ListRowCount)]->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -392,21 +424,21 @@ bool IchiranHyo::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         // Selected once the click that brought the focus has been handled.
         QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
-        if (edit == title_) {
-            browse_[0]->setEnabled(false);
-            browse_[1]->setEnabled(false);
-            SetInputMethodOn(title_, true);
+        if (edit == m_titleBox) {
+            m_browseButtons[0]->setEnabled(false);
+            m_browseButtons[1]->setEnabled(false);
+            SetInputMethodOn(m_titleBox, true);
         }
         for (int r = 0; r < ListRowCount; ++r) {
             const auto i = static_cast<size_t>(r);
-            if (edit == folder_[i] || edit == stem_[i])
+            if (edit == m_folderBoxes[i] || edit == m_stemBoxes[i])
                 rowBoxFocused(r, false);
-            else if (edit == stratum_[i])
+            else if (edit == m_stratumBoxes[i])
                 rowBoxFocused(r, true);
         }
         break;
     case QEvent::FocusOut:
-        if (edit == title_) SetInputMethodOn(title_, false);
+        if (edit == m_titleBox) SetInputMethodOn(m_titleBox, false);
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -12,6 +12,7 @@
 class Dialogs;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,7 +31,7 @@ public:
     // row 0's folder box. A window already open is only brought forward, its boxes as they are.
     void openList();
 
-    int currentRow() const { return currentRow_; }
+    int currentRow() const { return m_currentRow; }
     ListBoxes boxes() const;
 
     // The buttons' commands, callable without the window's events.
@@ -56,6 +57,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's sections, top to bottom.
+    QLayout *buildSelectionRows();
+    QLayout *buildTitleRow();
+    QLayout *buildListOptions();
+    QLayout *buildCommandButtons();
+    QWidget *buildStatusLine();
+    void setRowTabOrder();
     // A run over the given boxes (the window's, taken when the command starts) that tells the status
     // line and the folder boxes as it goes.
     ListRun makeRun(ListBoxes &current);
@@ -70,20 +78,20 @@ private:
     void writeListFile(const QStringList &filters,
                        const std::function<bool(const QString &path, QString *error)> &write);
 
-    Session &session_;
-    StrataState &strata_;
-    ListState &list_;
-    Dialogs &dialogs_;
-    int currentRow_ = 0;
+    Session &m_session;
+    StrataState &m_strata;
+    ListState &m_list;
+    Dialogs &m_dialogs;
+    int m_currentRow = 0;
 
-    std::array<QLineEdit *, ListRowCount> folder_{};
-    std::array<QLineEdit *, ListRowCount> stem_{};
-    std::array<QLineEdit *, ListRowCount> stratum_{};
-    std::array<QRadioButton *, ListRowCount> rowMark_{};
-    std::array<QPushButton *, 2> browse_{};
-    std::array<QRadioButton *, 2> exponent_{};
-    QLineEdit *title_ = nullptr;
-    QCheckBox *perMetre_ = nullptr;
-    QCheckBox *clay_ = nullptr;
-    QLabel *status_ = nullptr;
+    std::array<QLineEdit *, ListRowCount> m_folderBoxes{};
+    std::array<QLineEdit *, ListRowCount> m_stemBoxes{};
+    std::array<QLineEdit *, ListRowCount> m_stratumBoxes{};
+    std::array<QRadioButton *, ListRowCount> m_rowMarks{};
+    std::array<QPushButton *, 2> m_browseButtons{};
+    std::array<QRadioButton *, 2> m_exponentButtons{};
+    QLineEdit *m_titleBox = nullptr;
+    QCheckBox *m_perMetreMark = nullptr;
+    QCheckBox *m_clayGroundMark = nullptr;
+    QLabel *m_status = nullptr;
 };

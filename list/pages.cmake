@@ -16,7 +16,7 @@ hytrace_warnings(hytrace_list_pages)
 
 # The list preview window.
 add_library(hytrace_list_preview STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.cpp ${CMAKE_CURRENT_LIST_DIR}/resultlistpreview.h
+    ${CMAKE_CURRENT_LIST_DIR}/resultlist.cpp ${CMAKE_CURRENT_LIST_DIR}/resultlist.h
 )
 target_link_libraries(hytrace_list_preview PUBLIC hytrace_list_pages hytrace_sheet_printer hytrace_ui_common Qt6::Widgets)
 hytrace_warnings(hytrace_list_preview)

@@ -56,7 +56,7 @@ public:
         fitPointsShown << boxes.text("TxtKinji");
     }
 
-    HeadlessEntryBoxes boxes;
+    EntryForm boxes;
     TestRecord &rec;
     QStringList order, folders, statuses, printed, fitPointsShown;
     int a4 = 0;

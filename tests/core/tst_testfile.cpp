@@ -107,6 +107,8 @@ private slots:
     void notesOfTwoLines();
     void badInputs_data();
     void badInputs();
+    void hytm01Reasons_data();
+    void hytm01Reasons();
     void missingAndInvalidFiles();
     void notRegularFiles();
     void longTextFieldsCut_data();
@@ -549,6 +551,35 @@ void TestTestFile::badInputs()
     QVERIFY(WriteFileBytes(path, cp932(text)));
     QVERIFY(!ReadTestFile(path, r).ok);
     QVERIFY(sameRecord(r, before));
+}
+
+// The reason a HYTM01 file is refused names the block and the line.
+void TestTestFile::hytm01Reasons_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no WL") << "10 60\n"
+                           << "\"WL\"の行がありません。";
+    QTest::newRow("no E") << "10 60\nWL\n0.5 3\n"
+                          << "\"E\"の行がありません。";
+    QTest::newRow("rate pair") << "10 60\n10\nWL\nE\n"
+                               << "揚水量の行9に値が二つありません。";
+    QTest::newRow("reading pair") << "10 60\nWL\n0.5 3\n1\nE\n"
+                                  << "回復水位の行11に値が二つありません。";
+    QTest::newRow("21 rates") << QStringLiteral("1 1\n").repeated(21) + "WL\nE\n"
+                              << "揚水量の行が多すぎます(20行まで)。";
+    QTest::newRow("101 readings") << "1 1\nWL\n" + QStringLiteral("1 1\n").repeated(101) + "E\n"
+                                  << "回復水位の行が多すぎます(100行まで)。";
+}
+
+void TestTestFile::hytm01Reasons()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, reason);
+    TestRecord r;
+    const auto res = ReadTestText(hytm01Text(data), r);
+    QVERIFY(!res.ok);
+    QCOMPARE(res.error, reason);
 }
 
 void TestTestFile::missingAndInvalidFiles()

@@ -10,7 +10,7 @@
 #include "pageview.h"
 #include "printerlayer.h"
 #include "printersurface.h"
-#include "resultlistpreview.h"
+#include "resultlist.h"
 #include "session.h"
 #include "stratumfile.h"
 

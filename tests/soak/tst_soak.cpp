@@ -15,7 +15,7 @@
 #include "navigation.h"
 #include "numbers.h"
 #include "printerlayer.h"
-#include "resultlistpreview.h"
+#include "resultlist.h"
 #include "stratumfile.h"
 #include "testfile.h"
 #include "testrecord.h"

@@ -626,9 +626,11 @@ private slots:
         QCOMPARE(prompt.text, QStringLiteral("ファイル ") + (opened ? doc : QStringLiteral("新規データ")) +
                                   QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
         if (answer == QMessageBox::Yes && !opened) QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
-        const int16_t expected = answer == QMessageBox::Yes  ? (opened || dialogSaves ? 6 : 2)
-                                 : answer == QMessageBox::No ? 7
-                                                             : 2;
+        const SavePromptAnswer expected =
+            answer == QMessageBox::Yes
+                ? (opened || dialogSaves ? SavePromptAnswer::Yes : SavePromptAnswer::Cancel)
+            : answer == QMessageBox::No ? SavePromptAnswer::No
+                                        : SavePromptAnswer::Cancel;
         QCOMPARE(session->document.PromptAnswer, expected);
         QCOMPARE(box(QStringLiteral("wl2(6)"))->text().isEmpty(), cleared);
         const QByteArray original = FileBytes(DataDir + QStringLiteral("/open.HYT"));
@@ -645,7 +647,7 @@ private slots:
     {
         QSignalSpy shutDown(window.get(), &Hytest::shutDown);
         window->newTest();
-        QCOMPARE(session->document.PromptAnswer, int16_t(1));
+        QCOMPARE(session->document.PromptAnswer, SavePromptAnswer::NothingToAsk);
         QVERIFY(dialogs->asked.empty());
         QVERIFY(window->close());
         QCOMPARE(shutDown.count(), 1);
@@ -864,7 +866,7 @@ private slots:
         dialogs->press(QMessageBox::Yes);
         dialogs->cancel(); // a Yes whose save dialog is cancelled still goes on
         QVERIFY(window->prepareContinuousPrint());
-        QCOMPARE(session->document.PromptAnswer, int16_t(2));
+        QCOMPARE(session->document.PromptAnswer, SavePromptAnswer::Cancel);
         dialogs->press(QMessageBox::No);
         QVERIFY(window->prepareResultList());
         QCOMPARE(box(QStringLiteral("dept(0)"))->text(), QStringLiteral("0.00"));

@@ -95,16 +95,46 @@ void Hytest::buildForm()
     // Heading: survey, borehole, interval and levels on the left; kind, method and fit points on the right.
     auto *heading = new QHBoxLayout;
     heading->setSpacing(16);
+    heading->addLayout(buildIdentityBoxes(), 1);
+    heading->addLayout(buildOptionButtons());
+    page->addLayout(heading);
+
+    // Rate rows and notes on the left, the recovery rows on the right.
+    auto *body = new QHBoxLayout;
+    body->setSpacing(12);
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildRateTable());
+    buildNotes(left);
+    left->addStretch(1);
+    body->addLayout(left, 0);
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildRecoveryTable());
+    right->addStretch(1);
+    body->addLayout(right, 0);
+    body->addStretch(1);
+    page->addLayout(body);
+
+    page->addStretch(1);
+    m_ownerLine = new QLabel;
+    m_ownerLine->setObjectName(QStringLiteral("LblOwner"));
+    m_ownerLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    page->addWidget(m_ownerLine);
+
+    setFormTabOrder();
+}
+
+QLayout *Hytest::buildIdentityBoxes()
+{
     auto *ids = new QGridLayout;
     ids->setHorizontalSpacing(6);
     ids->setVerticalSpacing(6);
-    QLineEdit *kenmei = makeBox(QStringLiteral("TxtKenmei"), false, 0);
-    kenmei->setMinimumWidth(380);
-    QLineEdit *bvno = makeBox(QStringLiteral("bvno"), false, 150);
-    QLineEdit *dept0 = makeBox(QStringLiteral("dept(0)"), true, NumberBoxWidth);
-    QLineEdit *dept1 = makeBox(QStringLiteral("dept(1)"), true, NumberBoxWidth);
-    QLineEdit *prewl0 = makeBox(QStringLiteral("prewl(0)"), true, NumberBoxWidth);
-    QLineEdit *prewl1 = makeBox(QStringLiteral("prewl(1)"), true, NumberBoxWidth);
+    QLineEdit *surveyName = makeBox(QStringLiteral("TxtKenmei"), false, 0);
+    surveyName->setMinimumWidth(380);
+    QLineEdit *borehole = makeBox(QStringLiteral("bvno"), false, 150);
+    QLineEdit *depthTop = makeBox(QStringLiteral("dept(0)"), true, NumberBoxWidth);
+    QLineEdit *depthBottom = makeBox(QStringLiteral("dept(1)"), true, NumberBoxWidth);
+    QLineEdit *levelBefore = makeBox(QStringLiteral("prewl(0)"), true, NumberBoxWidth);
+    QLineEdit *stableLevel = makeBox(QStringLiteral("prewl(1)"), true, NumberBoxWidth);
     const auto row = [](std::initializer_list<QWidget *> widgets) {
         auto *r = new QHBoxLayout;
         r->setSpacing(4);
@@ -113,90 +143,93 @@ void Hytest::buildForm()
         r->addStretch(1);
         return r;
     };
-    ids->addWidget(label(QStringLiteral("調査名(&G)"), kenmei), 0, 0);
+    ids->addWidget(label(QStringLiteral("調査名(&G)"), surveyName), 0, 0);
     auto *first = new QHBoxLayout;
-    first->addWidget(kenmei, 1);
+    first->addWidget(surveyName, 1);
     first->addSpacing(12);
-    first->addWidget(label(QStringLiteral("ボーリング番号(&B)"), bvno));
-    first->addWidget(bvno);
+    first->addWidget(label(QStringLiteral("ボーリング番号(&B)"), borehole));
+    first->addWidget(borehole);
     ids->addLayout(first, 0, 1);
-    ids->addWidget(label(QStringLiteral("試験深度(&S)"), dept0), 1, 0);
-    ids->addLayout(row({label(QStringLiteral("GL-")), dept0, label(QStringLiteral("ｍ　　　～")),
-                        label(QStringLiteral("GL-")), dept1, label(QStringLiteral("ｍ"))}),
+    ids->addWidget(label(QStringLiteral("試験深度(&S)"), depthTop), 1, 0);
+    ids->addLayout(row({label(QStringLiteral("GL-")), depthTop, label(QStringLiteral("ｍ　　　～")),
+                        label(QStringLiteral("GL-")), depthBottom, label(QStringLiteral("ｍ"))}),
                    1, 1);
-    ids->addWidget(label(QStringLiteral("試験前水位(&V)"), prewl0), 2, 0);
-    ids->addLayout(row({label(QStringLiteral("GL-")), prewl0,
-                        label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), prewl1),
-                        label(QStringLiteral("GL-")), prewl1, label(QStringLiteral("ｍ"))}),
+    ids->addWidget(label(QStringLiteral("試験前水位(&V)"), levelBefore), 2, 0);
+    ids->addLayout(row({label(QStringLiteral("GL-")), levelBefore,
+                        label(QStringLiteral("ｍ　　　　試験中安定水位(&E)"), stableLevel),
+                        label(QStringLiteral("GL-")), stableLevel, label(QStringLiteral("ｍ"))}),
                    2, 1);
-    heading->addLayout(ids, 1);
+    return ids;
+}
 
+QLayout *Hytest::buildOptionButtons()
+{
     auto *options = new QGridLayout;
     options->setHorizontalSpacing(12);
     options->setVerticalSpacing(6);
-    m_option1 = new QRadioButton(QStringLiteral("揚水試験(&Y)"));
-    m_option1->setObjectName(QStringLiteral("Option1"));
-    m_option2 = new QRadioButton(QStringLiteral("注水試験(&U)"));
-    m_option2->setObjectName(QStringLiteral("Option2"));
+    m_testKindButtons[0] = new QRadioButton(QStringLiteral("揚水試験(&Y)"));
+    m_testKindButtons[0]->setObjectName(QStringLiteral("Option1"));
+    m_testKindButtons[1] = new QRadioButton(QStringLiteral("注水試験(&U)"));
+    m_testKindButtons[1]->setObjectName(QStringLiteral("Option2"));
     auto *kind = new QWidget; // its own group of option buttons
     auto *kindRow = new QHBoxLayout(kind);
     kindRow->setContentsMargins(0, 0, 0, 0);
-    kindRow->addWidget(m_option1);
-    kindRow->addWidget(m_option2);
+    kindRow->addWidget(m_testKindButtons[0]);
+    kindRow->addWidget(m_testKindButtons[1]);
     options->addWidget(kind, 0, 0);
 
     auto *method = new QGroupBox(QStringLiteral("計算法"));
     auto *methodRow = new QHBoxLayout(method);
     methodRow->setContentsMargins(8, 2, 8, 4);
-    m_optSiki[0] = new QRadioButton(QStringLiteral("回復式(&K)"));
-    m_optSiki[0]->setObjectName(QStringLiteral("OptSiki(0)"));
-    m_optSiki[1] = new QRadioButton(QStringLiteral("簡易Jacob(&J)"));
-    m_optSiki[1]->setObjectName(QStringLiteral("OptSiki(1)"));
-    methodRow->addWidget(m_optSiki[0]);
-    methodRow->addWidget(m_optSiki[1]);
+    m_methodButtons[0] = new QRadioButton(QStringLiteral("回復式(&K)"));
+    m_methodButtons[0]->setObjectName(QStringLiteral("OptSiki(0)"));
+    m_methodButtons[1] = new QRadioButton(QStringLiteral("簡易Jacob(&J)"));
+    m_methodButtons[1]->setObjectName(QStringLiteral("OptSiki(1)"));
+    methodRow->addWidget(m_methodButtons[0]);
+    methodRow->addWidget(m_methodButtons[1]);
     options->addWidget(method, 0, 1, 2, 1);
 
-    QLineEdit *kinji = makeBox(QStringLiteral("TxtKinji"), true, 48);
-    m_label10 = label(QStringLiteral("近似点数(&N)"), kinji);
-    m_label10->setObjectName(QStringLiteral("Label10"));
-    m_check1 = new QCheckBox(QStringLiteral("解析不能(&X)"));
-    m_check1->setObjectName(QStringLiteral("Check1"));
+    QLineEdit *fitPoints = makeBox(QStringLiteral("TxtKinji"), true, 48);
+    m_fitPointsLabel = label(QStringLiteral("近似点数(&N)"), fitPoints);
+    m_fitPointsLabel->setObjectName(QStringLiteral("Label10"));
+    m_analysisImpossible = new QCheckBox(QStringLiteral("解析不能(&X)"));
+    m_analysisImpossible->setObjectName(QStringLiteral("Check1"));
     auto *fit = new QHBoxLayout;
-    fit->addWidget(m_label10);
-    fit->addWidget(kinji);
+    fit->addWidget(m_fitPointsLabel);
+    fit->addWidget(fitPoints);
     fit->addSpacing(12);
-    fit->addWidget(m_check1);
+    fit->addWidget(m_analysisImpossible);
     fit->addStretch();
     options->addLayout(fit, 2, 0);
     m_keepDeltaS = new QCheckBox(QStringLiteral("ΔS'をグラフ内に収める(&A)"));
     m_keepDeltaS->setObjectName(QStringLiteral("ChkdSadjust"));
     options->addWidget(m_keepDeltaS, 2, 1);
-    heading->addLayout(options);
-    page->addLayout(heading);
+    return options;
+}
 
-    auto *body = new QHBoxLayout;
-    body->setSpacing(12);
-
-    // Rate rows and notes on the left.
-    auto *left = new QVBoxLayout;
+QWidget *Hytest::buildRateTable()
+{
     auto *rates = new QGroupBox(QStringLiteral("揚（注）水量(&Q)"));
-    auto *rateGrid = new QGridLayout(rates);
-    rateGrid->setVerticalSpacing(8);
-    rateGrid->addWidget(label(QStringLiteral("時間（分）　　　水量（㍑）")), 0, 1, 1, 2, Qt::AlignCenter);
+    auto *grid = new QGridLayout(rates);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(label(QStringLiteral("時間（分）　　　水量（㍑）")), 0, 1, 1, 2, Qt::AlignCenter);
     for (int i = 1; i <= WindowRateRows; ++i) {
         auto *start = new QLabel(i == 1 ? QStringLiteral("0 ～") : QStringLiteral("　～"));
         start->setObjectName(ControlName("Label9", i - 1));
         start->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         start->setMinimumWidth(44);
-        m_label9[i - 1] = start;
-        m_t1[i] = makeBox(ControlName("t1", i), true, NumberBoxWidth);
-        m_q1[i] = makeBox(ControlName("q1", i), true, NumberBoxWidth);
-        rateGrid->addWidget(start, i, 0);
-        rateGrid->addWidget(m_t1[i], i, 1);
-        rateGrid->addWidget(m_q1[i], i, 2);
+        m_rateStartLabels[i - 1] = start;
+        m_rateTimeBoxes[i] = makeBox(ControlName("t1", i), true, NumberBoxWidth);
+        m_rateVolumeBoxes[i] = makeBox(ControlName("q1", i), true, NumberBoxWidth);
+        grid->addWidget(start, i, 0);
+        grid->addWidget(m_rateTimeBoxes[i], i, 1);
+        grid->addWidget(m_rateVolumeBoxes[i], i, 2);
     }
-    left->addWidget(rates);
+    return rates;
+}
 
+void Hytest::buildNotes(QVBoxLayout *column)
+{
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("TxtKiji"));
     // The face that stands for the Windows face, named as it is installed: asking for the Windows
@@ -206,83 +239,81 @@ void Hytest::buildForm()
     m_notes->setTabChangesFocus(true);
     m_notes->installEventFilter(this);
     SetInputMethodOn(m_notes, false);
-    {
-        // Room for five lines of 21 full-width characters.
-        const QFontMetrics fm(m_notes->font());
-        m_notes->setMinimumWidth(fm.horizontalAdvance(QString(21, QChar(0x3000))) + 40);
-        m_notes->setFixedHeight(fm.lineSpacing() * 6 + 16);
-    }
-    left->addWidget(label(QStringLiteral("記事(全角21文字×5行)(&M)"), m_notes));
-    left->addWidget(m_notes);
-    left->addStretch(1);
-    body->addLayout(left, 0);
+    // Room for five lines of 21 full-width characters.
+    const QFontMetrics fm(m_notes->font());
+    m_notes->setMinimumWidth(fm.horizontalAdvance(QString(21, QChar(0x3000))) + 40);
+    m_notes->setFixedHeight(fm.lineSpacing() * 6 + 16);
+    column->addWidget(label(QStringLiteral("記事(全角21文字×5行)(&M)"), m_notes));
+    column->addWidget(m_notes);
+}
 
-    // Recovery rows in three columns of ten.
+QWidget *Hytest::buildRecoveryTable()
+{
+    // Three columns of ten rows.
     auto *recovery = new QGroupBox(QStringLiteral("回復水位(&W)"));
-    auto *recGrid = new QGridLayout(recovery);
-    recGrid->setVerticalSpacing(8);
-    recGrid->setHorizontalSpacing(4);
+    auto *grid = new QGridLayout(recovery);
+    grid->setVerticalSpacing(8);
+    grid->setHorizontalSpacing(4);
     constexpr int columnWidth = 5; // number, time, level, ignore, gap
     for (int c = 0; c < 3; ++c) {
-        recGrid->addWidget(label(QStringLiteral("時間（分）　水位（ｍ） 　無視")), 0, c * columnWidth + 1, 1,
-                           3, Qt::AlignLeft);
-        if (c < 2) recGrid->setColumnMinimumWidth(c * columnWidth + 4, 24);
+        grid->addWidget(label(QStringLiteral("時間（分）　水位（ｍ） 　無視")), 0, c * columnWidth + 1, 1, 3,
+                        Qt::AlignLeft);
+        if (c < 2) grid->setColumnMinimumWidth(c * columnWidth + 4, 24);
     }
     for (int i = 0; i < WindowRecoveryRows; ++i) {
         const int col = (i / 10) * columnWidth, row = i % 10 + 1;
         auto *number = new QLabel(QString::number(i + 1));
         number->setObjectName(ControlName("Label14", i));
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_t2[i] = makeBox(ControlName("t2", i), true, NumberBoxWidth);
-        m_wl2[i] = makeBox(ControlName("wl2", i), true, NumberBoxWidth);
-        m_noUse[i] = new QCheckBox;
-        m_noUse[i]->setObjectName(ControlName("ChkNoUse", i));
-        recGrid->addWidget(number, row, col);
-        recGrid->addWidget(m_t2[i], row, col + 1);
-        recGrid->addWidget(m_wl2[i], row, col + 2);
-        recGrid->addWidget(m_noUse[i], row, col + 3, Qt::AlignCenter);
+        m_recoveryTimeBoxes[i] = makeBox(ControlName("t2", i), true, NumberBoxWidth);
+        m_recoveryLevelBoxes[i] = makeBox(ControlName("wl2", i), true, NumberBoxWidth);
+        m_ignoreMarks[i] = new QCheckBox;
+        m_ignoreMarks[i]->setObjectName(ControlName("ChkNoUse", i));
+        grid->addWidget(number, row, col);
+        grid->addWidget(m_recoveryTimeBoxes[i], row, col + 1);
+        grid->addWidget(m_recoveryLevelBoxes[i], row, col + 2);
+        grid->addWidget(m_ignoreMarks[i], row, col + 3, Qt::AlignCenter);
     }
     auto *note = label(QStringLiteral("（↑解析に使用しないとき ON）"));
     note->setAlignment(Qt::AlignRight);
-    recGrid->addWidget(note, 11, 0, 1, 3 * columnWidth - 1, Qt::AlignRight);
+    grid->addWidget(note, 11, 0, 1, 3 * columnWidth - 1, Qt::AlignRight);
+    grid->addLayout(buildRowButtons(), 12, 0, 1, 3 * columnWidth - 1);
+    return recovery;
+}
 
+QLayout *Hytest::buildRowButtons()
+{
     auto *buttons = new QHBoxLayout;
-    m_defTimes = new QPushButton(QStringLiteral("規定時間(&T)"));
-    m_defTimes->setObjectName(QStringLiteral("CmdDefTm"));
-    m_rowIns = new QPushButton(QStringLiteral("挿入(&I)"));
-    m_rowIns->setObjectName(QStringLiteral("CmdRowIns"));
-    m_rowDel = new QPushButton(QStringLiteral("削除(&D)"));
-    m_rowDel->setObjectName(QStringLiteral("CmdRowDel"));
-    for (QPushButton *b : {m_defTimes, m_rowIns, m_rowDel}) {
+    m_presetTimesButton = new QPushButton(QStringLiteral("規定時間(&T)"));
+    m_presetTimesButton->setObjectName(QStringLiteral("CmdDefTm"));
+    m_insertRowButton = new QPushButton(QStringLiteral("挿入(&I)"));
+    m_insertRowButton->setObjectName(QStringLiteral("CmdRowIns"));
+    m_deleteRowButton = new QPushButton(QStringLiteral("削除(&D)"));
+    m_deleteRowButton->setObjectName(QStringLiteral("CmdRowDel"));
+    for (QPushButton *b : {m_presetTimesButton, m_insertRowButton, m_deleteRowButton}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
     }
-    buttons->addWidget(m_defTimes);
+    buttons->addWidget(m_presetTimesButton);
     buttons->addStretch();
-    buttons->addWidget(m_rowIns);
-    buttons->addWidget(m_rowDel);
-    recGrid->addLayout(buttons, 12, 0, 1, 3 * columnWidth - 1);
-    auto *right = new QVBoxLayout;
-    right->addWidget(recovery);
-    right->addStretch(1);
-    body->addLayout(right, 0);
-    body->addStretch(1);
-    page->addLayout(body);
+    buttons->addWidget(m_insertRowButton);
+    buttons->addWidget(m_deleteRowButton);
+    return buttons;
+}
 
-    page->addStretch(1);
-    m_owner = new QLabel;
-    m_owner->setObjectName(QStringLiteral("LblOwner"));
-    m_owner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    page->addWidget(m_owner);
-
-    // Tab order as the paper form reads.
-    QList<QWidget *> order{kenmei,    bvno,         dept0,        dept1,        prewl0, prewl1,  m_option1,
-                           m_option2, m_optSiki[0], m_optSiki[1], m_keepDeltaS, kinji,  m_check1};
+void Hytest::setFormTabOrder()
+{
+    // As the paper form reads.
+    QList<QWidget *> order;
+    for (const char *name : {"TxtKenmei", "bvno", "dept(0)", "dept(1)", "prewl(0)", "prewl(1)"})
+        order << box(QLatin1String(name));
+    order << m_testKindButtons[0] << m_testKindButtons[1] << m_methodButtons[0] << m_methodButtons[1]
+          << m_keepDeltaS << box(QStringLiteral("TxtKinji")) << m_analysisImpossible;
     for (int i = 1; i <= WindowRateRows; ++i)
-        order << m_t1[i] << m_q1[i];
+        order << m_rateTimeBoxes[i] << m_rateVolumeBoxes[i];
     for (int i = 0; i < WindowRecoveryRows; ++i)
-        order << m_t2[i] << m_wl2[i] << m_noUse[i];
-    order << m_defTimes << m_rowIns << m_rowDel << m_notes;
+        order << m_recoveryTimeBoxes[i] << m_recoveryLevelBoxes[i] << m_ignoreMarks[i];
+    order << m_presetTimesButton << m_insertRowButton << m_deleteRowButton << m_notes;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -376,13 +407,13 @@ QAbstractButton *Hytest::mark(const EntryKey &key) const
 {
     switch (key.field) {
     case EntryField::Ignore:
-        return m_noUse[static_cast<size_t>(key.row)];
+        return m_ignoreMarks[static_cast<size_t>(key.row)];
     case EntryField::TestKind:
-        return key.row == 0 ? m_option1 : m_option2;
+        return m_testKindButtons[static_cast<size_t>(key.row)];
     case EntryField::Method:
-        return m_optSiki[static_cast<size_t>(key.row)];
+        return m_methodButtons[static_cast<size_t>(key.row)];
     case EntryField::AnalysisImpossible:
-        return m_check1;
+        return m_analysisImpossible;
     default:
         return nullptr;
     }
@@ -403,31 +434,31 @@ void Hytest::connectForm()
     }
     connect(m_notes, &QPlainTextEdit::textChanged, this, &Hytest::notesChanged);
     for (int i = 0; i < WindowRecoveryRows; ++i)
-        connect(m_noUse[static_cast<size_t>(i)], &QCheckBox::toggled, this, [this, i](bool on) {
+        connect(m_ignoreMarks[static_cast<size_t>(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             if (on != m_form.ignored(i)) m_form.setIgnored(i, on);
         });
-    connect(m_check1, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_analysisImpossible, &QCheckBox::toggled, this, [this](bool on) {
         if (on != m_form.analysisImpossible()) m_form.setAnalysisImpossible(on);
     });
     for (int i = 0; i < 2; ++i) {
-        connect(i == 0 ? m_option1 : m_option2, &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(m_testKindButtons[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && m_form.testKind() != i) m_form.setTestKind(i);
         });
-        connect(m_optSiki[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(m_methodButtons[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && m_form.method() != i) m_form.setMethod(i);
         });
     }
     connect(m_keepDeltaS, &QCheckBox::toggled, this,
             [this](bool on) { m_session.settings.KeepDeltaSInGraph = on ? 1 : 0; });
-    connect(m_defTimes, &QPushButton::clicked, this, &Hytest::defaultTimes);
-    connect(m_rowIns, &QPushButton::clicked, this, &Hytest::insertRow);
-    connect(m_rowDel, &QPushButton::clicked, this, &Hytest::deleteRow);
+    connect(m_presetTimesButton, &QPushButton::clicked, this, &Hytest::defaultTimes);
+    connect(m_insertRowButton, &QPushButton::clicked, this, &Hytest::insertRow);
+    connect(m_deleteRowButton, &QPushButton::clicked, this, &Hytest::deleteRow);
 
     // The form to the widgets.
     connect(&m_form, &EntryForm::textChanged, this, &Hytest::showText);
     connect(&m_form, &EntryForm::checkedChanged, this, &Hytest::showChecked);
     connect(&m_form, &EntryForm::startLabelChanged, this,
-            [this](int i, const QString &text) { m_label9[static_cast<size_t>(i)]->setText(text); });
+            [this](int i, const QString &text) { m_rateStartLabels[static_cast<size_t>(i)]->setText(text); });
     connect(&m_form, &EntryForm::fitPointsEnabledChanged, this, &Hytest::showFitPointsEnabled);
     connect(&m_form, &EntryForm::rowButtonsEnabledChanged, this, &Hytest::showRowButtons);
     connect(&m_form, &EntryForm::edited, this, &Hytest::testEdited);
@@ -443,8 +474,8 @@ void Hytest::showForm()
         for (int i = 0; i < WindowRecoveryRows; ++i)
             if (const EntryKey key{f, i}; key.isValid()) showChecked(key, m_form.isChecked(key));
     for (int i = 0; i < WindowRateRows; ++i)
-        if (m_label9[static_cast<size_t>(i)]->text() != m_form.startLabel(i))
-            m_label9[static_cast<size_t>(i)]->setText(m_form.startLabel(i));
+        if (m_rateStartLabels[static_cast<size_t>(i)]->text() != m_form.startLabel(i))
+            m_rateStartLabels[static_cast<size_t>(i)]->setText(m_form.startLabel(i));
     showFitPointsEnabled(m_form.fitPointsEnabled());
     showRowButtons(m_form.rowButtonsEnabled());
 }
@@ -475,13 +506,13 @@ void Hytest::showChecked(const EntryKey &key, bool on)
 void Hytest::showFitPointsEnabled(bool enabled)
 {
     box(QStringLiteral("TxtKinji"))->setEnabled(enabled);
-    m_label10->setEnabled(enabled);
+    m_fitPointsLabel->setEnabled(enabled);
 }
 
 void Hytest::showRowButtons(bool enabled)
 {
-    m_rowIns->setEnabled(enabled);
-    m_rowDel->setEnabled(enabled);
+    m_insertRowButton->setEnabled(enabled);
+    m_deleteRowButton->setEnabled(enabled);
 }
 
 void Hytest::notesChanged()
@@ -543,8 +574,8 @@ bool Hytest::entering(QWidget *box, Qt::FocusReason reason)
 {
     // The focus coming back from a menu, a popup or another window enters only a box that the focus was
     // moved to meanwhile (the open command moves it to bvno while its dialog still has the focus).
-    if (!realFocusChange(reason) && box == m_entered) return false;
-    m_entered = box;
+    if (!realFocusChange(reason) && box == m_lastEntered) return false;
+    m_lastEntered = box;
     return true;
 }
 
@@ -588,8 +619,8 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
     if (target.isEmpty())
         return move == MoveKey::Enter; // Enter is swallowed everywhere; arrows keep their own meaning
     if (move == MoveKey::Enter && EnterProposesNextRateTime(name))
-        m_form.proposeNextRateTime(
-            static_cast<int>(std::find(m_q1.begin(), m_q1.end(), edit) - m_q1.begin()));
+        m_form.proposeNextRateTime(static_cast<int>(
+            std::find(m_rateVolumeBoxes.begin(), m_rateVolumeBoxes.end(), edit) - m_rateVolumeBoxes.begin()));
     QWidget *next = target == QLatin1String("TxtKiji") ? static_cast<QWidget *>(m_notes) : box(target);
     next->setFocus(Qt::OtherFocusReason);
     return true;
@@ -598,7 +629,7 @@ bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
 void Hytest::defaultTimes()
 {
     m_form.presetRecoveryTimes();
-    m_wl2[1]->setFocus(Qt::OtherFocusReason);
+    m_recoveryLevelBoxes[1]->setFocus(Qt::OtherFocusReason);
 }
 
 void Hytest::fillRecoveryReadings(const RecoveryImport &import)
@@ -609,19 +640,19 @@ void Hytest::fillRecoveryReadings(const RecoveryImport &import)
     }
     if (!import.stableLevelText.isEmpty())
         m_form.setText({EntryField::StableLevel, 0}, import.stableLevelText);
-    m_session.document.Modified = 1;
+    m_session.document.Modified = true;
 }
 
 void Hytest::insertRow()
 {
     m_form.insertRecoveryRow();
-    m_t2[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
+    m_recoveryTimeBoxes[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
 }
 
 void Hytest::deleteRow()
 {
     m_form.deleteRecoveryRow();
-    m_t2[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
+    m_recoveryTimeBoxes[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
 }
 
 void Hytest::deriveFromWindow()
@@ -644,15 +675,15 @@ void Hytest::startUp()
     m_form.showStartUp();
     setCaptionNew();
     m_keepDeltaS->setChecked(m_session.settings.KeepDeltaSInGraph != 0);
-    m_owner->setText(m_session.OwnerLine);
-    m_session.document.Modified = 0;
+    m_ownerLine->setText(m_session.OwnerLine);
+    m_session.document.Modified = false;
 }
 
 bool Hytest::SavePrompt()
 {
     DocumentState &doc = m_session.document;
-    if (doc.Modified != 1) {
-        doc.PromptAnswer = 1;
+    if (!doc.Modified) {
+        doc.PromptAnswer = SavePromptAnswer::NothingToAsk;
         return true;
     }
     // The prompt names the document it is about; a test that has no file yet is the new data of the
@@ -664,21 +695,21 @@ bool Hytest::SavePrompt()
         m_dialogs.message(this, QMessageBox::Warning, MainCaption, text,
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
-        doc.PromptAnswer = 6;
+        doc.PromptAnswer = SavePromptAnswer::Yes;
         if (!doc.DocumentPath.isEmpty()) {
             if (!SaveAtDocumentPath(m_session, m_dialogs, this, windowFill())) return false;
         } else {
             const SaveOutcome saved = SaveTestDialog(m_session, m_dialogs, this, windowFill());
             doc.PromptPath = doc.DocumentPath;
-            if (saved != SaveOutcome::Saved) doc.PromptAnswer = 2;
+            if (saved != SaveOutcome::Saved) doc.PromptAnswer = SavePromptAnswer::Cancel;
         }
         return true;
     }
     if (answer == QMessageBox::No) {
-        doc.PromptAnswer = 7;
+        doc.PromptAnswer = SavePromptAnswer::No;
         return true;
     }
-    doc.PromptAnswer = 2;
+    doc.PromptAnswer = SavePromptAnswer::Cancel;
     return false;
 }
 
@@ -691,7 +722,7 @@ void Hytest::ClearTest()
     doc.PromptPath.clear(); // the prompt is about the new test now, not the file shown before
     m_form.clearTest();
     box(QStringLiteral("dept(0)"))->setFocus(Qt::OtherFocusReason);
-    doc.Modified = 0;
+    doc.Modified = false;
 }
 
 void Hytest::showRecord()
@@ -710,14 +741,14 @@ void Hytest::OpenTest()
     DocumentState &doc = m_session.document;
     if (!SavePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
-    if (doc.OpenCancelled == 1) {
-        doc.OpenCancelled = 0;
+    if (doc.OpenCancelled) {
+        doc.OpenCancelled = false;
         return;
     }
     showRecord();
     setCaptionPath(doc.DocumentPath);
     box(QStringLiteral("bvno"))->setFocus(Qt::OtherFocusReason);
-    doc.Modified = 0;
+    doc.Modified = false;
 }
 
 void Hytest::saveTest()
@@ -728,7 +759,7 @@ void Hytest::saveTest()
     } else if (SaveTestDialog(m_session, m_dialogs, this, windowFill()) != SaveOutcome::Saved) {
         return; // a cancelled dialog saved nothing: the changes are still to be saved
     }
-    doc.Modified = 0;
+    doc.Modified = false;
 }
 
 void Hytest::saveTestAs()
@@ -736,7 +767,7 @@ void Hytest::saveTestAs()
     DocumentState &doc = m_session.document;
     const SaveOutcome outcome = SaveTestDialog(m_session, m_dialogs, this, windowFill());
     if (!doc.DocumentPath.isEmpty()) setCaptionPath(doc.DocumentPath);
-    if (outcome == SaveOutcome::Saved) doc.Modified = 0;
+    if (outcome == SaveOutcome::Saved) doc.Modified = false;
 }
 
 bool Hytest::prepareResultList()
@@ -782,7 +813,7 @@ void Hytest::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!SavePrompt() || m_session.document.PromptAnswer == 2) {
+    if (!SavePrompt() || m_session.document.PromptAnswer == SavePromptAnswer::Cancel) {
         event->ignore();
         return;
     }

@@ -25,7 +25,9 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QLayout;
 class QRadioButton;
+class QVBoxLayout;
 
 class Hytest : public QMainWindow
 {
@@ -46,7 +48,7 @@ public:
     void deriveFromWindow();
 
     // Asks whether to save a modified test. False when the calling command ends here (Cancel, or a
-    // failed write to DocumentPath); PromptAnswer holds the answer.
+    // failed write to DocumentPath); the document state's PromptAnswer holds the answer.
     bool SavePrompt();
     // The state of a new test.
     void ClearTest();
@@ -106,7 +108,15 @@ private:
     QLineEdit *box(const QString &name) const;
     QLineEdit *makeBox(const QString &name, bool rightAligned, int width);
     QAbstractButton *mark(const EntryKey &key) const;
+    // The form's sections, built in the order they stand on the page.
     void buildForm();
+    QLayout *buildIdentityBoxes();
+    QLayout *buildOptionButtons();
+    QWidget *buildRateTable();
+    void buildNotes(QVBoxLayout *column);
+    QWidget *buildRecoveryTable();
+    QLayout *buildRowButtons();
+    void setFormTabOrder();
     void buildMenus();
     void connectForm();
     // Every box, mark, label and button state as the form holds it.
@@ -129,17 +139,19 @@ private:
     EntryForm &m_form;
     Dialogs &m_dialogs;
     QHash<QString, QLineEdit *> m_boxes;
-    std::array<QLineEdit *, WindowRateRows + 1> m_t1{}, m_q1{};
-    std::array<QLineEdit *, WindowRecoveryRows> m_t2{}, m_wl2{};
-    std::array<QCheckBox *, WindowRecoveryRows> m_noUse{};
-    std::array<QLabel *, WindowRateRows> m_label9{};
-    std::array<QRadioButton *, 2> m_optSiki{};
-    QRadioButton *m_option1 = nullptr, *m_option2 = nullptr;
-    QCheckBox *m_check1 = nullptr, *m_keepDeltaS = nullptr;
-    QLabel *m_label10 = nullptr, *m_owner = nullptr;
+    // The rate rows t1(1..8)/q1(1..8) (index 0 unused) and their start labels Label9(0..7).
+    std::array<QLineEdit *, WindowRateRows + 1> m_rateTimeBoxes{}, m_rateVolumeBoxes{};
+    std::array<QLabel *, WindowRateRows> m_rateStartLabels{};
+    // The recovery rows t2/wl2 and their ignore marks ChkNoUse.
+    std::array<QLineEdit *, WindowRecoveryRows> m_recoveryTimeBoxes{}, m_recoveryLevelBoxes{};
+    std::array<QCheckBox *, WindowRecoveryRows> m_ignoreMarks{};
+    std::array<QRadioButton *, 2> m_testKindButtons{}; // Option1 pumping, Option2 injection
+    std::array<QRadioButton *, 2> m_methodButtons{};   // OptSiki(0) recovery formula, OptSiki(1) Jacob
+    QCheckBox *m_analysisImpossible = nullptr, *m_keepDeltaS = nullptr;
+    QLabel *m_fitPointsLabel = nullptr, *m_ownerLine = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    QPushButton *m_rowIns = nullptr, *m_rowDel = nullptr, *m_defTimes = nullptr;
-    QWidget *m_entered = nullptr; // the box the focus entered last
+    QPushButton *m_presetTimesButton = nullptr, *m_insertRowButton = nullptr, *m_deleteRowButton = nullptr;
+    QWidget *m_lastEntered = nullptr; // the box the focus entered last
     bool m_notesReplacing = false;
     bool m_shutDown = false;
 };

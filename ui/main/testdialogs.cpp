@@ -9,13 +9,13 @@ void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
     DocumentState &doc = session.document;
     const auto path = dialogs.openFileName(parent, QString(), QString(), TestFileFilters());
     if (!path || !ReadTestFile(*path, session.test).ok) {
-        doc.OpenCancelled = 1;
+        doc.OpenCancelled = true;
         return;
     }
     doc.CurrentFilePath = *path;
     doc.PromptPath = *path;
     doc.DocumentPath = *path;
-    doc.OpenCancelled = 0;
+    doc.OpenCancelled = false;
 }
 
 SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill)

@@ -18,7 +18,7 @@ enum class SaveOutcome {
 };
 
 // Open dialog and read. On success CurrentFilePath, PromptPath and DocumentPath become the chosen path
-// and OpenCancelled is 0; a cancelled dialog or a failed read sets OpenCancelled to 1, silently, and
+// and OpenCancelled is false; a cancelled dialog or a failed read sets OpenCancelled, silently, and
 // leaves the record and the paths as they were.
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent);
 

@@ -1,4 +1,4 @@
-#include "resultlistpreview.h"
+#include "resultlist.h"
 
 #include "drawingsurface.h"
 #include "listpages.h"
