@@ -4,6 +4,7 @@
 #include "clioutput.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
+#include "entryform.h"
 #include "pagesession.h"
 #include "session.h"
 #include "testfile.h"
@@ -53,6 +54,8 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
     // The file goes through the entry boxes as a printed file does, so the values are those the
     // program prints: rounded as the boxes show them, rows beyond the window's left out.
     HeadlessSheetTarget target(session, *surface);
+    if (const QString leftOut = RowsLeftOutOfFormText(session.test); !leftOut.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(options.input), qPrintable(leftOut));
     ShowRecordInEntryBoxes(session.test, target);
     target.printSheet();
     const DataSheetOutcome &outcome = target.lastOutcome();

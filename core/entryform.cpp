@@ -143,6 +143,22 @@ std::optional<Mask> EntryMask(const EntryKey &key)
     }
 }
 
+QString RowsLeftOutOfFormText(const TestRecord &record)
+{
+    QStringList parts;
+    if (record.RateRowCount > WindowRateRows)
+        parts
+            << QStringLiteral("揚（注）水量 %1 行のうち %2 行").arg(record.RateRowCount).arg(WindowRateRows);
+    if (record.RecRowCount > WindowRecoveryRows - 1)
+        parts << QStringLiteral("回復水位 %1 行のうち %2 行")
+                     .arg(record.RecRowCount)
+                     .arg(WindowRecoveryRows - 1);
+    if (parts.isEmpty()) return QString();
+    return QStringLiteral("この試験ファイルには入力欄に入らない行があります。%1 だけを表示します。"
+                          "表示しない行は解析と印刷に使われず、保存すると失われます。")
+        .arg(parts.join(QStringLiteral("、")));
+}
+
 QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
 {
     const float sum =

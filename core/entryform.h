@@ -67,6 +67,11 @@ std::optional<Mask> EntryMask(const EntryKey &key);
 // t1(1), as a plain number with a leading blank unless negative.
 QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow);
 
+// A file may hold up to 21 rate rows and 100 readings, the form 8 and 29. When the record read holds
+// more than the form shows, the words that tell the user which rows the form leaves out (they take no
+// part in the sheet and a save drops them); empty when everything fits.
+QString RowsLeftOutOfFormText(const TestRecord &record);
+
 class EntryForm : public QObject
 {
     Q_OBJECT

@@ -142,7 +142,20 @@ private slots:
             const QString &path = files[n];
             if (session.document.Modified == 1) dialogs.press(QMessageBox::No);
             dialogs.choose(path);
+            // A file with more rows than the form holds is shown with a notice of the rows left out.
+            TestRecord read;
+            QVERIFY(ReadTestFile(path, read).ok);
+            const bool rowsLeftOut =
+                read.RateRowCount > WindowRateRows || read.RecRowCount > WindowRecoveryRows - 1;
+            if (rowsLeftOut) dialogs.press(QMessageBox::Ok);
             window.OpenTest();
+            if (rowsLeftOut) {
+                const ScriptedDialogs::Asked &notice = dialogs.asked.back();
+                QCOMPARE(notice.kind, ScriptedDialogs::Asked::Message);
+                QVERIFY2(notice.text.contains(QStringLiteral("揚（注）水量 10 行のうち 8 行")) &&
+                             notice.text.contains(QStringLiteral("回復水位 35 行のうち 29 行")),
+                         qPrintable(notice.text));
+            }
             QCOMPARE(session.document.DocumentPath, path);
             QVERIFY(ReadTestFile(path, record).ok);
             form.showRecord();

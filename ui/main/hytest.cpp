@@ -745,10 +745,13 @@ void Hytest::OpenTest()
         doc.OpenCancelled = false;
         return;
     }
+    const QString leftOut = RowsLeftOutOfFormText(m_session.test);
     showRecord();
     setCaptionPath(doc.DocumentPath);
     box(QStringLiteral("bvno"))->setFocus(Qt::OtherFocusReason);
     doc.Modified = false;
+    if (!leftOut.isEmpty())
+        m_dialogs.message(this, QMessageBox::Information, MainCaption, leftOut, QMessageBox::Ok);
 }
 
 void Hytest::saveTest()
