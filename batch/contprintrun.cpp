@@ -66,7 +66,7 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
                                         ContinuousPrintTarget &target, int16_t startMethod)
 {
     ContinuousPrintCount count;
-    if (settings.A4Locked == 1) target.lockA4();
+    if (settings.locksA4Portrait()) target.lockA4();
     for (int s = 0; s < ContSeriesCount; ++s) {
         ContSeries &sr = series[static_cast<size_t>(s)];
         int first = 0, last = -1;

@@ -163,7 +163,7 @@ void EvaluateResultList(int index, ListRun &run)
     KeepRunSelection(run);
 
     const bool perMetre = run.session.ratesPerMetre();
-    const bool exponentE = index == 1 && run.session.settings.KExponentStyle == 1;
+    const bool exponentE = index == 1 && run.session.settings.writesExponentE();
     list.LinesLeftOut = WalkSelection(run, [&](int r) {
         const TestRecord &record = run.session.test;
         const bool withStratum = !run.boxes.rows[static_cast<size_t>(r)].StratumFile.isEmpty();

@@ -136,7 +136,7 @@ QImage ResultList::drawZoomed(double zoom, QSize size) const
 
 void ResultList::lockA4()
 {
-    if (m_session.settings.A4Locked == 1) LockA4Portrait(m_printer);
+    if (m_session.settings.locksA4Portrait()) LockA4Portrait(m_printer);
 }
 
 void ResultList::showNewList()

@@ -66,7 +66,7 @@ FrmView::FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialo
     }
 
     // The A4 lock; a printer that refuses A4 or portrait keeps its page, and the notice tells.
-    if (m_session.settings.A4Locked == 1) {
+    if (m_session.settings.locksA4Portrait()) {
         PrinterSurface page(m_printer);
         LockA4Portrait(page);
     }

@@ -674,7 +674,7 @@ void Hytest::startUp()
 {
     m_form.showStartUp();
     setCaptionNew();
-    m_keepDeltaS->setChecked(m_session.settings.KeepDeltaSInGraph != 0);
+    m_keepDeltaS->setChecked(m_session.settings.keepsDeltaSInGraph());
     m_ownerLine->setText(m_session.OwnerLine);
     m_session.document.Modified = false;
 }
