@@ -29,6 +29,8 @@ void usage(FILE *to)
                "(既定)、日時、または最初のデータからの秒数\n"
                "  --times preset|every=MINUTES\n"
                "                          読み取り時刻: 規定時間 (既定) または MINUTES 分ごと (29 行まで)\n"
+               "  --average SECONDS       各読み取り時刻の前後 SECONDS/2 秒のデータの平均を水位にする "
+               "(既定 0: 平均しない)\n"
                "  --stable-level          t'=0 のデータを試験中安定水位にする\n"
                "  使った停止時刻を標準エラーに \"stop: 時刻 (line 行番号)\" の 1 行で出力します。\n"
                "  終了コード: 0 成功、1 読み取りまたは取り込みの失敗、2 使い方の誤り\n",
@@ -115,10 +117,16 @@ std::variant<Options, int> readOptions(const QStringList &args)
                 const auto minutes = ParseNumber(value->mid(6));
                 if (!minutes || !(NumberOfText(FormatMask(*minutes, Mask::D2)) > 0))
                     return usageError("--times every= には 0.01 以上の分数を指定してください。");
-                o.times = {false, *minutes};
+                o.times.preset = false;
+                o.times.everyMinutes = *minutes;
             } else {
                 return usageError("--times は preset か every=MINUTES です。");
             }
+        } else if (a == u"--average") {
+            const auto seconds = ParseNumber(*value);
+            if (!seconds || !(*seconds >= 0))
+                return usageError("--average には 0 以上の秒数を指定してください。");
+            o.times.averageSeconds = *seconds;
         } else {
             return usageError("知らないオプションです。");
         }

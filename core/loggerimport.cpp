@@ -408,7 +408,8 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
     }
     // The points from the stop to just past the last reading, their spikes taken out: a spike at a
     // reading's time would otherwise become the reading.
-    const double end = t0 + NumberOfText(texts[static_cast<size_t>(rows)]) * 60.0;
+    const double half = times.averageSeconds > 0 ? times.averageSeconds / 2 : 0;
+    const double end = t0 + NumberOfText(texts[static_cast<size_t>(rows)]) * 60.0 + half;
     const size_t past =
         static_cast<size_t>(std::upper_bound(series.seconds.begin() + static_cast<std::ptrdiff_t>(stop),
                                              series.seconds.end(), end) -
@@ -428,7 +429,18 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
                                             series.seconds.end(), at);
         const size_t j = static_cast<size_t>(upper - series.seconds.begin());
         double value;
-        if (j >= series.size()) {
+        double sum = 0;
+        int count = 0;
+        if (half > 0) {
+            const auto low = std::lower_bound(series.seconds.begin() + static_cast<std::ptrdiff_t>(stop),
+                                              series.seconds.end(), std::max(t0, at - half));
+            for (auto i = static_cast<size_t>(low - series.seconds.begin());
+                 i < series.size() && series.seconds[i] <= at + half; ++i, ++count)
+                sum += levelAt(i);
+        }
+        if (count > 0) {
+            value = sum / count;
+        } else if (j >= series.size()) {
             value = levelAt(series.size() - 1); // exactly at the last point
         } else {
             const size_t i = j - 1;

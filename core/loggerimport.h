@@ -62,8 +62,9 @@ size_t NearestPoint(const DepthSeries &series, double seconds);
 // When the recovery readings are taken.
 struct ReadingTimes
 {
-    bool preset = true;      // at the preset times of the default-times button
-    double everyMinutes = 1; // otherwise every so many minutes
+    bool preset = true;        // at the preset times of the default-times button
+    double everyMinutes = 1;   // otherwise every so many minutes
+    double averageSeconds = 0; // > 0: each level the mean of the points within ±half of this around it
 };
 
 // What the import writes into the recovery rows, as the texts the boxes would show once left.
@@ -74,12 +75,14 @@ struct RecoveryImport
     int rows = 0;                                      // readings 1..rows are filled
     QString stableLevelText;                           // prewl(1) when the stable level is taken, else empty
     std::array<double, WindowRecoveryRows> minutes{};  // t' of each reading as shown
-    std::array<double, WindowRecoveryRows> level{};    // the interpolated level before its mask
+    std::array<double, WindowRecoveryRows> level{};    // the level before its mask
 };
 
 // The readings after the stop at the times asked, each level interpolated linearly between the two
 // points around its time; rows past the last point stay empty. A spike (a point far off the running
-// median of its neighbours) counts as that median. With stableLevel, the level of the point at t' = 0
+// median of its neighbours) counts as that median. With times.averageSeconds > 0 a reading's level is
+// the mean of the points within half that span either side of its time and not before the stop, the
+// interpolated level where no point lies there. With stableLevel, the level of the point at t' = 0
 // becomes the stable level.
 RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const ReadingTimes &times,
                                 bool stableLevel);

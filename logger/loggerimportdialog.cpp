@@ -178,7 +178,10 @@ void LoggerImportDialog::build()
     timesGrid->addWidget(m_every, 1, 1);
     timesGrid->addWidget(new QLabel(QStringLiteral("分ごと")), 1, 2);
     timesGrid->addWidget(m_stable, 2, 0, 1, 3);
-    timesGrid->setRowStretch(3, 1);
+    m_average = numberBox(QStringLiteral("TxtLoggerAverage"), QString());
+    timesGrid->addWidget(buddyLabel(QStringLiteral("平均(秒)(&V)"), m_average), 3, 0);
+    timesGrid->addWidget(m_average, 3, 1);
+    timesGrid->setRowStretch(4, 1);
     lower->addWidget(times);
     m_readings = new QTableWidget(0, 2);
     m_readings->setObjectName(QStringLiteral("TblLoggerReadings"));
@@ -226,8 +229,9 @@ void LoggerImportDialog::build()
             updateReadings();
     });
     connect(m_stable, &QCheckBox::toggled, this, &LoggerImportDialog::updateReadings);
+    connect(m_average, &QLineEdit::textChanged, this, &LoggerImportDialog::updateReadings);
     // Enter in a box takes its value and stays in the dialog.
-    for (QLineEdit *e : {m_sensorDepth, m_casing, m_stopText, m_every})
+    for (QLineEdit *e : {m_sensorDepth, m_casing, m_stopText, m_every, m_average})
         e->installEventFilter(this);
     // Full-width digits typed with the input method on read as the number meant and show so once left.
     for (QLineEdit *e : {m_sensorDepth, m_casing, m_every})
@@ -390,6 +394,7 @@ void LoggerImportDialog::updateReadings()
         if (error.isEmpty() && !(NumberOfText(FormatMask(times.everyMinutes, Mask::D2)) > 0))
             error = QStringLiteral("読み取りの間隔を 0.01 分以上にしてください。");
     }
+    times.averageSeconds = NumberOfBox(m_average->text()); // empty or 0: no averaging
     if (error.isEmpty() && m_series.size() > 0) {
         m_import = RecoveryReadings(m_series, m_stop, times, m_stable->isChecked());
         if (m_import.rows == 0)

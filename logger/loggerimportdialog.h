@@ -68,6 +68,7 @@ private:
     QLabel *m_layout = nullptr;
     QComboBox *m_column = nullptr, *m_kind = nullptr;
     QLineEdit *m_sensorDepth = nullptr, *m_casing = nullptr, *m_stopText = nullptr, *m_every = nullptr;
+    QLineEdit *m_average = nullptr;
     QLabel *m_stopLine = nullptr, *m_error = nullptr;
     LoggerPlot *m_plot = nullptr;
     QRadioButton *m_preset = nullptr, *m_everyOption = nullptr;

@@ -124,6 +124,17 @@ private slots:
                    QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("3730")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray("stop: 2026/05/11 00:42:10 (line 380)\n"));
+        // Each reading the mean of the points within 30 s of it, close to the curve.
+        run = cli({logger, QStringLiteral("--into"), test, QStringLiteral("-o"), out,
+                   QStringLiteral("--value"), QStringLiteral("kpa"), QStringLiteral("--sensor-depth"),
+                   QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("3720"),
+                   QStringLiteral("--average"), QStringLiteral("60")});
+        QCOMPARE(run.exitCode, 0);
+        r = written();
+        QCOMPARE(r.RecRowCount, 21);
+        for (size_t row = 5; row <= 21; ++row)
+            QVERIFY(std::fabs(r.RecLevel[row] - curve.depth(curve.stopMinutes() + PresetRecoveryTimes[row])) <
+                    0.004);
     }
 
     void failures_data()
@@ -145,6 +156,11 @@ private slots:
                            QStringLiteral("-o"),     QStringLiteral("OUT"),    QStringLiteral("--times"),
                            QStringLiteral("every=0")}
             << 2 << QStringLiteral("--times every= には 0.01 以上の分数を指定してください。");
+        QTest::newRow("average below 0")
+            << QStringList{QStringLiteral("LOGGER"), QStringLiteral("--into"), QStringLiteral("TEST"),
+                           QStringLiteral("-o"),     QStringLiteral("OUT"),    QStringLiteral("--average"),
+                           QStringLiteral("-1")}
+            << 2 << QStringLiteral("--average には 0 以上の秒数を指定してください。");
         QTest::newRow("stop of no form")
             << QStringList{QStringLiteral("LOGGER"), QStringLiteral("--into"), QStringLiteral("TEST"),
                            QStringLiteral("-o"),     QStringLiteral("OUT"),    QStringLiteral("--stop"),

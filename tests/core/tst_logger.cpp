@@ -288,15 +288,22 @@ void TestLogger::conductivityOfTheImportedTest_data()
 {
     QTest::addColumn<double>("interval");
     QTest::addColumn<int>("spikes");
-    QTest::newRow("0.5 s") << 0.5 << 0;
-    QTest::newRow("10 s") << 10.0 << 0;
-    QTest::newRow("0.5 s, spikes") << 0.5 << 40;
+    QTest::addColumn<double>("noise");
+    QTest::addColumn<double>("averageSeconds");
+    QTest::newRow("0.5 s") << 0.5 << 0 << 0.0005 << 0.0;
+    QTest::newRow("10 s") << 10.0 << 0 << 0.0005 << 0.0;
+    QTest::newRow("0.5 s, spikes") << 0.5 << 40 << 0.0005 << 0.0;
+    QTest::newRow("0.5 s, 1 mm noise, mean of 20 s") << 0.5 << 0 << 0.001 << 20.0;
+    QTest::newRow("0.5 s, 3 mm noise, mean of 20 s") << 0.5 << 0 << 0.003 << 20.0;
+    QTest::newRow("10 s, 1 mm noise, mean of 30 s") << 10.0 << 0 << 0.001 << 30.0;
 }
 
 void TestLogger::conductivityOfTheImportedTest()
 {
     QFETCH(double, interval);
     QFETCH(int, spikes);
+    QFETCH(double, noise);
+    QFETCH(double, averageSeconds);
     const LoggerCurve curve;
     // k from the exact levels at the preset times.
     TestRecord exact = pumpingTest(curve);
@@ -309,10 +316,11 @@ void TestLogger::conductivityOfTheImportedTest()
     const double kExact = conductivity(exact);
     QVERIFY(kExact > 0);
 
-    // The same test through a logger file with half a millimetre of noise (a reading is a single sample:
-    // the steepest of the windows over the late, close readings picks up a noisier level), spikes
-    // anywhere, the stop found by itself.
-    const LoggerSamples samples = TestSupport::SampleCurve(curve, interval, 0.0005, spikes, 1);
+    // The same test through a logger file with noise (a reading of a single sample takes half a
+    // millimetre at most: the steepest of the windows over the late, close readings picks up a noisier
+    // level; more noise needs the mean of the points around each reading), spikes anywhere, the stop
+    // found by itself.
+    const LoggerSamples samples = TestSupport::SampleCurve(curve, interval, noise, spikes, 1);
     LoggerData data;
     const LoggerReadResult read = readBytes(TestSupport::LoggerFileBytes(samples, LoggerLayout{}), data);
     QVERIFY2(read.ok, qPrintable(read.error));
@@ -321,7 +329,9 @@ void TestLogger::conductivityOfTheImportedTest()
     QVERIFY2(stop.ok, qPrintable(stop.error));
     QVERIFY(std::abs(static_cast<long>(stop.index) - static_cast<long>(samples.stop)) <= 1);
     TestRecord imported = pumpingTest(curve);
-    ApplyRecoveryImport(imported, RecoveryReadings(series, stop.index, ReadingTimes{}, true));
+    ReadingTimes times;
+    times.averageSeconds = averageSeconds;
+    ApplyRecoveryImport(imported, RecoveryReadings(series, stop.index, times, true));
     QCOMPARE(imported.RecRowCount, 25);
     const double kImported = conductivity(imported);
     if (std::fabs(kImported / kExact - 1) > 0.01)

@@ -168,6 +168,38 @@ private slots:
         QCOMPARE(session->test.RecIgnore[1], int16_t(1));
     }
 
+    void averageBoxTakesTheMeanAroundEachReading()
+    {
+        openDialog(logger);
+        press(in<QComboBox>(QStringLiteral("CmbLoggerColumn")), Qt::Key_Down);
+        auto *table = in<QTableWidget>(QStringLiteral("TblLoggerReadings"));
+        const auto levels = [table] {
+            QStringList texts;
+            for (int r = 0; r < table->rowCount(); ++r)
+                texts << table->item(r, 1)->text();
+            return texts;
+        };
+        const QStringList single = levels();
+        QCOMPARE(single.size(), 21);
+        auto *average = in<QLineEdit>(QStringLiteral("TxtLoggerAverage"));
+        QVERIFY(average->text().isEmpty());
+        average->setFocus();
+        TestSupport::TypeText(average, QStringLiteral("６０")); // full-width digits from an input method
+        QTest::keyClick(average, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY2(dialog->error().isEmpty(), qPrintable(dialog->error()));
+        const QStringList mean = levels();
+        QCOMPARE(mean.size(), 21);
+        QVERIFY(mean != single);
+        for (int i = 1; i <= 21; ++i)
+            QCOMPARE(mean[i - 1], dialog->readings().levelText[static_cast<size_t>(i)]);
+        press(average, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(average, QStringLiteral("0"));
+        QCOMPARE(levels(), single);
+        press(average, Qt::Key_Backspace);
+        QCOMPARE(levels(), single);
+    }
+
     void cancelChangesNothing()
     {
         window->deriveFromWindow();
