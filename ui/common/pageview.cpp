@@ -44,7 +44,8 @@ PageView::PageView(Render render, QWidget *parent) : QScrollArea(parent), m_rend
     m_page = new PagePicture(m_picture, this);
     setWidget(m_page);
 
-    struct Spec
+    // The four zoom commands: what each shows, its keys and what it does.
+    struct ZoomCommand
     {
         ZoomAction which;
         const char *name;
@@ -52,7 +53,7 @@ PageView::PageView(Render render, QWidget *parent) : QScrollArea(parent), m_rend
         QList<QKeySequence> keys;
         void (PageView::*run)();
     };
-    const Spec specs[] = {
+    const ZoomCommand commands[] = {
         {ZoomIn,
          "ZoomIn",
          QStringLiteral("拡大"),
@@ -82,17 +83,17 @@ PageView::PageView(Render render, QWidget *parent) : QScrollArea(parent), m_rend
          {QKeySequence(Qt::CTRL | Qt::Key_0)},
          &PageView::fitWholePage},
     };
-    for (const Spec &spec : specs) {
-        auto *a = new QAction(spec.text, this);
-        a->setObjectName(QString::fromLatin1(spec.name));
-        a->setIconText(spec.iconText);
-        a->setToolTip(spec.toolTip);
-        a->setShortcuts(spec.keys);
+    for (const ZoomCommand &command : commands) {
+        auto *a = new QAction(command.text, this);
+        a->setObjectName(QString::fromLatin1(command.name));
+        a->setIconText(command.iconText);
+        a->setToolTip(command.toolTip);
+        a->setShortcuts(command.keys);
         a->setShortcutContext(Qt::WindowShortcut);
-        a->setCheckable(spec.which == FitWidth || spec.which == FitWholePage);
-        connect(a, &QAction::triggered, this, spec.run);
-        m_actions[spec.which] = a;
-        if (spec.which == FitWidth) {
+        a->setCheckable(command.which == FitWidth || command.which == FitWholePage);
+        connect(a, &QAction::triggered, this, command.run);
+        m_actions[command.which] = a;
+        if (command.which == FitWidth) {
             auto *line = new QAction(this);
             line->setSeparator(true);
             addAction(line);
