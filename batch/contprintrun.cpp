@@ -81,10 +81,7 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
                 const QString path = sr.folder + name;
                 document.CurrentFilePath = path;
                 target.showStatus(name + ContStatusPrinting);
-                TestRecord read;
-                ResetTestRecordAtStartUp(read, startMethod);
-                if (ReadTestFile(path, read).ok) {
-                    record = read;
+                if (ReadTestFileAsAtStartUp(path, record, startMethod).ok) {
                     if (record.FitPoints == 0) record.FitPoints = 4;
                     ShowRecordInEntryBoxes(record, target);
                     target.printSheet();

@@ -141,6 +141,17 @@ bool readClock(QStringView s, qsizetype &i, double &secs)
     return true;
 }
 
+// A whole text of a date, blanks or a "T", and a time of day: the day number and the seconds from
+// midnight.
+bool readDateTime(QStringView s, int64_t &days, double &secs)
+{
+    qsizetype i = 0;
+    if (!readDate(s, i, days) || i >= s.size() || (s[i] != u' ' && s[i] != u'T')) return false;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'T'))
+        ++i;
+    return readClock(s, i, secs) && i == s.size();
+}
+
 enum class FieldKind { Empty, Number, Date, Clock, DateTime, Text };
 
 FieldKind kindOf(QStringView f, bool decimalComma)
@@ -151,10 +162,7 @@ FieldKind kindOf(QStringView f, bool decimalComma)
     double secs = 0;
     if (readDate(f, i, days)) {
         if (i == f.size()) return FieldKind::Date;
-        if (f[i] != u' ' && f[i] != u'T') return FieldKind::Text;
-        while (i < f.size() && (f[i] == u' ' || f[i] == u'T'))
-            ++i;
-        return readClock(f, i, secs) && i == f.size() ? FieldKind::DateTime : FieldKind::Text;
+        return readDateTime(f, days, secs) ? FieldKind::DateTime : FieldKind::Text;
     }
     i = 0;
     if (readClock(f, i, secs) && i == f.size()) return FieldKind::Clock;
@@ -421,11 +429,8 @@ bool Reader::sample(QStringView line, int lineNo)
             qsizetype j = 0;
             ok = readDate(timeText, i, days) && i == timeText.size() && readClock(clock, j, secs) &&
                  j == clock.size();
-        } else if (readDate(timeText, i, days) && i < timeText.size() &&
-                   (timeText[i] == u' ' || timeText[i] == u'T')) {
-            while (i < timeText.size() && (timeText[i] == u' ' || timeText[i] == u'T'))
-                ++i;
-            ok = readClock(timeText, i, secs) && i == timeText.size();
+        } else {
+            ok = readDateTime(timeText, days, secs);
         }
         t = static_cast<double>(days) * 86400.0 + secs;
         break;
@@ -598,11 +603,7 @@ std::optional<double> LoggerSecondsOf(const LoggerData &data, QStringView text)
     case LoggerTimeForm::DateTime: {
         int64_t days = 0;
         double secs = 0;
-        if (!readDate(text, i, days) || i >= text.size() || (text[i] != u' ' && text[i] != u'T'))
-            return std::nullopt;
-        while (i < text.size() && (text[i] == u' ' || text[i] == u'T'))
-            ++i;
-        if (!readClock(text, i, secs) || i != text.size()) return std::nullopt;
+        if (!readDateTime(text, days, secs)) return std::nullopt;
         t = static_cast<double>(days) * 86400.0 + secs;
         break;
     }

@@ -259,6 +259,15 @@ TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
     return ReadTestText(text, record);
 }
 
+TestFileReadResult ReadTestFileAsAtStartUp(const QString &path, TestRecord &record, int16_t startMethod)
+{
+    TestRecord read;
+    ResetTestRecordAtStartUp(read, startMethod);
+    const TestFileReadResult result = ReadTestFile(path, read);
+    if (result.ok) record = read;
+    return result;
+}
+
 QString TestFileText(const TestRecord &r, QString *error)
 {
     if (!checkText(QStringLiteral("調査名"), r.SurveyName, error) ||

@@ -33,6 +33,10 @@ struct TestFileReadResult
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record);
 // The same on text already decoded (used by the fuzz target and the tests).
 TestFileReadResult ReadTestText(const QString &text, TestRecord &record);
+// One file of a run over many files: read into a record as it is at start-up with startMethod, so that
+// what the file does not carry (an "HYTM01" file has no method and no fit points) is not taken from the
+// file read before. The record becomes that record only when the file reads.
+TestFileReadResult ReadTestFileAsAtStartUp(const QString &path, TestRecord &record, int16_t startMethod);
 
 // Writes the record as "HYT002" with the row counts it holds (the main window recounts them first),
 // replacing the file atomically. Fails without touching the file when a text field holds a character

@@ -131,12 +131,8 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
             record.RateVolume.fill(0);
             record.RecTime.fill(0);
             record.RecLevel.fill(0);
-            // Each file starts from the record as it is at start-up: what a file does not carry
-            // (an "HYTM01" file has no method and no fit points) is not taken from the file before.
-            TestRecord read;
-            ResetTestRecordAtStartUp(read, run.session.StartMethod);
-            if (QFileInfo::exists(path) && ReadTestFile(path, read).ok) {
-                record = read;
+            if (QFileInfo::exists(path) &&
+                ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
                 DeriveFromRecord(record, analysis);
                 if (!record.analysisImpossible()) FitRecovery(record, analysis);
                 if (keeping)
