@@ -108,14 +108,7 @@ void FrmView::drawPreview()
     m_shownAnalysis = m_session.analysis;
     m_shownSettings = m_session.settings;
     m_shownOwnerLine = m_session.OwnerLine;
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
-                       static_cast<int>(std::lround(height() * ratio)));
-    ImageSurface surface(pixels, logicalDpiX() * ratio, ratio, palette().color(QPalette::Base));
-    m_outcome = DrawDataSheet({surface, m_session.test, m_session.analysis, m_session.settings,
-                               m_session.OwnerLine, m_surfaceScale, PreviewLineWidths});
-    m_picture = surface.image();
-    m_picture.setDevicePixelRatio(ratio);
+    m_outcome = drawSheet(size(), m_session.test, m_session.analysis, m_surfaceScale, m_picture);
     ShowDataSheetFailure(m_dialogs, parentWidget(), m_outcome);
     tickWhenAnalysisImpossible();
 }
@@ -127,15 +120,23 @@ QImage FrmView::drawZoomed(double zoom, QSize size) const
     // what it showed, only larger, and the current test is left alone.
     TestRecord test = m_shownTest;
     AnalysisResult analysis = m_shownAnalysis;
+    QImage picture;
+    drawSheet(size, test, analysis, static_cast<float>(m_surfaceScale * zoom), picture);
+    return picture;
+}
+
+DataSheetOutcome FrmView::drawSheet(QSize size, TestRecord &test, AnalysisResult &analysis, float scale,
+                                    QImage &picture) const
+{
     const qreal ratio = devicePixelRatioF();
     ImageSurface surface(QSize(static_cast<int>(std::lround(size.width() * ratio)),
                                static_cast<int>(std::lround(size.height() * ratio))),
                          logicalDpiX() * ratio, ratio, palette().color(QPalette::Base));
-    DrawDataSheet({surface, test, analysis, m_shownSettings, m_shownOwnerLine,
-                   static_cast<float>(m_surfaceScale * zoom), PreviewLineWidths});
-    QImage picture = surface.image();
+    const DataSheetOutcome outcome =
+        DrawDataSheet({surface, test, analysis, m_shownSettings, m_shownOwnerLine, scale, PreviewLineWidths});
+    picture = surface.image();
     picture.setDevicePixelRatio(ratio);
-    return picture;
+    return outcome;
 }
 
 WindowFill FrmView::windowFill() const

@@ -46,6 +46,10 @@ private:
     void drawPreview();
     // The sheet of the opening drawn again at a zoom, without a message or a tick.
     QImage drawZoomed(double zoom, QSize size) const;
+    // The sheet of the records with the options and the owner line of the opening, drawn with the
+    // preview's pens into a picture of the logical size at the window's resolution.
+    DataSheetOutcome drawSheet(QSize size, TestRecord &test, AnalysisResult &analysis, float scale,
+                               QImage &picture) const;
     WindowFill windowFill() const;
     // A failed analysis marks the form's "解析不能(&X)".
     void tickWhenAnalysisImpossible();
