@@ -234,7 +234,7 @@ void LoggerImportDialog::build()
     for (QLineEdit *e : {m_sensorDepth, m_casing, m_stopText, m_every, m_average})
         e->installEventFilter(this);
     // Full-width digits typed with the input method on read as the number meant and show so once left.
-    for (QLineEdit *e : {m_sensorDepth, m_casing, m_every})
+    for (QLineEdit *e : {m_sensorDepth, m_casing, m_every, m_average})
         connect(e, &QLineEdit::editingFinished, e, [e] { LeaveNumberBox(e, std::nullopt); });
     resize(720, 760);
 }
