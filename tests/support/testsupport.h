@@ -22,8 +22,8 @@ struct Row
 // value the program starts with.
 struct Heading
 {
-    QString survey;
-    QString borehole;
+    QString survey = {};
+    QString borehole = {};
     float depthTop = 0;
     float depthBottom = 0;
     float initialLevel = 0;

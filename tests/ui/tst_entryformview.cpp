@@ -94,8 +94,7 @@ private slots:
         // Beside the examples: a test the window cannot show whole (more rows than it has, marks beyond
         // them), analysis impossible, then fit points 0.
         QTemporaryDir dir;
-        TestRecord odd = TestSupport::HeadedTest(1, {.survey = QString(),
-                                                     .borehole = QStringLiteral("B-9"),
+        TestRecord odd = TestSupport::HeadedTest(1, {.borehole = QStringLiteral("B-9"),
                                                      .depthTop = 3.005f,
                                                      .depthBottom = 4.0f,
                                                      .stableLevel = 2.0004f,
