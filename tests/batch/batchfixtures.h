@@ -12,14 +12,12 @@ namespace BatchFixtures {
 // A pumping test from 3.00 to 5.00 m: two rate rows, six readings recovering towards the stable level.
 inline TestRecord recoveryTest(const QString &borehole)
 {
-    TestRecord r;
-    ResetTestRecordAtStartUp(r, 0);
-    r.SurveyName = QStringLiteral("連続印刷の調査");
-    r.BoreholeNo = borehole;
-    r.DepthTop = 3.0f;
-    r.DepthBottom = 5.0f;
-    r.InitialLevel = 1.2f;
-    r.StableLevel = 1.35f;
+    TestRecord r = TestSupport::HeadedTest(0, {.survey = QStringLiteral("連続印刷の調査"),
+                                               .borehole = borehole,
+                                               .depthTop = 3.0f,
+                                               .depthBottom = 5.0f,
+                                               .initialLevel = 1.2f,
+                                               .stableLevel = 1.35f});
     TestSupport::SetRateRows(r, {{5, 7.5f}, {10, 7.0f}});
     r.RecLevel[0] = r.StableLevel;
     TestSupport::SetReadings(r, {{0.5f, 3.9f}, {1, 3.2f}, {2, 2.6f}, {3, 2.2f}, {5, 1.9f}, {8, 1.7f}});

@@ -1,6 +1,7 @@
 // The continuous print run without windows: paths, skips, the boxes it fills and the document state.
 #include "contprintrun.h"
 #include "testfile.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +12,11 @@ namespace {
 
 TestRecord sampleTest(const QString &borehole, float fitPoints)
 {
-    TestRecord r;
-    ResetTestRecordAtStartUp(r, 0);
-    r.BoreholeNo = borehole;
-    r.DepthTop = 3.004f;
-    r.DepthBottom = 5.0f;
-    r.InitialLevel = 1.25f;
-    r.StableLevel = 4.5f;
+    TestRecord r = TestSupport::HeadedTest(0, {.borehole = borehole,
+                                               .depthTop = 3.004f,
+                                               .depthBottom = 5.0f,
+                                               .initialLevel = 1.25f,
+                                               .stableLevel = 4.5f});
     r.FitPoints = fitPoints;
     r.RateRowCount = 2;
     r.RateTime[1] = 5;

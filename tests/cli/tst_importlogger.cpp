@@ -58,14 +58,13 @@ private slots:
         pumping = path("pumping.csv");
         QVERIFY(TestSupport::WriteFileBytes(
             pumping, TestSupport::LoggerFileBytes(TestSupport::SampleCurve(cut, 10, 0.001), LoggerLayout{})));
-        ResetTestRecordAtStartUp(before, 0);
-        before.SurveyName = QStringLiteral("取込試験");
-        before.BoreholeNo = QStringLiteral("B-7");
-        before.DepthTop = 10;
-        before.DepthBottom = 12;
-        before.InitialLevel = 2;
-        before.StableLevel = 5;
-        before.Notes = QStringLiteral("特記事項");
+        before = TestSupport::HeadedTest(0, {.survey = QStringLiteral("取込試験"),
+                                             .borehole = QStringLiteral("B-7"),
+                                             .depthTop = 10,
+                                             .depthBottom = 12,
+                                             .initialLevel = 2,
+                                             .stableLevel = 5,
+                                             .notes = QStringLiteral("特記事項")});
         TestSupport::SetRateRows(before, {{60, 600}});
         TestSupport::SetReadings(before, {{1, 4},       {2, 3.5f},   {3, 3},       {4, 2.9f},    {5, 2.8f},
                                           {6, 2.7f},    {7, 2.6f},   {8, 2.5f},    {9, 2.4f},    {10, 2.3f},

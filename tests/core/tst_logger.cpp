@@ -43,12 +43,11 @@ LoggerConversion conversionOf(const LoggerLayout &l)
 // A pumping test of 60 minutes, 600 litres, on the interval 10-12 m, its readings filled in by fill.
 TestRecord pumpingTest(const LoggerCurve &curve)
 {
-    TestRecord r;
-    ResetTestRecordAtStartUp(r, 0);
-    r.DepthTop = 10;
-    r.DepthBottom = 12;
-    r.InitialLevel = static_cast<float>(curve.initialLevel);
-    r.StableLevel = static_cast<float>(curve.depth(curve.stopMinutes()));
+    TestRecord r =
+        TestSupport::HeadedTest(0, {.depthTop = 10,
+                                    .depthBottom = 12,
+                                    .initialLevel = static_cast<float>(curve.initialLevel),
+                                    .stableLevel = static_cast<float>(curve.depth(curve.stopMinutes()))});
     TestSupport::SetRateRows(r, {{static_cast<float>(curve.pumpMinutes), 600}});
     return r;
 }

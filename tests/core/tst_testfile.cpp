@@ -41,17 +41,15 @@ bool sameRecord(const TestRecord &a, const TestRecord &b)
 // A record that differs from every file of the tests in every field.
 TestRecord busyRecord()
 {
-    TestRecord r;
-    ResetTestRecordAtStartUp(r, 1);
-    r.SurveyName = QStringLiteral("前の調査");
-    r.BoreholeNo = QStringLiteral("前の孔");
-    r.DepthTop = 77;
-    r.DepthBottom = 78;
-    r.InitialLevel = 7;
-    r.StableLevel = 8;
+    TestRecord r = TestSupport::HeadedTest(1, {.survey = QStringLiteral("前の調査"),
+                                               .borehole = QStringLiteral("前の孔"),
+                                               .depthTop = 77,
+                                               .depthBottom = 78,
+                                               .initialLevel = 7,
+                                               .stableLevel = 8,
+                                               .notes = QStringLiteral("前の記事")});
     r.TestKind = 1;
     r.FitPoints = 6;
-    r.Notes = QStringLiteral("前の記事");
     r.RateRowCount = 2;
     r.RecRowCount = 3;
     for (int i = 0; i <= MaxRateRow; ++i)

@@ -14,14 +14,12 @@ namespace ListFixtures {
 // 3.45 m, last recovery level 4.56 m, five readings that fit.
 inline TestRecord pumpingTest()
 {
-    TestRecord r;
-    ResetTestRecordAtStartUp(r, 0);
-    r.SurveyName = QStringLiteral("試験調査");
-    r.BoreholeNo = QStringLiteral("No.1");
-    r.DepthTop = 10.0f;
-    r.DepthBottom = 12.0f;
-    r.InitialLevel = 3.0f;
-    r.StableLevel = 3.45f;
+    TestRecord r = TestSupport::HeadedTest(0, {.survey = QStringLiteral("試験調査"),
+                                               .borehole = QStringLiteral("No.1"),
+                                               .depthTop = 10.0f,
+                                               .depthBottom = 12.0f,
+                                               .initialLevel = 3.0f,
+                                               .stableLevel = 3.45f});
     TestSupport::SetRateRows(r, {{10.0f, 15.0f}});
     TestSupport::SetReadings(r, {{1, 6.0f}, {2, 5.5f}, {3, 5.2f}, {5, 4.9f}, {10, 4.56f}});
     return r;

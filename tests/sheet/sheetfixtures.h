@@ -4,6 +4,7 @@
 #include "analysis.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
+#include "testsupport.h"
 
 #include <cmath>
 #include <functional>
@@ -12,15 +13,14 @@
 // the standard times recovering from 6.7 m towards 3.5 m.
 inline TestRecord SamplePumpingTest()
 {
-    TestRecord r;
-    ResetTestRecordAtStartUp(r, 0);
-    r.SurveyName = QStringLiteral("令和8年度 一般国道123号 道路改良工事 地質調査業務");
-    r.BoreholeNo = QStringLiteral("No.3 (B-3)");
-    r.DepthTop = 10.0f;
-    r.DepthBottom = 11.0f;
-    r.InitialLevel = 3.5f;
-    r.StableLevel = 6.7f;
-    r.Notes = QStringLiteral("砂礫層を対象とした試験。\r\n揚水はポンプによる。");
+    TestRecord r = TestSupport::HeadedTest(
+        0, {.survey = QStringLiteral("令和8年度 一般国道123号 道路改良工事 地質調査業務"),
+            .borehole = QStringLiteral("No.3 (B-3)"),
+            .depthTop = 10.0f,
+            .depthBottom = 11.0f,
+            .initialLevel = 3.5f,
+            .stableLevel = 6.7f,
+            .notes = QStringLiteral("砂礫層を対象とした試験。\r\n揚水はポンプによる。")});
     r.RateRowCount = 5;
     const float volumes[] = {0, 10.2f, 9.8f, 10.1f, 9.9f, 10.0f};
     for (size_t i = 1; i <= 5; ++i) {

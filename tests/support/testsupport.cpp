@@ -24,6 +24,20 @@ int FillRows(std::array<float, N> &times, std::array<float, N> &values, std::ini
 
 } // namespace
 
+TestRecord HeadedTest(int16_t method, const Heading &heading)
+{
+    TestRecord r;
+    ResetTestRecordAtStartUp(r, method);
+    r.SurveyName = heading.survey;
+    r.BoreholeNo = heading.borehole;
+    r.DepthTop = heading.depthTop;
+    r.DepthBottom = heading.depthBottom;
+    r.InitialLevel = heading.initialLevel;
+    r.StableLevel = heading.stableLevel;
+    r.Notes = heading.notes;
+    return r;
+}
+
 void SetRateRows(TestRecord &r, std::initializer_list<Row> rows)
 {
     r.RateRowCount = FillRows(r.RateTime, r.RateVolume, rows);

@@ -18,6 +18,22 @@ struct Row
     float value;
 };
 
+// The upper part of a test: survey, borehole, depths, levels and notes. A member left out keeps the
+// value the program starts with.
+struct Heading
+{
+    QString survey = {};
+    QString borehole = {};
+    float depthTop = 0;
+    float depthBottom = 0;
+    float initialLevel = 0;
+    float stableLevel = 0;
+    QString notes = DefaultNotes;
+};
+
+// A record as the program starts with it for the method given, with the heading.
+TestRecord HeadedTest(int16_t method, const Heading &heading);
+
 // Fills the rate rows from row 1 with the rows given and sets RateRowCount to their number.
 void SetRateRows(TestRecord &r, std::initializer_list<Row> rows);
 // Fills the readings from row 1 with the rows given and sets RecRowCount to their number.

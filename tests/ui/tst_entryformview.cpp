@@ -4,6 +4,7 @@
 #include "entryform.h"
 #include "hytest.h"
 #include "testfile.h"
+#include "testsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,14 +94,12 @@ private slots:
         // Beside the examples: a test the window cannot show whole (more rows than it has, marks beyond
         // them), analysis impossible, then fit points 0.
         QTemporaryDir dir;
-        TestRecord odd;
-        ResetTestRecordAtStartUp(odd, 1);
-        odd.BoreholeNo = QStringLiteral("B-9");
-        odd.Notes = QStringLiteral("一行目\r\n二行目");
+        TestRecord odd = TestSupport::HeadedTest(1, {.borehole = QStringLiteral("B-9"),
+                                                     .depthTop = 3.005f,
+                                                     .depthBottom = 4.0f,
+                                                     .stableLevel = 2.0004f,
+                                                     .notes = QStringLiteral("一行目\r\n二行目")});
         odd.TestKind = 1;
-        odd.DepthTop = 3.005f;
-        odd.DepthBottom = 4.0f;
-        odd.StableLevel = 2.0004f;
         odd.FitPoints = AnalysisImpossible;
         odd.RateRowCount = 10;
         for (int i = 1; i <= 10; ++i) {
