@@ -43,11 +43,6 @@ int usageError(const char *why)
     return ShowUsage(usage, stderr);
 }
 
-std::optional<double> metres(const QString &text)
-{
-    return ParseNumber(text);
-}
-
 struct Options
 {
     QString logger, into, out;
@@ -96,12 +91,12 @@ std::variant<Options, int> readOptions(const QStringList &args)
             else
                 return usageError("--value は level、head、kpa のどれかです。");
         } else if (a == u"--sensor-depth") {
-            const auto m = metres(*value);
+            const auto m = ParseNumber(*value);
             if (!m) return usageError("--sensor-depth には数値を指定してください。");
             o.conversion.sensorDepth = *m;
             o.sensorGiven = true;
         } else if (a == u"--casing") {
-            const auto m = metres(*value);
+            const auto m = ParseNumber(*value);
             if (!m) return usageError("--casing には数値を指定してください。");
             o.conversion.casing = *m;
         } else if (a == u"--stop") {

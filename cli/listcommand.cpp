@@ -149,8 +149,15 @@ int written(const QString &path, bool ok, const QString &error)
 }
 } // namespace
 
-bool ListDrawsPages(const QStringList &args)
+bool CommandDrawsPages(int argc, char **argv)
 {
+    if (argc < 2) return false;
+    const QString command = QString::fromLocal8Bit(argv[1]);
+    if (command == u"sheet" || command == u"print") return true;
+    if (command != u"list") return false;
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     int exitCode = 0;
     const std::optional<Options> o = parse(args, false, &exitCode, true);
     return o && IsPdfName(o->output);

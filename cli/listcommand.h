@@ -16,7 +16,7 @@ using ListPagesWriter = bool (*)(const QString &path, const ListState &list, int
 // writePages draws the pages for an output named ".pdf"; without it the command refuses such an output
 // (exit code 2): the program that draws pages passes it, the one that reads and writes files alone not.
 int RunList(const QStringList &args, ListPagesWriter writePages = nullptr);
-// Whether RunList with these arguments draws the printed list's pages (an output named ".pdf"), for
-// which it needs a GUI application.
-bool ListDrawsPages(const QStringList &args);
+// Whether the command line (argv[1] the command) draws pages: sheet, print, and a list whose output is
+// named ".pdf". Those commands need a GUI application and run in the page program.
+bool CommandDrawsPages(int argc, char **argv);
 int RunComment(const QStringList &args);

@@ -38,20 +38,6 @@ void usage(FILE *to)
 }
 
 #ifdef HYTRACE_CLI_PAGES_PROGRAM
-// The commands that draw pages (sheet, print, a list named ".pdf"), their usage texts included, run in
-// the page program, which links Qt Gui; this program reads and writes files with Qt Core alone.
-bool drawsPages(int argc, char **argv)
-{
-    if (argc < 2) return false;
-    const QString command = QString::fromLocal8Bit(argv[1]);
-    if (command == u"sheet" || command == u"print") return true;
-    if (command != u"list") return false;
-    QStringList args;
-    for (int i = 2; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return ListDrawsPages(args);
-}
-
 // Replaces this process by the page program, installed at the same place relative to this program's
 // own file (links followed) in the build tree, the installed tree and the package, with the arguments
 // as they came: what it writes, where, and its exit code are the command's own. Returns only when the
@@ -94,7 +80,9 @@ int run(const QString &command, const QStringList &args)
 int main(int argc, char **argv)
 {
 #ifdef HYTRACE_CLI_PAGES_PROGRAM
-    if (drawsPages(argc, argv)) return runPageProgram(argv);
+    // The commands that draw pages, their usage texts included, run in the page program, which links
+    // Qt Gui; this program reads and writes files with Qt Core alone.
+    if (CommandDrawsPages(argc, argv)) return runPageProgram(argv);
 #endif
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);

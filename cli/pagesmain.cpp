@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -17,14 +18,9 @@ namespace {
 // a GUI application wants a display session (and warns without one).
 bool drawsPages(int argc, char **argv)
 {
-    if (argc < 2) return false;
-    QStringList args;
     for (int i = 2; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) return false;
-    const QString command = QString::fromLocal8Bit(argv[1]);
-    if (command == u"list") return ListDrawsPages(args);
-    return command == u"sheet" || command == u"print";
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return false;
+    return CommandDrawsPages(argc, argv);
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)

@@ -105,8 +105,8 @@ int RunSheet(const QStringList &args)
             options.input = a;
         }
     }
-    const bool knownOutput = options.output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
-                             options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    const bool knownOutput =
+        IsPdfName(options.output) || options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
     if (options.input.isEmpty() || !knownOutput) {
         return ShowUsage(usage, stderr);
     }
