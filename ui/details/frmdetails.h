@@ -47,8 +47,6 @@ public:
     // The test changed: the window follows once the event that changed it is handled, so that a burst
     // of changes (a test file filling every box) costs one analysis.
     void scheduleRefresh();
-    // Opens beside the main window (the parent) as DetailsPlacement places it.
-    void placeBesideParent();
 
     const AnalysisDetails &details() const { return m_details; }
     // What hovering the point of reading i shows: its row in the main window and its values.
@@ -63,6 +61,8 @@ protected:
 
 private:
     void buildWindow();
+    // Beside the main window (the parent) as DetailsPlacement places it.
+    void placeBesideParent();
     void arrange();
     void scrollToChosen();
     void showSummary();
