@@ -158,7 +158,7 @@ void HytraceApp::openDetails()
 {
     if (!m_detailsWindow) {
         m_detailsWindow = new FrmDetails(
-            m_session.test, [this] { return m_form.fill(); }, m_mainWindow.get());
+            m_session.test, m_session.settings, [this] { return m_form.fill(); }, m_mainWindow.get());
         m_detailsWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_mainWindow.get(), &Hytest::testEdited, m_detailsWindow, &FrmDetails::scheduleRefresh);
     } else {

@@ -536,18 +536,16 @@ private:
         m_sheet.pen(m_pens[1]);
         for (int i = 1; i <= 9; ++i)
             m_sheet.line(0, -10 * i, 150, -10 * i, grid);
-        const int low = static_cast<int>(m_graphScale.DecadeLow);
-        const int high = static_cast<int>(m_graphScale.DecadeHigh);
-        for (int e = low; e <= high - 1; ++e) {
-            for (int n = 1; n <= 9; ++n) {
-                const double x = m_graphScale.MmPerDecade * (e + std::log10(n) - m_graphScale.DecadeLow);
-                m_sheet.line(x, 0, x, -100, grid);
-            }
-        }
+        for (const double x : GraphGridLines(m_graphScale))
+            m_sheet.line(x, 0, x, -100, grid);
 
         // Horizontal tick labels.
         m_sheet.font(Gothic, 9);
-        tickLabels(low, high);
+        const auto width = [this](const QString &text) {
+            return m_sheet.surface().TextWidth(text) / m_sheet.scale();
+        };
+        for (const GraphTick &tick : GraphTickLabels(m_graphScale, width))
+            m_sheet.centredTop(tick.text, tick.x, 2);
 
         // Horizontal axis title.
         m_sheet.font(Mincho, 10.5);
@@ -557,59 +555,6 @@ private:
         m_sheet.font(Gothic, 9);
         for (float f = 0; f <= 1.1f; f += 0.2f)
             m_sheet.rightTop(FormatMask(f * m_graphScale.ResidualScaleMax, Mask::D1), -2, -100.0 * f - 2);
-    }
-
-    // The labels 1 and 5 of every power of ten and the power at the right edge, centred on their grid
-    // lines. On a graph of so many powers that they would touch, the fives go first, then every second,
-    // third ... power keeps its label, counted from the right edge, whose label always stands.
-    void tickLabels(int low, int high)
-    {
-        struct Tick
-        {
-            QString text;
-            double x, left, right;
-            bool decade;
-            int power;
-        };
-        QList<Tick> ticks;
-        auto add = [&](int e, int n) {
-            const float value = single(n * std::pow(10.0, e));
-            QString text;
-            if (value >= 1e7f || value < 0.01f)
-                text = FormatFileNumber(value);
-            else
-                text = FormatMask(value, value >= 1 ? Mask::Whole : value >= 0.1f ? Mask::D1 : Mask::D2);
-            const double half = m_sheet.surface().TextWidth(text) / m_sheet.scale() / 2;
-            double x =
-                e == high ? 150.0 : m_graphScale.MmPerDecade * (e + std::log10(n) - m_graphScale.DecadeLow);
-            x = std::min(x, 152.5 - half); // a long label at the right edge stays inside the frame
-            ticks.append({text, x, x - half, x + half, n == 1, e});
-        };
-        for (int e = low; e <= high - 1; ++e) {
-            add(e, 1);
-            add(e, 5);
-        }
-        add(high, 1);
-
-        auto apart = [](const QList<Tick> &shown) {
-            for (qsizetype i = 1; i < shown.size(); ++i)
-                if (shown[i].left < shown[i - 1].right + 1) return false;
-            return true;
-        };
-        QList<Tick> shown = ticks;
-        if (!apart(shown)) {
-            QList<Tick> decades;
-            for (const Tick &tick : ticks)
-                if (tick.decade) decades << tick;
-            for (int every = 1; every <= high - low; ++every) {
-                shown.clear();
-                for (const Tick &tick : decades)
-                    if ((high - tick.power) % every == 0) shown << tick;
-                if (apart(shown)) break;
-            }
-        }
-        for (const Tick &tick : shown)
-            m_sheet.centredTop(tick.text, tick.x, 2);
     }
 
     void frameLines()

@@ -1,5 +1,6 @@
 #include "graphscale.h"
 
+#include "numbers.h"
 #include "sheetmath.h"
 
 #include <algorithm>
@@ -168,4 +169,93 @@ GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analy
     }
     keepLevelLegInside(g);
     return g;
+}
+
+GraphScale ComputePlotScale(const TestRecord &test, const AnalysisResult &analysis, bool keepDeltaSInGraph)
+{
+    try {
+        return ComputeGraphScale(test, analysis, keepDeltaSInGraph);
+    } catch (const SheetFault &) {
+    }
+    GraphScale g;
+    double xMin = INFINITY, xMax = 0;
+    for (int i = 1; i <= test.RecRowCount && i <= MaxReading; ++i) {
+        const double x = analysis.RecAbscissa[static_cast<size_t>(i)];
+        if (!(x > 0) || !std::isfinite(x)) continue;
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+    }
+    if (xMax > 0) {
+        g.DecadeLow = static_cast<float>(std::floor(std::log10(xMin)));
+        g.DecadeHigh = std::max(static_cast<float>(std::ceil(std::log10(xMax))), g.DecadeLow + 1);
+    } else {
+        g.DecadeHigh = 1;
+    }
+    g.DecadeSpan = g.DecadeHigh - g.DecadeLow;
+    g.MmPerDecade = 150 / g.DecadeSpan;
+    const double drawdown = analysis.Drawdown;
+    if (std::isfinite(drawdown)) scalePass(g, drawdown, drawdown);
+    return g;
+}
+
+QList<double> GraphGridLines(const GraphScale &g)
+{
+    QList<double> lines;
+    for (int e = static_cast<int>(g.DecadeLow); e <= static_cast<int>(g.DecadeHigh) - 1; ++e)
+        for (int n = 1; n <= 9; ++n)
+            lines << g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
+    return lines;
+}
+
+QList<GraphTick> GraphTickLabels(const GraphScale &g, const std::function<double(const QString &)> &textWidth)
+{
+    struct Tick
+    {
+        GraphTick label;
+        double left, right;
+        bool decade;
+        int power;
+    };
+    const int low = static_cast<int>(g.DecadeLow);
+    const int high = static_cast<int>(g.DecadeHigh);
+    QList<Tick> ticks;
+    auto add = [&](int e, int n) {
+        const float value = single(n * std::pow(10.0, e));
+        QString text;
+        if (value >= 1e7f || value < 0.01f)
+            text = FormatFileNumber(value);
+        else
+            text = FormatMask(value, value >= 1 ? Mask::Whole : value >= 0.1f ? Mask::D1 : Mask::D2);
+        const double half = textWidth(text) / 2;
+        double x = e == high ? 150.0 : g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
+        x = std::min(x, 152.5 - half); // a long label at the right edge stays inside the frame
+        ticks.append({{text, x}, x - half, x + half, n == 1, e});
+    };
+    for (int e = low; e <= high - 1; ++e) {
+        add(e, 1);
+        add(e, 5);
+    }
+    add(high, 1);
+
+    auto apart = [](const QList<Tick> &shown) {
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            if (shown[i].left < shown[i - 1].right + 1) return false;
+        return true;
+    };
+    QList<Tick> shown = ticks;
+    if (!apart(shown)) {
+        QList<Tick> decades;
+        for (const Tick &tick : ticks)
+            if (tick.decade) decades << tick;
+        for (int every = 1; every <= high - low; ++every) {
+            shown.clear();
+            for (const Tick &tick : decades)
+                if ((high - tick.power) % every == 0) shown << tick;
+            if (apart(shown)) break;
+        }
+    }
+    QList<GraphTick> labels;
+    for (const Tick &tick : shown)
+        labels << tick.label;
+    return labels;
 }

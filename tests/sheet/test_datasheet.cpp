@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -455,6 +456,50 @@ private slots:
         const GraphScale g = scaleOf({1.2f, 85}, drawdown, 0, 0, false);
         QCOMPARE(g.ResidualScaleMax, top);
         QVERIFY(!g.hasLine);
+    }
+
+    // A window's plot takes the sheet's scale where the sheet can draw; where the sheet fails, a frame
+    // around the readings that have a place on the scale, without the line.
+    void plotScale_data()
+    {
+        QTest::addColumn<QList<float>>("abscissae");
+        QTest::addColumn<float>("low");
+        QTest::addColumn<float>("high");
+        QTest::addColumn<float>("top");
+        QTest::addColumn<bool>("line");
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("as the sheet") << QList<float>{1.2f, 3, 85} << 0.0f << 2.0f << 5.0f << true;
+        QTest::newRow("no reading") << QList<float>{} << 0.0f << 1.0f << 5.0f << false;
+        QTest::newRow("an abscissa below zero") << QList<float>{-1, 2, 30} << 0.0f << 2.0f << 5.0f << false;
+        QTest::newRow("an infinite abscissa") << QList<float>{2, inf, 300} << 0.0f << 3.0f << 5.0f << false;
+        QTest::newRow("all at one power of ten") << QList<float>{10, 10} << 1.0f << 2.0f << 5.0f << false;
+    }
+    void plotScale()
+    {
+        QFETCH(QList<float>, abscissae);
+        QFETCH(float, low);
+        QFETCH(float, high);
+        QFETCH(float, top);
+        QFETCH(bool, line);
+        TestRecord t;
+        t.FitPoints = 4;
+        AnalysisResult a;
+        for (const float x : abscissae)
+            a.RecAbscissa[static_cast<size_t>(++t.RecRowCount)] = x;
+        a.Drawdown = 3.2f;
+        a.DeltaS = 120;
+        a.Intercept = 10;
+        const GraphScale g = ComputePlotScale(t, a, true);
+        QCOMPARE(g.DecadeLow, low);
+        QCOMPARE(g.DecadeHigh, high);
+        QCOMPARE(g.DecadeSpan * g.MmPerDecade, 150.0f);
+        QCOMPARE(g.ResidualScaleMax, top);
+        QCOMPARE(g.hasLine, line);
+        if (line) {
+            const GraphScale sheet = ComputeGraphScale(t, a, true);
+            QCOMPARE(g.LineStartLevel, sheet.LineStartLevel);
+            QCOMPARE(g.LineEndOffset, sheet.LineEndOffset);
+        }
     }
 
     void decades_data()

@@ -448,8 +448,10 @@ void Hytest::connectForm()
             if (on && m_form.method() != i) m_form.setMethod(i);
         });
     }
-    connect(m_keepDeltaS, &QCheckBox::toggled, this,
-            [this](bool on) { m_session.settings.KeepDeltaSInGraph = on ? 1 : 0; });
+    connect(m_keepDeltaS, &QCheckBox::toggled, this, [this](bool on) {
+        m_session.settings.KeepDeltaSInGraph = on ? 1 : 0;
+        emit testEdited(); // the graph's scale follows the option
+    });
     connect(m_presetTimesButton, &QPushButton::clicked, this, &Hytest::defaultTimes);
     connect(m_insertRowButton, &QPushButton::clicked, this, &Hytest::insertRow);
     connect(m_deleteRowButton, &QPushButton::clicked, this, &Hytest::deleteRow);
