@@ -109,6 +109,39 @@ void keepLevelLegInside(GraphScale &g)
     g.MarkerLevelStart = std::max(0.0f, smax - height);
 }
 
+// Line ends and marker; with keepDeltaSInGraph the scale widens while the marker stands above it.
+// When no step lies above the marker (50 m and more) the scale becomes the largest, 100 m, and stays.
+void lineAndMarkerInside(GraphScale &g, const AnalysisResult &analysis, bool keepDeltaSInGraph,
+                         double drawdown)
+{
+    for (;;) {
+        lineAndMarker(g, analysis);
+        if (!keepDeltaSInGraph) break;
+        const float smax = g.ResidualScaleMax;
+        if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax)) break;
+        double v = drawdown;
+        if (g.MarkerLevelStart > smax) v = g.MarkerLevelStart;
+        if (g.MarkerLevelEnd > smax) v = g.MarkerLevelEnd;
+        scalePass(g, v, drawdown);
+        if (g.ResidualScaleMax == smax) {
+            if (smax != ResidualScaleLargest) {
+                g.ResidualScaleMax = ResidualScaleLargest;
+                lineAndMarker(g, analysis);
+            }
+            break;
+        }
+    }
+}
+
+// The largest s' of the readings the graph draws (every reading, ignored ones too); 0 without any.
+float highestResidual(const TestRecord &test, const AnalysisResult &analysis)
+{
+    float highest = 0;
+    for (int i = 1; i <= std::min(test.RecRowCount, MaxReading); ++i)
+        highest = std::max(highest, analysis.RecResidual[static_cast<size_t>(i)]);
+    return highest;
+}
+
 } // namespace
 
 double GraphScale::xOf(double abscissa) const
@@ -144,30 +177,20 @@ GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analy
     const double drawdown = analysis.Drawdown;
     scalePass(g, drawdown, drawdown);
 
-    // Nothing more for a test that cannot be analysed.
-    if (test.analysisImpossible()) return g;
-    g.hasLine = true;
+    g.hasLine = !test.analysisImpossible();
+    if (g.hasLine) lineAndMarkerInside(g, analysis, keepDeltaSInGraph, drawdown);
 
-    // Line ends and marker; widen the scale while the marker stands above it. When no step
-    //    lies above the marker (50 m and more) the scale becomes the largest, 100 m, and stays.
-    for (;;) {
-        lineAndMarker(g, analysis);
-        if (!keepDeltaSInGraph) break;
-        const float smax = g.ResidualScaleMax;
-        if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax)) break;
-        double v = drawdown;
-        if (g.MarkerLevelStart > smax) v = g.MarkerLevelStart;
-        if (g.MarkerLevelEnd > smax) v = g.MarkerLevelEnd;
-        scalePass(g, v, drawdown);
-        if (g.ResidualScaleMax == smax) {
-            if (smax != 100) {
-                g.ResidualScaleMax = 100;
-                lineAndMarker(g, analysis);
-            }
-            break;
-        }
+    // Readings below the drawdown (a level that kept falling, late readings beyond it) would stand
+    // above the graph: the scale widens to hold the highest one, up to the largest. Where the scale
+    // already holds them it stays.
+    const float highest = highestResidual(test, analysis);
+    if (highest > g.ResidualScaleMax && g.ResidualScaleMax < ResidualScaleLargest) {
+        const float before = g.ResidualScaleMax;
+        scalePass(g, highest, drawdown);
+        if (g.ResidualScaleMax == before) g.ResidualScaleMax = ResidualScaleLargest;
+        if (g.hasLine) lineAndMarkerInside(g, analysis, keepDeltaSInGraph, drawdown);
     }
-    keepLevelLegInside(g);
+    if (g.hasLine) keepLevelLegInside(g);
     return g;
 }
 

@@ -384,6 +384,19 @@ void TestCli::convert()
     r = cli({QStringLiteral("convert"), example("BH1-03.HYT"), out});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(FileBytes(out), FileBytes(example("BH1-03.HYT")));
+    // Texts of any length come out whole: a survey name of 120 characters, a borehole number of 300,
+    // notes of 5000.
+    const QByteArray example03 = FileBytes(example("BH1-03.HYT"));
+    QList<QByteArray> parts = example03.split('"');
+    QVERIFY(parts.size() > 21); // the quoted items: 3 survey, 5 borehole, 21 notes
+    parts[3] = TestSupport::Cp932Bytes(QString(120, u'調'));
+    parts[5] = QByteArray(300, 'B');
+    parts[21] = TestSupport::Cp932Bytes(QString(5000, u'記'));
+    const QString longTexts = m_tmp.filePath(QStringLiteral("long-texts.HYT"));
+    QVERIFY(TestSupport::WriteFileBytes(longTexts, parts.join('"')));
+    r = cli({QStringLiteral("convert"), longTexts, out});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(FileBytes(out), FileBytes(longTexts));
 }
 
 void TestCli::convertFailures()

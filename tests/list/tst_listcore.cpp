@@ -799,8 +799,9 @@ void TestListCore::eachFileListedAsAlone()
     QCOMPARE(f.session.test.Method, int16_t(1));
 }
 
-// A borehole number of a megabyte in every file is cut when read: each line of the text list keeps
-// the width of the cut number, and the list grows by one such line a file.
+// A borehole number of a megabyte is read whole and written whole into the text list, but the
+// column keeps the width of 40 places: the other lines do not grow with it, and the list grows by
+// one such line a file.
 void TestListCore::hugeBoreholeNumbersKeepTheListSmall()
 {
     QTemporaryDir data;
@@ -808,20 +809,26 @@ void TestListCore::hugeBoreholeNumbersKeepTheListSmall()
     r.BoreholeNo = QString(1024 * 1024, u'B');
     const QString text = TestFileText(r);
     QVERIFY(!text.isEmpty());
+    writeTest(data.filePath(QStringLiteral("H-00.HYT")), pumpingTest());
     QList<qsizetype> sizes;
     for (int files = 1; files <= 3; ++files) {
-        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("H-%1.HYT").arg(files - 1, 2, 10, QChar(u'0'))),
-                               text));
+        QVERIFY(
+            WriteCp932File(data.filePath(QStringLiteral("H-%1.HYT").arg(files, 2, 10, QChar(u'0'))), text));
         RunFixture f;
         QTemporaryDir app;
         f.session.AppFolder = app.path();
         f.boxes.rows[0] = {data.path(), QStringLiteral("H-"), QString()};
         EvaluateResultList(1, f.run);
-        QCOMPARE(f.list.LineCount, files);
-        QCOMPARE(f.list.BoreholeWidth, int(MaxBoreholeNoLength));
+        QCOMPARE(f.list.LineCount, files + 1);
+        QCOMPARE(f.list.BoreholeWidth, 1024 * 1024);
         const QString list = TextResultListText(f.list, false);
-        for (const QString &line : list.split(QStringLiteral("\r\n")))
-            QVERIFY(line.size() <= MaxBoreholeNoLength + 70);
+        const QStringList lines = list.split(QStringLiteral("\r\n"));
+        QVERIFY(lines[3].startsWith(pumpingTest().BoreholeNo));
+        QVERIFY(lines[3].size() <= 40 + 70);
+        for (int i = 4; i < 4 + files; ++i) {
+            QVERIFY(lines[i].startsWith(r.BoreholeNo));
+            QVERIFY(lines[i].size() <= r.BoreholeNo.size() + 70);
+        }
         sizes << list.size();
     }
     QCOMPARE(sizes[2] - sizes[1], sizes[1] - sizes[0]);

@@ -15,6 +15,7 @@
 #include "stratumfile.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -224,6 +225,56 @@ private slots:
         QCOMPARE(printer->names, QStringList({"一覧表 (1/2)", "一覧表 (2/2)"}));
     }
 
+    // Every page of a list written as PDF (the paper's corner is the surface's) and printed keeps 5 mm
+    // clear of the paper's edges: the page text, the owner line, a title too long for the table.
+    void pagesKeepClearOfThePaperEdges_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << 0 << DefaultListTitle;
+        QTest::newRow("a long title, one page") << 38 << QString(63, QChar(u'表'));
+        QTest::newRow("three pages") << 100 << DefaultListTitle;
+    }
+    void pagesKeepClearOfThePaperEdges()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, title);
+        fill(list, lines);
+        list.ListTitle = title;
+        auto cleanup = qScopeGuard([this] { list.ListTitle = DefaultListTitle; });
+        if (lines > 0) list.Lines[0][ColBorehole] = QString(500, QChar(u'B'));
+        // The surface's corner at the paper's (a PDF), and 4 mm inside it (a printer's printable area).
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        PdfSurface pdf(&buffer, 300);
+        pdf.setRecording(true);
+        ListPageState shown;
+        StartListPages(shown, list.LineCount);
+        const int pages = PrintAllListPages(pdf, shown, list, 0, session.OwnerLine);
+        QCOMPARE(pages, std::max(1, (lines + 37) / 38));
+        QVERIFY(pdf.finish());
+        DocumentPrinter printer;
+        PrintAllListPages(printer, shown, list, 0, session.OwnerLine);
+        QList<std::pair<double, QList<DrawnItem>>> surfaces{{0, pdf.recorded()}};
+        for (const QList<DrawnItem> &page : printer.documents)
+            surfaces.append({4, page});
+        for (const auto &[margin, items] : surfaces) {
+            QVERIFY(!items.isEmpty());
+            for (const DrawnItem &i : items) {
+                const double offsetX = ListLeftMargin + margin, offsetY = ListTopMargin + margin;
+                const double left = std::min(i.x, i.x2) + offsetX, right = std::max(i.x, i.x2) + offsetX;
+                const double top = std::min(i.y, i.y2) + offsetY, bottom = std::max(i.y, i.y2) + offsetY;
+                QVERIFY2(left >= 5 && top >= 5 && right <= A4WidthMm - 5 && bottom <= A4HeightMm - 5,
+                         qPrintable(QStringLiteral("\"%1\" at %2, %3 - %4, %5 mm")
+                                        .arg(i.text)
+                                        .arg(left)
+                                        .arg(top)
+                                        .arg(right)
+                                        .arg(bottom)));
+            }
+        }
+    }
+
     void printAllMakesOneDocumentAPage()
     {
         open(76);
@@ -317,7 +368,7 @@ private slots:
         QCOMPARE(owner.size(), DefaultOwnerLine.size());
         QVERIFY(owner.first()->y > owner.last()->y);
         QVERIFY(qAbs(owner.first()->y2 - 16.0) < 0.01);
-        QCOMPARE(owner.first()->x, -24.0);
+        QCOMPARE(owner.first()->x, -ListLeftMargin + ListEdgeClearance);
     }
 
     void zoomFollowsThePages()

@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -69,6 +70,9 @@ QLineEdit *Hytest::makeBox(const QString &name, bool rightAligned, int width)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
+    // A box shows a text of any length whole (a line edit keeps 32767 characters unless told), so that a
+    // long survey name opened from a file goes back into the record and the file as it came.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     if (rightAligned) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (width > 0) edit->setFixedWidth(width);
     edit->installEventFilter(this);
