@@ -1,6 +1,5 @@
 #include "certainty.h"
 
-
 namespace {
 
 // The continued fraction of the incomplete beta function (modified Lentz), for x < (a + 1) / (a + b + 2),
