@@ -49,6 +49,7 @@ private:
     void buildWindow();
     void scrollToChosen();
     void showSummary();
+    void showCertainty();
     void showPlot();
     void showWindows();
     void showSensitivity();
@@ -61,6 +62,7 @@ private:
     bool m_refreshPending = false;
 
     QLabel *m_summary = nullptr;
+    QLabel *m_certainty = nullptr; // the 95 % intervals of Δs' and k, and a warning when k is ill fixed
     QLabel *m_pointLine = nullptr;
     QChart *m_chart = nullptr;
     QChartView *m_view = nullptr;
