@@ -9,6 +9,7 @@ hytrace_warnings(hytrace_list_pagestate)
 
 add_library(hytrace_list_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/listpages.cpp ${CMAKE_CURRENT_LIST_DIR}/listpages.h
+    ${CMAKE_CURRENT_LIST_DIR}/depthprofilepage.cpp ${CMAKE_CURRENT_LIST_DIR}/depthprofilepage.h
 )
 target_link_libraries(hytrace_list_pages PUBLIC hytrace_list_pagestate hytrace_list_core hytrace_sheet_drawing)
 set_target_properties(hytrace_list_pages PROPERTIES AUTOMOC OFF)
