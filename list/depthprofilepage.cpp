@@ -402,6 +402,10 @@ ProfileAxes ProfileAxesOf(const BoreholeProfile &profile)
         axes.firstDecade = static_cast<int>(std::max(first - 2, std::min(first, low)));
         axes.lastDecade = static_cast<int>(std::min(last + 2, std::max(last, high)));
         if (axes.lastDecade == axes.firstDecade) ++axes.lastDecade;
+        // A bar is drawn about its k: one at an end of the axis takes the decade beyond, so that it
+        // stands inside the plot.
+        if (axes.x(kMin) < PlotLeft + BarHalfWidth + 0.2) --axes.firstDecade;
+        if (axes.x(kMax) > PlotRight - BarHalfWidth - 0.2) ++axes.lastDecade;
     }
     if (!(deepest > 0)) deepest = 1;
     axes.depthStep = depthStepFor(deepest);
