@@ -3,11 +3,13 @@
 // comment text. Modeless.
 #pragma once
 
+#include "depthprofile.h"
 #include "listselection.h"
 #include "liststate.h"
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class Dialogs;
 class QCheckBox;
@@ -39,6 +41,8 @@ public:
     // "CSVファイル出力(&V)": the evaluation of the text list, written as a CSV file for spreadsheets.
     void evaluateCsv();
     void makeComment();
+    // "深度分布(&Z)": k against depth, a page a borehole, of the rows' tests.
+    void makeDepthProfile();
     void browseTestFile();
     void browseStratumFile();
     void clearRows();
@@ -46,6 +50,7 @@ public:
 signals:
     // What the window asks of the other windows.
     void printedListReady();         // after an evaluation with "一覧表印刷(&P)": the list preview
+    void depthProfileReady(const std::vector<BoreholeProfile> &profiles); // "深度分布(&Z)": their preview
     void strataEditorRequested();    // "地層区分(&F)": show the stratum editor, modeless
     void printerSettingsRequested(); // "プリンタ(&S)": the printer-settings command
     // Before and after every run that reads test files into the record (the lists and the comment
