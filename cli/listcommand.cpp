@@ -266,6 +266,7 @@ int RunProfile(const QStringList &args, ProfilePagesWriter writePages)
     }
     QString error;
     const bool ok = writePages(o->output, profiles, r.session.OwnerLine, &error);
-    if (ok) std::fprintf(stderr, "%zu 孔の深度分布を %zu 頁に出力しました。\n", profiles.size(), profiles.size());
+    if (ok)
+        std::fprintf(stderr, "%zu 孔の深度分布を %zu 頁に出力しました。\n", profiles.size(), profiles.size());
     return written(o->output, ok, error);
 }

@@ -33,7 +33,7 @@ void usage(FILE *to)
                "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
                "                                           データシートを PDF または PNG に出力\n"
                "  profile --selection HYTLIST.DAT [--borehole NO] -o OUT.pdf|OUT.png\n"
-               "                                           孔番ごとの透水係数の深度分布図を PDF (PNG) に出力\n"
+               "                                           透水係数の深度分布図を PDF か PNG に出力\n"
 #endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);

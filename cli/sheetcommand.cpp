@@ -105,8 +105,7 @@ int RunSheet(const QStringList &args)
             options.input = a;
         }
     }
-    const bool knownOutput =
-        IsPdfName(options.output) || IsPngName(options.output);
+    const bool knownOutput = IsPdfName(options.output) || IsPngName(options.output);
     if (options.input.isEmpty() || !knownOutput) {
         return ShowUsage(usage, stderr);
     }

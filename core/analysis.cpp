@@ -172,7 +172,8 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
         for (int k = 0; k < points; ++k)
             y[k] = 100.0 * Y[bestStart + 1 + k];
         a.DeltaSPoints = points;
-        a.DeltaSStdError = static_cast<float>(slopeStandardError(&logX[bestStart + 1], y.data(), points, best));
+        a.DeltaSStdError =
+            static_cast<float>(slopeStandardError(&logX[bestStart + 1], y.data(), points, best));
     }
 
     // 5., 6. Mean rate Q in cm3/s and as litres per minute.

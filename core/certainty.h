@@ -23,9 +23,9 @@ double StudentTQuantile(double p, double degreesOfFreedom);
 
 struct ConductivityInterval
 {
-    bool known = false;        // a fitted test whose window has three readings or more
-    int degreesOfFreedom = 0;  // the window's readings less two
-    double t = std::nan("");   // t(0.975, degreesOfFreedom)
+    bool known = false;                   // a fitted test whose window has three readings or more
+    int degreesOfFreedom = 0;             // the window's readings less two
+    double t = std::nan("");              // t(0.975, degreesOfFreedom)
     double deltaSStdError = std::nan(""); // cm per power of ten
     double deltaSLow = std::nan("");      // the interval of Δs', cm per power of ten, signed as DeltaS,
     double deltaSHigh = std::nan("");     // deltaSLow <= deltaSHigh

@@ -14,9 +14,9 @@ struct ListRun;
 
 struct ProfileTest
 {
-    QString fileName;    // "BH1-03.HYT"
-    float top = 0;       // DepthTop, m below ground level
-    float bottom = 0;    // DepthBottom
+    QString fileName; // "BH1-03.HYT"
+    float top = 0;    // DepthTop, m below ground level
+    float bottom = 0; // DepthBottom
     bool analysable = false;
     double k = std::nan("");     // cm/sec
     double kLow = std::nan("");  // the 95 % interval of k; not a number where there is none
@@ -27,11 +27,11 @@ struct ProfileTest
 
 struct BoreholeProfile
 {
-    QString borehole; // the borehole number, blanks at either end left off
-    QString survey;   // the survey name of its first test that has one
+    QString borehole;               // the borehole number, blanks at either end left off
+    QString survey;                 // the survey name of its first test that has one
     std::vector<ProfileTest> tests; // in the order of the list
-    bool hasStrata = false; // a row of the borehole names a stratum file
-    StratumTable strata;    // the table the list names that row's layers by
+    bool hasStrata = false;         // a row of the borehole names a stratum file
+    StratumTable strata;            // the table the list names that row's layers by
 };
 
 // The word for a test without k on the profile: the reason the fit gives, or that the test is marked.

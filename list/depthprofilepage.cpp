@@ -15,7 +15,7 @@ namespace {
 const QString Mincho = QStringLiteral("ＭＳ 明朝");
 const QString Gothic = QStringLiteral("ＭＳ ゴシック");
 
-constexpr double BarHalfWidth = 0.8; // mm either side of the bar's k
+constexpr double BarHalfWidth = 0.8;  // mm either side of the bar's k
 constexpr double CapHalfHeight = 1.0; // mm of a whisker's end mark either side of its line
 constexpr int FramePen = 2;
 
@@ -103,9 +103,11 @@ void title(Page &page, const BoreholeProfile &profile, const QString &pageText)
     page.centred((FrameLeft + FrameRight) / 2, 21, ProfileTitle);
     page.font(Gothic, 10.5);
     QString line = QStringLiteral("地点番号　") + profile.borehole;
-    if (!profile.survey.isEmpty()) line = QStringLiteral("調査件名　") + profile.survey + QStringLiteral("　　") + line;
+    if (!profile.survey.isEmpty())
+        line = QStringLiteral("調査件名　") + profile.survey + QStringLiteral("　　") + line;
     const double room = FrameRight - FrameLeft - 10;
-    if (page.width(line) > room) line = CutToWidth(line, room, [&page](const QString &t) { return page.width(t); });
+    if (page.width(line) > room)
+        line = CutToWidth(line, room, [&page](const QString &t) { return page.width(t); });
     page.centred((FrameLeft + FrameRight) / 2, 31, line);
 }
 
@@ -195,10 +197,10 @@ void strataColumn(Page &page, const BoreholeProfile &profile, const ProfileAxes 
         page.font(Gothic, points);
         const double room = bottom - (top + 0.3 + labelHeight);
         if (page.height(name) <= room) {
-            const QString shown = page.width(name) <= columnWidth - 2
-                                      ? name
-                                      : CutToWidth(name, columnWidth - 2,
-                                                   [&page](const QString &t) { return page.width(t); });
+            const QString shown =
+                page.width(name) <= columnWidth - 2
+                    ? name
+                    : CutToWidth(name, columnWidth - 2, [&page](const QString &t) { return page.width(t); });
             page.centred((DepthAxisX + PlotLeft) / 2, top + 0.3 + labelHeight + room / 2, shown);
         }
         begins = ends;
@@ -274,9 +276,10 @@ void testWithoutK(Page &page, const ProfileTest &test, const ProfileAxes &axes)
     QString reason = test.reason;
     if (page.width(reason) > room)
         reason = CutToWidth(reason, room, [&page](const QString &t) { return page.width(t); });
-    page.text(x + 2, std::clamp(middle - page.height(reason) / 2, PlotTop + 0.3,
-                                PlotBottom - 0.3 - page.height(reason)),
-              reason);
+    page.text(
+        x + 2,
+        std::clamp(middle - page.height(reason) / 2, PlotTop + 0.3, PlotBottom - 0.3 - page.height(reason)),
+        reason);
 }
 
 // The water level mark: a small triangle standing on its point at (x, y).
@@ -420,7 +423,8 @@ QString ProfilePageText(int page, int pages)
 
 QString ProfileDocName(const BoreholeProfile &profile, const QString &pageText)
 {
-    return ProfileTitle + u' ' + (profile.borehole.isEmpty() ? QString() : profile.borehole + u' ') + pageText;
+    return ProfileTitle + u' ' + (profile.borehole.isEmpty() ? QString() : profile.borehole + u' ') +
+           pageText;
 }
 
 void DrawDepthProfilePage(DrawingSurface &surface, const BoreholeProfile &profile, const QString &pageText,

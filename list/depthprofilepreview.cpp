@@ -74,7 +74,8 @@ QImage ProfilePreview::drawZoomed(double zoom, QSize size) const
 {
     if (!m_surface) return {};
     if (zoom == 1 && size == m_surface->image().size()) return m_surface->image();
-    const std::unique_ptr<ImageSurface> surface = PaperSurface(m_paper, size, palette().color(QPalette::Window));
+    const std::unique_ptr<ImageSurface> surface =
+        PaperSurface(m_paper, size, palette().color(QPalette::Window));
     drawPage(*surface, m_paper.fontScale * zoom);
     return surface->image();
 }
@@ -104,17 +105,20 @@ void ProfilePreview::printAllPages()
 }
 
 std::function<void(const std::vector<BoreholeProfile> &)>
-DepthProfileCommand(Session &session, QWidget *owner, std::function<std::unique_ptr<DrawingSurface>()> makePrinter)
+DepthProfileCommand(Session &session, QWidget *owner,
+                    std::function<std::unique_ptr<DrawingSurface>()> makePrinter)
 {
     auto preview = std::make_shared<QPointer<ProfilePreview>>();
-    return [preview, owner, &session, makePrinter = std::move(makePrinter)](const std::vector<BoreholeProfile> &profiles) {
+    return [preview, owner, &session,
+            makePrinter = std::move(makePrinter)](const std::vector<BoreholeProfile> &profiles) {
         if (!*preview) *preview = new ProfilePreview(session, makePrinter(), owner);
         (*preview)->showProfiles(profiles);
     };
 }
 
-std::function<void(const std::vector<BoreholeProfile> &)> DepthProfileCommand(Session &session, QWidget *owner,
-                                                                               PrinterLayer &printer)
+std::function<void(const std::vector<BoreholeProfile> &)>
+DepthProfileCommand(Session &session, QWidget *owner, PrinterLayer &printer)
 {
-    return DepthProfileCommand(session, owner, [&printer] { return std::make_unique<PrinterSurface>(printer); });
+    return DepthProfileCommand(session, owner,
+                               [&printer] { return std::make_unique<PrinterSurface>(printer); });
 }

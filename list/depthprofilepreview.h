@@ -61,6 +61,7 @@ private:
 // shows the new profiles when it is open already. It prints on a surface made by makePrinter (by
 // default on the printer in use).
 std::function<void(const std::vector<BoreholeProfile> &)>
-DepthProfileCommand(Session &session, QWidget *owner, std::function<std::unique_ptr<DrawingSurface>()> makePrinter);
-std::function<void(const std::vector<BoreholeProfile> &)> DepthProfileCommand(Session &session, QWidget *owner,
-                                                                               PrinterLayer &printer);
+DepthProfileCommand(Session &session, QWidget *owner,
+                    std::function<std::unique_ptr<DrawingSurface>()> makePrinter);
+std::function<void(const std::vector<BoreholeProfile> &)>
+DepthProfileCommand(Session &session, QWidget *owner, PrinterLayer &printer);

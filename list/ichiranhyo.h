@@ -50,13 +50,14 @@ public:
 signals:
     // What the window asks of the other windows.
     void printedListReady();         // after an evaluation with "一覧表印刷(&P)": the list preview
-    void depthProfileReady(const std::vector<BoreholeProfile> &profiles); // "深度分布(&Z)": their preview
     void strataEditorRequested();    // "地層区分(&F)": show the stratum editor, modeless
     void printerSettingsRequested(); // "プリンタ(&S)": the printer-settings command
     // Before and after every run that reads test files into the record (the lists and the comment
     // text), so the main window can hold its own test and return to it.
     void filesReading();
     void filesRead();
+    // "深度分布(&Z)": the profiles of the rows' tests for their preview.
+    void depthProfileReady(const std::vector<BoreholeProfile> &profiles);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -34,8 +34,8 @@ PreviewStrip BuildPreviewStrip(QWidget &window, PageView &page)
             s.pageText->setAlignment(Qt::AlignCenter);
             s.pageText->setReadOnly(true);
             s.pageText->setFocusPolicy(Qt::NoFocus);
-            s.pageText->setFixedWidth(s.pageText->fontMetrics().horizontalAdvance(QStringLiteral("(000/000)")) +
-                                      16);
+            s.pageText->setFixedWidth(
+                s.pageText->fontMetrics().horizontalAdvance(QStringLiteral("(000/000)")) + 16);
             strip->addWidget(s.pageText);
         }
     }

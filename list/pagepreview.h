@@ -29,8 +29,8 @@ PreviewStrip BuildPreviewStrip(QWidget &window, PageView &page);
 // The preview's paper and picture as the window opens.
 struct PreviewPaper
 {
-    QSize pagePixels;   // the page picture at zoom 1
-    double dpi = 96;    // of the screen
+    QSize pagePixels;     // the page picture at zoom 1
+    double dpi = 96;      // of the screen
     double fontScale = 1; // the picture's width over the paper's: the factor on every font size
     QSizeF paperMm;
 };

@@ -51,8 +51,8 @@ QStringList exampleArgs(QStringList args)
     return args;
 }
 
-const QStringList detailKeys = {"chosen_window", "delta_s_se", "k_by_fit_points", "k_high",
-                                "k_low",         "points",     "r2",              "windows"};
+const QStringList detailKeys = {"chosen_window", "delta_s_se", "k_by_fit_points", "k_high", "k_low",
+                                "points",        "r2",         "windows"};
 
 const QStringList readKeys = {"analysable",
                               "borehole",

@@ -183,7 +183,8 @@ void TestCliFiles::careless_data()
         << (profile + QStringList{"@/profile.png"}) << QString() << 2
         << QStringLiteral("PNG には --borehole で孔番を一つ指定してください") << QString();
     QTest::newRow("profile to a name neither PDF nor PNG")
-        << (profile + QStringList{"@/profile.txt"}) << QString() << 2 << QStringLiteral("使い方") << QString();
+        << (profile + QStringList{"@/profile.txt"}) << QString() << 2 << QStringLiteral("使い方")
+        << QString();
     QTest::newRow("profile of a borehole without tests")
         << (QStringList{"profile", "--borehole", "NONE", "--selection", "@/HYTLIST.DAT", "-o", "@/out.pdf"})
         << QString() << 1 << QStringLiteral("孔番 NONE の試験がありません") << QString();

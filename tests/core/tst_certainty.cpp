@@ -185,15 +185,15 @@ void TestCertainty::tabulatedQuantiles_data()
         int df;
         double t;
     } rows[] = {
-        {0.975, 1, 12.706204736174705},   {0.975, 2, 4.3026527297494639},  {0.975, 3, 3.1824463052837096},
-        {0.975, 4, 2.7764451051977944},   {0.975, 5, 2.5705818356363155},  {0.975, 6, 2.44691185114497},
-        {0.975, 7, 2.3646242515927853},   {0.975, 8, 2.3060041352041667},  {0.975, 9, 2.2621571627982055},
-        {0.975, 10, 2.2281388519862747},  {0.975, 15, 2.1314495455597757}, {0.975, 20, 2.0859634472658648},
-        {0.975, 30, 2.0422724563012383},  {0.975, 60, 2.0002978220142605}, {0.975, 98, 1.9844674545084818},
-        {0.975, 120, 1.9799304050824408}, {0.975, 1000, 1.9623390808264085},
-        {0.95, 1, 6.3137515146750431},    {0.95, 4, 2.1318467863266503},   {0.95, 10, 1.8124611228116764},
-        {0.95, 30, 1.6972608865939578},   {0.995, 1, 63.656741162871581},  {0.995, 2, 9.9248432009182931},
-        {0.995, 5, 4.0321429835552281},   {0.995, 7, 3.4994832973504939},
+        {0.975, 1, 12.706204736174705},   {0.975, 2, 4.3026527297494639},    {0.975, 3, 3.1824463052837096},
+        {0.975, 4, 2.7764451051977944},   {0.975, 5, 2.5705818356363155},    {0.975, 6, 2.44691185114497},
+        {0.975, 7, 2.3646242515927853},   {0.975, 8, 2.3060041352041667},    {0.975, 9, 2.2621571627982055},
+        {0.975, 10, 2.2281388519862747},  {0.975, 15, 2.1314495455597757},   {0.975, 20, 2.0859634472658648},
+        {0.975, 30, 2.0422724563012383},  {0.975, 60, 2.0002978220142605},   {0.975, 98, 1.9844674545084818},
+        {0.975, 120, 1.9799304050824408}, {0.975, 1000, 1.9623390808264085}, {0.95, 1, 6.3137515146750431},
+        {0.95, 4, 2.1318467863266503},    {0.95, 10, 1.8124611228116764},    {0.95, 30, 1.6972608865939578},
+        {0.995, 1, 63.656741162871581},   {0.995, 2, 9.9248432009182931},    {0.995, 5, 4.0321429835552281},
+        {0.995, 7, 3.4994832973504939},
     };
     for (const auto &r : rows)
         QTest::addRow("p %.3f df %d", r.p, r.df) << r.p << r.df << r.t;
@@ -261,16 +261,17 @@ void TestCertainty::handWorkedTables_data()
                                   << -50.0 << -50.0 << false;
     // 300, 250, 225, 150: b = -47.5, residuals -2.5, -5, 17.5, -10, SSE 437.5, SE^2 = 437.5 / 2 / 5.
     QTest::newRow("one outlier, n = 4")
-        << std::vector<float>{3.0f, 2.5f, 2.25f, 1.5f} << 4.0f << -47.5 << std::sqrt(43.75) << -75.959372751975709
-        << -19.040627248024291 << true;
+        << std::vector<float>{3.0f, 2.5f, 2.25f, 1.5f} << 4.0f << -47.5 << std::sqrt(43.75)
+        << -75.959372751975709 << -19.040627248024291 << true;
     // 300, 250, 175: b = -62.5, residuals -4.17, 8.33, -4.17, SE^2 = 625 / 12; t(0.975, 1) = 12.706 takes
     // the interval past 0.
     QTest::newRow("n = 3") << std::vector<float>{3.0f, 2.5f, 1.75f} << 3.0f << -62.5 << std::sqrt(625.0 / 12)
                            << -154.19913406011204 << 29.199134060112044 << true;
     // Ten readings scattered about a line: b = -1630/33, SE^2 = 1600/1089.
-    QTest::newRow("n = 10") << std::vector<float>{5.0f, 4.5f, 3.75f, 3.5f, 3.0f, 2.25f, 2.0f, 1.5f, 1.0f, 0.5f}
-                            << 10.0f << -1630.0 / 33 << 40.0 / 33 << -52.189095921459596 << -46.598782866419192
-                            << false;
+    QTest::newRow("n = 10") << std::vector<float>{5.0f,  4.5f, 3.75f, 3.5f, 3.0f,
+                                                  2.25f, 2.0f, 1.5f,  1.0f, 0.5f}
+                            << 10.0f << -1630.0 / 33 << 40.0 / 33 << -52.189095921459596
+                            << -46.598782866419192 << false;
     // An outlier in the fourth reading makes the first window (300, 250, 200, 125) the steepest: its
     // slope -57.5 and SE^2 = 75/4 are the interval's, not those of the other windows. k reaches
     // 57.5 / 38.87 = 1.48 times higher at most: not yet wide.
@@ -369,7 +370,8 @@ void TestCertainty::secondImplementation()
         r.RecRowCount = 5 + static_cast<int>(noise.next() * 16);
         r.FitPoints = static_cast<float>(3 + static_cast<int>(noise.next() * 5));
         const double scatter = std::pow(10.0, -4 + 4 * noise.next()); // 0.1 mm to 1 m
-        const double times[] = {0.5, 1, 1.5, 2, 3, 4, 5, 7, 10, 15, 20, 30, 40, 50, 60, 90, 120, 150, 180, 240};
+        const double times[] = {0.5, 1,  1.5, 2,  3,  4,  5,   7,   10,  15,
+                                20,  30, 40,  50, 60, 90, 120, 150, 180, 240};
         for (int i = 1; i <= r.RecRowCount; ++i) {
             const auto s = static_cast<size_t>(i);
             r.RecTime[s] = static_cast<float>(times[i - 1]);
@@ -394,7 +396,8 @@ void TestCertainty::secondImplementation()
         QVERIFY2(std::fabs(c.deltaSStdError - static_cast<double>(ref.se)) <=
                      1e-5 * static_cast<double>(ref.se) + 1e-6 * std::fabs(a.DeltaS),
                  where);
-        QVERIFY2(closeTo(c.t, static_cast<double>(quantileBySeries(0.975L, c.degreesOfFreedom)), 1e-12), where);
+        QVERIFY2(closeTo(c.t, static_cast<double>(quantileBySeries(0.975L, c.degreesOfFreedom)), 1e-12),
+                 where);
         QVERIFY2(closeTo(c.kLow, static_cast<double>(ref.kLow), 1e-5), where);
         // Where the interval nearly reaches 0, single precision decides whether it does.
         if (ref.margin > 1e-3)

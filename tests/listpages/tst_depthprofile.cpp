@@ -79,7 +79,7 @@ bool near(double a, double b, double tolerance = 0.02)
 // whose exponents are the texts above them; the depth labels left of the depth axis give the depths.
 struct ReadAxes
 {
-    std::map<int, double> decadeX; // exponent -> x
+    std::map<int, double> decadeX;   // exponent -> x
     std::map<double, double> depthY; // depth -> y
 
     double x(double k) const
@@ -225,7 +225,8 @@ void TestDepthProfile::collectsTheTestsOfEachBorehole()
     QVERIFY(!one.tests[1].analysable);
     QCOMPARE(one.tests[1].reason, QStringLiteral("解析不能 (解析不能の指定あり)"));
     QVERIFY(!one.tests[3].analysable);
-    QVERIFY2(one.tests[3].reason.startsWith(QStringLiteral("解析不能: 解析に使用する回復水位の読みが近似点数より少なく")),
+    QVERIFY2(one.tests[3].reason.startsWith(
+                 QStringLiteral("解析不能: 解析に使用する回復水位の読みが近似点数より少なく")),
              qPrintable(one.tests[3].reason));
 
     // The strata of the row that names the file; both boreholes' first tests stand in that row.
@@ -277,9 +278,8 @@ void TestDepthProfile::barsStandAtTheirDepthAndK()
     for (const ProfileTest &t : p.tests) {
         if (!t.analysable) continue;
         const double x = axes.x(t.k);
-        const auto bar = std::find_if(found.begin(), found.end(), [&](const DrawnItem &b) {
-            return near((b.x + b.x2) / 2, x, 0.05);
-        });
+        const auto bar = std::find_if(found.begin(), found.end(),
+                                      [&](const DrawnItem &b) { return near((b.x + b.x2) / 2, x, 0.05); });
         QVERIFY2(bar != found.end(), qPrintable(QString::number(t.k)));
         // The depth labels stand centred on their ticks: their centres give the depth to a tenth of a mm.
         QVERIFY(near(bar->y, axes.y(t.top), 0.15));
@@ -377,13 +377,19 @@ void TestDepthProfile::nothingOutsideTheFrame()
             const double bottom = std::max(i.y, i.y2);
             QVERIFY2(std::min(i.x, i.x2) >= FrameLeft - 0.01 && right <= FrameRight + 0.01 &&
                          std::min(i.y, i.y2) >= FrameTop - 0.01 && bottom <= FrameBottom + 0.01,
-                     qPrintable(QStringLiteral("%1 at %2, %3 - %4, %5").arg(i.text).arg(i.x).arg(i.y).arg(i.x2).arg(i.y2)));
+                     qPrintable(QStringLiteral("%1 at %2, %3 - %4, %5")
+                                    .arg(i.text)
+                                    .arg(i.x)
+                                    .arg(i.y)
+                                    .arg(i.x2)
+                                    .arg(i.y2)));
         }
         for (const DrawnItem &b : bars(items))
             QVERIFY(b.x >= PlotLeft && b.x2 <= PlotRight && b.y >= PlotTop && b.y2 <= PlotBottom);
         // The texts inside the plot stay inside it.
         for (const DrawnItem &i : items)
-            if (i.kind == DrawnItem::Text && i.x > PlotLeft && i.x < PlotRight && i.y > PlotTop && i.y < PlotBottom)
+            if (i.kind == DrawnItem::Text && i.x > PlotLeft && i.x < PlotRight && i.y > PlotTop &&
+                i.y < PlotBottom)
                 QVERIFY2(i.x2 <= PlotRight && i.y2 <= PlotBottom, qPrintable(i.text));
     }
 }
@@ -406,11 +412,15 @@ void TestDepthProfile::onePagePerBorehole()
     // Each page its title, its page text and its borehole.
     QStringList seen;
     for (const DrawnItem &i : pdf.recorded())
-        if (i.text.startsWith(u'(') && i.text.endsWith(u')') && i.text.contains(u'/')) seen << i.text;
-        else if (i.text.contains(QStringLiteral("地点番号"))) seen << i.text.section(QStringLiteral("地点番号　"), 1);
-        else if (i.text == ProfileTitle) seen << i.text;
+        if (i.text.startsWith(u'(') && i.text.endsWith(u')') && i.text.contains(u'/'))
+            seen << i.text;
+        else if (i.text.contains(QStringLiteral("地点番号")))
+            seen << i.text.section(QStringLiteral("地点番号　"), 1);
+        else if (i.text == ProfileTitle)
+            seen << i.text;
     QCOMPARE(seen, (QStringList{"(1/2)", ProfileTitle, "BH-7", "(2/2)", ProfileTitle, "BH-8"}));
-    QCOMPARE(ProfileDocName(second, QStringLiteral("(2/2)")), QStringLiteral("透水係数の深度分布 BH-8 (2/2)"));
+    QCOMPARE(ProfileDocName(second, QStringLiteral("(2/2)")),
+             QStringLiteral("透水係数の深度分布 BH-8 (2/2)"));
 }
 
 QTEST_MAIN(TestDepthProfile)

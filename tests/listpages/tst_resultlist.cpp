@@ -2,8 +2,8 @@
 // document of its own, named for the queue), a new evaluation while it is open, the zoom, and its
 // hand-over from the list window.
 #include "../batch/queuejobs.h"
-#include "../support/laptopscreen.h"
 #include "../list/fixtures.h"
+#include "../support/laptopscreen.h"
 #include "depthprofilepage.h"
 #include "depthprofilepreview.h"
 #include "dialogs.h"
@@ -387,7 +387,8 @@ private slots:
         TestRecord second = ListFixtures::pumpingTest();
         second.BoreholeNo = QStringLiteral("No.2");
         QString error;
-        QVERIFY(WriteTestFile(data.filePath(QStringLiteral("P-00.HYT")), ListFixtures::pumpingTest(), &error));
+        QVERIFY(
+            WriteTestFile(data.filePath(QStringLiteral("P-00.HYT")), ListFixtures::pumpingTest(), &error));
         QVERIFY(WriteTestFile(data.filePath(QStringLiteral("P-01.HYT")), second, &error));
         StrataState strata;
         ScriptedDialogs dialogs;
@@ -422,7 +423,8 @@ private slots:
         QLineEdit *pageText = shown->findChild<QLineEdit *>("PText1");
         QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
         const auto press = [&shown](int i) {
-            QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i)), Qt::LeftButton);
+            QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i)),
+                              Qt::LeftButton);
         };
         press(0); // nothing before the first page
         QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
@@ -442,9 +444,10 @@ private slots:
         ListBoxes boxes = window.boxes();
         ListRun again{session, strata, list, boxes, false, {}, {}, {}, {}};
         const std::vector<BoreholeProfile> profiles = CollectDepthProfiles(again);
-        const double fontScale = page.pageSize().width() * TwipsPerInch /
-                                 shown->screen()->logicalDotsPerInchX() / printed.Width();
-        DrawDepthProfilePage(expected, profiles[1], QStringLiteral("(2/2)"), session.OwnerLine, fontScale * 1.25);
+        const double fontScale =
+            page.pageSize().width() * TwipsPerInch / shown->screen()->logicalDotsPerInchX() / printed.Width();
+        DrawDepthProfilePage(expected, profiles[1], QStringLiteral("(2/2)"), session.OwnerLine,
+                             fontScale * 1.25);
         QCOMPARE(page.picture(), expected.image());
 
         // The page shown, then all pages: in millimetres at full size, named by title, borehole and page.

@@ -281,7 +281,8 @@ void FrmDetails::showCertainty()
     }
     const ConductivityInterval c = ConductivityBounds(d.record, d.result);
     if (!c.known) {
-        m_certainty->setText(QStringLiteral("採用した区間の読みが 2 点のため、ばらつきから信頼区間を求められません。"));
+        m_certainty->setText(
+            QStringLiteral("採用した区間の読みが 2 点のため、ばらつきから信頼区間を求められません。"));
         return;
     }
     const QString upper = c.hasUpperBound() ? QStringLiteral("～ %1 cm/sec").arg(kText(c.kHigh))
