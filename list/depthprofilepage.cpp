@@ -127,7 +127,8 @@ void kAxis(Page &page, const ProfileAxes &axes)
 {
     for (int e = axes.firstDecade; e <= axes.lastDecade; ++e) {
         const double x = axes.x(std::pow(10.0, e));
-        page.pen(1);
+        // The decades stand out from the dotted lines of 2 to 9 between them.
+        page.pen(2);
         page.line(x, PlotTop, x, PlotBottom);
         const QString exponent = QString::number(e);
         const double w = page.raisedWidth(QStringLiteral("10"), exponent, 8.5, 6);
