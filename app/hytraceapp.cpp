@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "appsetup.h"
 #include "contprint.h"
+#include "depthprofilepreview.h"
 #include "drawingsurface.h"
 #include "frmabout.h"
 #include "frmclm.h"
@@ -200,6 +201,8 @@ void HytraceApp::openResultList()
         });
         connect(m_listWindow, &IchiranHyo::printedListReady, this,
                 PrintedListCommand(m_session, m_list, m_mainWindow.get(), *m_printer));
+        connect(m_listWindow, &IchiranHyo::depthProfileReady, this,
+                DepthProfileCommand(m_session, m_mainWindow.get(), *m_printer));
     }
     m_listWindow->openList();
     m_listWindow->raise();

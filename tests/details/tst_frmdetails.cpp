@@ -320,6 +320,36 @@ private slots:
             QVERIFY(plot.rect().contains(plot.position(p).toPoint()));
     }
 
+    void showsHowCertainKIs()
+    {
+        // pumping.HYT: four fit points, ds' = 182.98 cm with a standard error of 4.67 cm, so
+        // 182.98 -/+ 4.303 x 4.67: k from 2.25E-04 to 2.81E-04, within 1.5 times either way.
+        dialogs->choose(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT"));
+        main().command(QStringLiteral("mnuOpen"))->trigger();
+        main().command(QStringLiteral("mnuDetails"))->trigger();
+        QLabel *certainty = control<QLabel>(details(), QStringLiteral("LblCertainty"));
+        QCOMPARE(certainty->text(),
+                 QStringLiteral("95%信頼区間　ΔS' = 162.87 ～ 203.08 cm (標準誤差 4.67 cm, 読み 4 点, "
+                                "t = 4.303)　　k = 2.25×10-4 ～ 2.81×10-4 cm/sec"));
+
+        // BH1-01: the chosen window's four readings scatter so that ds' = 231.4 -/+ 272.0 reaches 0: k has
+        // no upper bound, and the window says so in words.
+        openExample();
+        settle();
+        QVERIFY2(certainty->text().contains(QStringLiteral("cm/sec 以上 (上限なし)")),
+                 qPrintable(certainty->text()));
+        QVERIFY(certainty->text().contains(QStringLiteral("\n注意: ΔS' の 95%信頼区間が 0 に届き")));
+        QVERIFY(certainty->text().contains(QStringLiteral("ノイズの影響が大きい可能性があります")));
+
+        // Two fit points leave no scatter to judge by; a test that cannot be analysed has no interval.
+        type(box(QStringLiteral("TxtKinji")), QStringLiteral("2"));
+        QVERIFY(certainty->text().contains(QStringLiteral("2 点のため")));
+        QCheckBox *impossible = control<QCheckBox>(&main(), QStringLiteral("Check1"));
+        QTest::mouseClick(impossible, Qt::LeftButton, {}, QPoint(4, impossible->height() / 2));
+        settle();
+        QVERIFY(certainty->text().isEmpty());
+    }
+
     void hoveringAPointShowsItsRowAndValues()
     {
         openExample();

@@ -2,9 +2,13 @@
 // document of its own, named for the queue), a new evaluation while it is open, the zoom, and its
 // hand-over from the list window.
 #include "../batch/queuejobs.h"
+#include "../list/fixtures.h"
 #include "../support/laptopscreen.h"
+#include "depthprofilepage.h"
+#include "depthprofilepreview.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
+#include "evaluation.h"
 #include "ichiranhyo.h"
 #include "listpages.h"
 #include "pageview.h"
@@ -22,6 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
@@ -422,6 +427,105 @@ private slots:
         click(4);
         QTRY_VERIFY(!preview);
         QCOMPARE(list.LineCount, 1); // the table stays
+    }
+
+    // "深度分布(&Z)" in the list window: the rows' tests a page a borehole in a preview of their own that
+    // pages, zooms and prints each page as a document of its own, named for the queue.
+    void depthProfileFromTheListWindow()
+    {
+        QTemporaryDir data, app;
+        session.AppFolder = app.path();
+        TestRecord second = ListFixtures::pumpingTest();
+        second.BoreholeNo = QStringLiteral("No.2");
+        QString error;
+        QVERIFY(
+            WriteTestFile(data.filePath(QStringLiteral("P-00.HYT")), ListFixtures::pumpingTest(), &error));
+        QVERIFY(WriteTestFile(data.filePath(QStringLiteral("P-01.HYT")), second, &error));
+        StrataState strata;
+        ScriptedDialogs dialogs;
+        IchiranHyo window(session, strata, list, dialogs);
+        auto printer = std::make_unique<DocumentPrinter>();
+        DocumentPrinter &printed = *printer;
+        QObject::connect(&window, &IchiranHyo::depthProfileReady, &window,
+                         DepthProfileCommand(session, nullptr, [&printer] { return std::move(printer); }));
+        window.openList();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClicks(window.findChild<QLineEdit *>("Text1(0)"), data.path());
+        QTest::keyClick(window.findChild<QLineEdit *>("Text1(0)"), Qt::Key_Return);
+        QTest::keyClicks(window.findChild<QLineEdit *>("Text2(0)"), QStringLiteral("P-"));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::AltModifier);
+
+        // A button's access key clicks it a moment later, as a press of the button shows.
+        const auto preview = [] {
+            ProfilePreview *found = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<ProfilePreview *>(w)) found = p;
+            return found;
+        };
+        QTRY_VERIFY(preview());
+        QPointer<ProfilePreview> shown = preview();
+        QVERIFY(shown);
+        const auto closeIt = qScopeGuard([&shown] {
+            if (shown) shown->close();
+        });
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->windowTitle(), QStringLiteral("プレビュー (深度分布)"));
+        QCOMPARE(shown->pageCount(), 2);
+        QLineEdit *pageText = shown->findChild<QLineEdit *>("PText1");
+        QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        const auto press = [&shown](int i) {
+            QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i)),
+                              Qt::LeftButton);
+        };
+        press(0); // nothing before the first page
+        QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        press(1);
+        QCOMPARE(pageText->text(), QStringLiteral("(2/2)"));
+        press(1); // nor after the last
+        QCOMPARE(shown->shownPage(), 1);
+
+        // Zoomed: the page drawn anew at its size, as the page drawing draws it.
+        PageView &page = shown->pageView();
+        QTest::keyClick(&page, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(page.zoom(), 1.25);
+        ImageSurface expected(page.picture().size(), shown->screen()->logicalDotsPerInchX(), 1,
+                              shown->palette().color(QPalette::Window));
+        expected.ScaleWidth(printed.Width() / TwipsPerInch * MmPerInch);
+        expected.ScaleHeight(printed.Height() / TwipsPerInch * MmPerInch);
+        ListBoxes boxes = window.boxes();
+        ListRun again{session, strata, list, boxes, false, {}, {}, {}, {}};
+        const std::vector<BoreholeProfile> profiles = CollectDepthProfiles(again);
+        const double fontScale =
+            page.pageSize().width() * TwipsPerInch / shown->screen()->logicalDotsPerInchX() / printed.Width();
+        DrawDepthProfilePage(expected, profiles[1], QStringLiteral("(2/2)"), session.OwnerLine,
+                             fontScale * 1.25);
+        QCOMPARE(page.picture(), expected.image());
+
+        // The page shown, then all pages: in millimetres at full size, named by title, borehole and page.
+        press(2);
+        press(3);
+        QCOMPARE(printed.names, (QStringList{"透水係数の深度分布 No.2 (2/2)", "透水係数の深度分布 No.1 (1/2)",
+                                             "透水係数の深度分布 No.2 (2/2)"}));
+        QCOMPARE(printed.modes, (QList<int>{MillimetreUnits, MillimetreUnits, MillimetreUnits}));
+        QCOMPARE(texts(printed.documents[1]).filter(QStringLiteral("地点番号　No.1")).size(), 1);
+
+        // Again, from the list window: the same preview from its first page. No test at all: a message
+        // instead.
+        press(1);
+        const auto profileKey = [&window] {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_Z, Qt::AltModifier);
+        };
+        profileKey();
+        QTRY_COMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        QCOMPARE(preview(), shown.data());
+        window.findChild<QLineEdit *>("Text2(0)")->setText(QStringLiteral("NONE-"));
+        profileKey();
+        QTRY_COMPARE(dialogs.asked.size(), size_t(1));
+        QVERIFY(dialogs.asked[0].text.startsWith(QStringLiteral("深度分布を描く試験がありません。")));
+        QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        session.AppFolder.clear();
     }
 
     void pagesReachTheTestQueue()

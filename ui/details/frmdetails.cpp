@@ -1,5 +1,6 @@
 #include "frmdetails.h"
 
+#include "certainty.h"
 #include "numbers.h"
 #include "recoveryplot.h"
 
@@ -146,6 +147,10 @@ void FrmDetails::buildWindow()
     m_summary->setObjectName(QStringLiteral("LblSummary"));
     m_summary->setWordWrap(true);
     m_summary->setTextFormat(Qt::PlainText);
+    m_certainty = new QLabel;
+    m_certainty->setObjectName(QStringLiteral("LblCertainty"));
+    m_certainty->setWordWrap(true);
+    m_certainty->setTextFormat(Qt::PlainText);
 
     m_plot = new RecoveryPlot;
     m_plot->setObjectName(QStringLiteral("PltRecovery"));
@@ -206,6 +211,7 @@ void FrmDetails::buildWindow()
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
+    layout->addWidget(m_certainty);
     layout->addWidget(m_split, 1);
     layout->addLayout(buttons);
     resize(PreferredSize);
@@ -255,6 +261,7 @@ void FrmDetails::refresh()
     DeriveFromWindow(copy, derived, m_fill ? m_fill() : WindowFill{});
     m_details = AnalyseInDetail(copy, derived);
     showSummary();
+    showCertainty();
     m_plot->setAnalysis(m_details, m_settings.keepsDeltaSInGraph());
     // The point under the pointer tells its new values.
     const int hovered = m_plot->hoveredReading();
@@ -282,6 +289,36 @@ void FrmDetails::showSummary()
             .arg(d.fit.chosen + 1)
             .arg(rowLabel(w.firstReading))
             .arg(rowLabel(w.lastReading)));
+}
+
+void FrmDetails::showCertainty()
+{
+    const AnalysisDetails &d = m_details;
+    m_certainty->setStyleSheet(QString());
+    if (!d.fitted) {
+        m_certainty->clear();
+        return;
+    }
+    const ConductivityInterval c = ConductivityBounds(d.record, d.result);
+    if (!c.known) {
+        m_certainty->setText(
+            QStringLiteral("採用した区間の読みが 2 点のため、ばらつきから信頼区間を求められません。"));
+        return;
+    }
+    const QString upper = c.hasUpperBound() ? QStringLiteral("～ %1 cm/sec").arg(kText(c.kHigh))
+                                            : QStringLiteral("cm/sec 以上 (上限なし)");
+    QString text = QStringLiteral("95%信頼区間　ΔS' = %1 ～ %2 cm (標準誤差 %3 cm, 読み %4 点, t = %5)　　"
+                                  "k = %6 %7")
+                       .arg(FormatMask(c.deltaSLow, Mask::D2), FormatMask(c.deltaSHigh, Mask::D2),
+                            FormatMask(c.deltaSStdError, Mask::D2))
+                       .arg(c.degreesOfFreedom + 2)
+                       .arg(FormatMask(c.t, Mask::D3), kText(c.kLow), upper);
+    const QString warning = WideIntervalText(c, d.result.Conductivity);
+    if (!warning.isEmpty()) {
+        text += QStringLiteral("\n注意: ") + warning;
+        m_certainty->setStyleSheet(QStringLiteral("color: #a04000;"));
+    }
+    m_certainty->setText(text);
 }
 
 void FrmDetails::showWindows()

@@ -66,6 +66,7 @@ private:
     void arrange();
     void scrollToChosen();
     void showSummary();
+    void showCertainty();
     void showWindows();
     void showSensitivity();
     void showReadings();
@@ -79,6 +80,7 @@ private:
     bool m_refreshPending = false;
 
     QLabel *m_summary = nullptr;
+    QLabel *m_certainty = nullptr; // the 95 % intervals of Δs' and k, and a warning when k is ill fixed
     QLabel *m_pointLine = nullptr;
     RecoveryPlot *m_plot = nullptr;
     QSplitter *m_split = nullptr;
