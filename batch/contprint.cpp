@@ -164,7 +164,9 @@ ContinuousPrintCount ContPrint::runPrint()
 
 void ContPrint::browse()
 {
-    const std::optional<QString> path = m_dialogs.openFileName(this, QString(), QString(), TestFileFilters());
+    // The dialog starts in the series' folder, when it names one, else in the folder used last.
+    const std::optional<QString> path =
+        m_dialogs.openFileName(this, QString(), box(Folder, m_browseSeries)->text(), TestFileFilters());
     QString folder, stem;
     if (!path || !SplitNumberedTestFile(*path, &folder, &stem)) return;
     box(Folder, m_browseSeries)->setText(folder);

@@ -331,6 +331,13 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
     emit filesReading();
     EvaluateResultList(index, run);
     emit filesRead();
+    warnUnreadable(current);
+}
+
+void IchiranHyo::warnUnreadable(const ListBoxes &current)
+{
+    const QString notice = UnreadableTestFilesNotice(current);
+    if (!notice.isEmpty()) warn(notice);
 }
 
 void IchiranHyo::writeListFile(const QStringList &filters,
@@ -352,6 +359,7 @@ void IchiranHyo::makeComment()
     emit filesReading();
     const QString text = MakeCommentText(run, &leftOut);
     emit filesRead();
+    warnUnreadable(current);
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
     const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
     if (!path.isEmpty()) {
@@ -363,7 +371,9 @@ void IchiranHyo::makeComment()
 
 void IchiranHyo::browseTestFile()
 {
-    const QString path = chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles}, QString());
+    // The dialog starts in the row's folder, when it names one, else in the folder used last.
+    const QString path = chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles},
+                                    m_folderBoxes[static_cast<size_t>(m_currentRow)]->text());
     QString folder, stem;
     if (path.isEmpty() || !SplitNumberedTestFile(path, &folder, &stem)) return;
     // The folder box always ends in "/", even for a bare file name.
@@ -376,7 +386,8 @@ void IchiranHyo::browseTestFile()
 
 void IchiranHyo::browseStratumFile()
 {
-    const QString path = chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles}, QString());
+    const QString path = chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles},
+                                    m_stratumBoxes[static_cast<size_t>(m_currentRow)]->text());
     if (!path.isEmpty()) m_stratumBoxes[static_cast<size_t>(m_currentRow)]->setText(path);
 }
 

@@ -362,13 +362,10 @@ void FrmClm::showRows()
 
 void FrmClm::openFile()
 {
-    // The dialog starts in the folder of the current file, when it has one.
-    const QFileInfo current(m_state.StratumFilePath);
-    const QString folder = !m_state.StratumFilePath.isEmpty() && current.absoluteDir().exists()
-                               ? current.absolutePath()
-                               : QString();
-    const auto chosen =
-        m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"), folder, OpenFilters());
+    // The dialog starts in the folder of the current file, when it has one, else in the folder used
+    // last.
+    const auto chosen = m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"),
+                                               FolderOf(m_state.StratumFilePath), OpenFilters());
     if (!chosen || chosen->isEmpty()) return;
     const QString path = *chosen;
     m_state.StratumFilePath = path;
@@ -385,10 +382,10 @@ void FrmClm::saveFile(bool overwrite)
     const bool exists = !current.isEmpty() && QFileInfo(current).isFile();
     QString path = current;
     if (!overwrite || !exists) {
-        const auto chosen =
-            ChooseSavePath(m_dialogs, this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
+        const auto chosen = ChooseSavePath(m_dialogs, this, QStringLiteral("地層区分ファイルの保存"), current,
+                                           SaveFilters(), StratumSavePath);
         if (!chosen || chosen->isEmpty()) return;
-        path = StratumSavePath(*chosen);
+        path = *chosen;
         m_state.StratumFilePath = path;
     }
     QString error;

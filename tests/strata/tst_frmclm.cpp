@@ -359,7 +359,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, written);
         QFile::remove(m_dir.filePath(u"bh1.CLM"_qs));
-        m_state.StratumFilePath = u"/nowhere/old.CLM"_qs;
+        m_state.StratumFilePath = m_dir.filePath(u"old.CLM"_qs);
         openWindow();
         click(depth(0));
         type(u"12.5"_qs);
@@ -370,7 +370,7 @@ private slots:
         const auto asked = fileDialogs();
         QCOMPARE(asked.size(), size_t(1));
         QCOMPARE(asked[0].kind, ScriptedDialogs::Asked::Save);
-        QCOMPARE(asked[0].text, u"/nowhere/old.CLM"_qs);
+        QCOMPARE(asked[0].text, m_dir.filePath(u"old.CLM"_qs));
         QCOMPARE(asked[0].filters,
                  (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"すべてのファイル (*.*)"_qs}));
         const QString path = m_dir.filePath(written);
@@ -411,6 +411,35 @@ private slots:
         QVERIFY(QFile::exists(m_state.StratumFilePath));
     }
 
+    // Saving under the name of a file that is there asks first, about the name written (".CLM"): No
+    // shows the dialog again with that name and keeps the file, Yes replaces it.
+    void saveOverAFileAsksFirst()
+    {
+        const QString earlier = m_dir.filePath(u"asked.CLM"_qs);
+        QVERIFY(WriteFileBytes(earlier, "1,\"a\"\r\n"));
+        openWindow();
+        click(depth(0));
+        type(u"7.5"_qs);
+        m_dialogs.choose(m_dir.filePath(u"asked.clm"_qs));
+        m_dialogs.press(QMessageBox::No);
+        m_dialogs.cancel();
+        click(button(u"CmdNewSave(0)"_qs));
+        QCOMPARE(m_dialogs.unanswered, 0);
+        QCOMPARE(m_dialogs.asked.size(), size_t(3));
+        QCOMPARE(m_dialogs.asked[1].text, OverwriteQuestion(earlier));
+        QCOMPARE(m_dialogs.asked[1].caption, u"地層区分ファイルの保存"_qs);
+        QCOMPARE(m_dialogs.asked[2].text, earlier);
+        QCOMPARE(FileBytes(earlier), QByteArray("1,\"a\"\r\n"));
+
+        m_dialogs.asked.clear();
+        m_dialogs.choose(earlier);
+        m_dialogs.press(QMessageBox::Yes);
+        click(button(u"CmdNewSave(0)"_qs));
+        QCOMPARE(m_dialogs.unanswered, 0);
+        QVERIFY(FileBytes(earlier).startsWith("7.5,\"\"\r\n"));
+        QCOMPARE(m_state.StratumFilePath, earlier);
+    }
+
     // A name the file cannot carry is reported and the file is not written.
     void saveFails()
     {
@@ -442,7 +471,8 @@ private slots:
         m_dialogs.choose(path);
         click(button(u"CmdOpen"_qs));
         QCOMPARE(fileDialogs().at(0).kind, ScriptedDialogs::Asked::Open);
-        QCOMPARE(fileDialogs().at(0).text, QString()); // no current file: no folder proposed
+        // No current file: the dialog starts in the folder used last.
+        QCOMPARE(fileDialogs().at(0).text, m_dialogs.lastFolder());
         QCOMPARE(fileDialogs().at(0).filters,
                  (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"Corelithファイル (*.CRL)"_qs,
                               u"すべてのファイル (*.*)"_qs}));

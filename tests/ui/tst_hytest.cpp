@@ -793,7 +793,8 @@ private slots:
         QVERIFY(!control<QCheckBox>(QStringLiteral("ChkNoUse(3)"))->isChecked());
         QCOMPARE(focused(), QStringLiteral("dept(0)"));
         QCOMPARE(session->document.CurrentFilePath, QString());
-        // The next prompt is about the new test, not the file opened before; save proposes no name.
+        // The next prompt is about the new test, not the file opened before; save proposes no name and
+        // starts in the folder used last.
         type(QStringLiteral("dept(0)"), QStringLiteral("1"));
         dialogs->press(QMessageBox::Yes);
         dialogs->cancel();
@@ -801,7 +802,7 @@ private slots:
         QCOMPARE(dialogs->asked[dialogs->asked.size() - 2].text,
                  QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"));
         QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
-        QCOMPARE(lastAsked().text, QString());
+        QCOMPARE(lastAsked().text, QFileInfo(path).absolutePath());
     }
 
     void fitPointsZeroOpensAsFour()
@@ -992,6 +993,40 @@ private slots:
     }
 
     // Save as starts from the document in the window; the prompt names that document.
+    // Save as with the name of another test (a series number mistyped) asks before replacing it: No
+    // shows the dialog again with that name, and the other test stays as it was.
+    void saveAsOverAnotherTestAsksFirst()
+    {
+        const QString mine = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("mine.HYT"));
+        const QString other = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("other.HYT"));
+        QVERIFY(TestSupport::WriteFileBytes(other, "\"HYT002\",\"other\"\r\n"));
+        open(mine);
+        type(QStringLiteral("bvno"), QStringLiteral("B-7"));
+        dialogs->asked.clear();
+        dialogs->choose(other);
+        dialogs->press(QMessageBox::No);
+        dialogs->cancel();
+        window->command(QStringLiteral("mnuSaveAs"))->trigger();
+        QCOMPARE(dialogs->asked.size(), size_t(3));
+        QCOMPARE(dialogs->asked[1].kind, ScriptedDialogs::Asked::Message);
+        QCOMPARE(dialogs->asked[1].text, OverwriteQuestion(other));
+        QCOMPARE(dialogs->asked[1].caption, QStringLiteral("名前を付けて保存"));
+        QCOMPARE(dialogs->asked[1].icon, QMessageBox::Warning);
+        QCOMPARE(dialogs->asked[2].kind, ScriptedDialogs::Asked::Save);
+        QCOMPARE(dialogs->asked[2].text, other);
+        QCOMPARE(FileBytes(other), QByteArray("\"HYT002\",\"other\"\r\n"));
+        QCOMPARE(session->document.DocumentPath, mine);
+        QCOMPARE(modified(), int16_t(1));
+
+        dialogs->choose(other);
+        dialogs->press(QMessageBox::Yes);
+        window->command(QStringLiteral("mnuSaveAs"))->trigger();
+        QCOMPARE(session->document.DocumentPath, other);
+        QCOMPARE(window->windowTitle(), QStringLiteral("簡易揚水試験 - ") + other);
+        QVERIFY(FileBytes(other).contains("\"B-7\""));
+        QCOMPARE(modified(), int16_t(0));
+    }
+
     void saveAsStartsFromTheDocument()
     {
         const QString first = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("first.HYT"));
@@ -1015,7 +1050,8 @@ private slots:
         const QString third = dir.filePath(QStringLiteral("third.HYT"));
         dialogs->choose(third);
         window->saveTestAs();
-        QCOMPARE(lastAsked().text, QString()); // a new test has no file to start from
+        // A new test has no file to start from: the folder used last.
+        QCOMPARE(lastAsked().text, QFileInfo(second).absolutePath());
         type(QStringLiteral("bvno"), QStringLiteral("B-9"));
         dialogs->press(QMessageBox::Cancel);
         window->OpenTest();

@@ -7,7 +7,8 @@
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
 {
     DocumentState &doc = session.document;
-    const auto path = dialogs.openFileName(parent, QString(), QString(), TestFileFilters());
+    // The dialog starts in the folder of the test shown, else in the folder used last.
+    const auto path = dialogs.openFileName(parent, QString(), FolderOf(doc.DocumentPath), TestFileFilters());
     if (!path || !ReadTestFile(*path, session.test).ok) {
         doc.OpenCancelled = true;
         return;
