@@ -344,13 +344,16 @@ private slots:
         QCOMPARE(control<QLabel>(QStringLiteral("Label9(2)"))->text(), QStringLiteral(" ～"));
     }
 
+    // Leaving an empty volume box empties its row, the start label of the next row with it.
     void emptyVolumeEmptiesTime()
     {
         type(QStringLiteral("t1(3)"), QStringLiteral("20"));
         focus(QStringLiteral("q1(3)"));
+        QCOMPARE(control<QLabel>(QStringLiteral("Label9(3)"))->text(), QStringLiteral("20 ～"));
         leave();
         QCOMPARE(box(QStringLiteral("t1(3)"))->text(), QString());
         QCOMPARE(session->test.RateTime[3], 0.0f);
+        QCOMPARE(control<QLabel>(QStringLiteral("Label9(3)"))->text(), QStringLiteral(" ～"));
     }
 
     void enterProposesNextRateTime()
@@ -540,8 +543,19 @@ private slots:
             box(ControlName("wl2", i))->setText(QString::number(i * 10));
         }
         box(QStringLiteral("t2(29)"))->setText(QStringLiteral("99"));
-        control<QCheckBox>(QStringLiteral("ChkNoUse(4)"))->click();
-        QCOMPARE(session->test.RecIgnore[4], int16_t(1));
+        // The marks (the readings of rows 4 and 6 left out) belong to their readings.
+        const auto mark = [this](int row) { return control<QCheckBox>(ControlName("ChkNoUse", row)); };
+        const auto marked = [this, &mark](std::initializer_list<int> rows) {
+            for (int i = 1; i < WindowRecoveryRows; ++i) {
+                const bool expected = std::find(rows.begin(), rows.end(), i) != rows.end();
+                if (mark(i)->isChecked() != expected || session->test.isIgnored(size_t(i)) != expected)
+                    return false;
+            }
+            return true;
+        };
+        for (int row : {4, 6})
+            QTest::mouseClick(mark(row), Qt::LeftButton, {}, QPoint(6, mark(row)->height() / 2));
+        QVERIFY(marked({4, 6}));
 
         focus(QStringLiteral("wl2(4)"));
         QCOMPARE(window->currentRecoveryRow(), 4);
@@ -551,15 +565,26 @@ private slots:
         QCOMPARE(box(QStringLiteral("wl2(4)"))->text(), QStringLiteral("50"));
         QCOMPARE(box(QStringLiteral("t2(28)"))->text(), QStringLiteral("99"));
         QCOMPARE(box(QStringLiteral("t2(29)"))->text(), QString());
-        QVERIFY(control<QCheckBox>(QStringLiteral("ChkNoUse(4)"))->isChecked()); // marks keep their rows
+        QVERIFY(marked({5})); // the deleted reading's mark went with it; reading 6 is row 5 now
         QCOMPARE(session->test.RecTime[4], 5.0f);
         QCOMPARE(focused(), QStringLiteral("t2(4)"));
 
         focus(QStringLiteral("t2(3)"));
-        QTest::mouseClick(control<QPushButton>(QStringLiteral("CmdRowIns")), Qt::LeftButton);
+        auto *insert = control<QPushButton>(QStringLiteral("CmdRowIns"));
+        QTest::mouseClick(insert, Qt::LeftButton);
         QCOMPARE(box(QStringLiteral("t2(3)"))->text(), QString());
         QCOMPARE(box(QStringLiteral("t2(4)"))->text(), QStringLiteral("3.00"));
         QCOMPARE(box(QStringLiteral("t2(29)"))->text(), QStringLiteral("99"));
+        QVERIFY(marked({6}));
+        QCOMPARE(focused(), QStringLiteral("t2(3)"));
+
+        // Row 30 holds a time now: another insert would push it out, so it refuses and says why.
+        const QStringList before = windowState();
+        dialogs->press(QMessageBox::Ok);
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QCOMPARE(lastAsked().text, LastRecoveryRowFullText);
+        QCOMPARE(windowState(), before);
+        QVERIFY(marked({6}));
         QCOMPARE(focused(), QStringLiteral("t2(3)"));
 
         focus(QStringLiteral("dept(0)"));
