@@ -103,6 +103,7 @@ private slots:
     void unwritableSelectionFileKeepsTheSelection();
     void seriesGivesLinesInOrder();
     void zeroPumpingTimeAndZeroLength();
+    void flatRecoveryHasNoK();
     void moreFilesThanTheTablesHold();
     void eachFileListedAsAlone();
     void hugeBoreholeNumbersKeepTheListSmall();
@@ -603,6 +604,25 @@ void TestListCore::zeroPumpingTimeAndZeroLength()
     const QString comment = MakeCommentText(f.run);
     QCOMPARE(comment.count(QStringLiteral("揚水量は0.00(l/min)と極めて可採水は認められない。")), 1);
     QCOMPARE(comment.count(QStringLiteral("揚水量は1.50(l/min)とそれほど多くない。")), 1);
+}
+
+// A level that does not move has no Δs' and so no k, in every list: not the rounding residue's k.
+void TestListCore::flatRecoveryHasNoK()
+{
+    QTemporaryDir data;
+    TestRecord flat = pumpingTest();
+    TestSupport::SetReadings(flat, {{0.5f, 4.567f}, {1, 4.567f}, {1.5f, 4.567f}, {2, 4.567f}, {3, 4.567f},
+                                    {5, 4.567f}, {8, 4.567f}});
+    writeTest(data.filePath(QStringLiteral("F-00.HYT")), flat);
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.boxes.rows[0] = {data.path(), QStringLiteral("F-"), QString()};
+    EvaluateResultList(1, f.run);
+    QCOMPARE(f.list.LineCount, 1);
+    QCOMPARE(f.list.Lines[0][ColKMantissa], QStringLiteral("    －  "));
+    QCOMPARE(f.list.CsvRows[0].split(u',').at(5), QString());
+    QVERIFY(MakeCommentText(f.run).contains(QStringLiteral("透水係数は計算不能で")));
 }
 
 void TestListCore::csvField_data()

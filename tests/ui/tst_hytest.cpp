@@ -742,6 +742,25 @@ private slots:
         QCOMPARE(FileBytes(path), FileBytes(DataDir + QStringLiteral("/edited.HYT")));
     }
 
+    // A test saved carries its own result texts: after an analysis of the test as it was, a test marked
+    // as not analysable (as a preview whose fit fails marks it) is saved without any k.
+    void savedTextsAreThoseOfTheTest()
+    {
+        const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("texts.HYT"));
+        open(path);
+        window->deriveFromWindow();
+        QVERIFY(FitRecovery(session->test, session->analysis));
+        QVERIFY(!session->test.KMantissaText.isEmpty());
+        QTest::mouseClick(control<QCheckBox>(QStringLiteral("Check1")), Qt::LeftButton, {}, QPoint(6, 8));
+        QCOMPARE(session->test.FitPoints, AnalysisImpossible);
+        window->command(QStringLiteral("mnuSave"))->trigger();
+        QCOMPARE(FileBytes(path).split('\n').at(3), QByteArray("0,\"\",\"\",\"\"\r"));
+        QTest::mouseClick(control<QCheckBox>(QStringLiteral("Check1")), Qt::LeftButton, {}, QPoint(6, 8));
+        window->command(QStringLiteral("mnuSave"))->trigger();
+        // The texts of its own analysis, as hytrace-cli analyze gives them for the file.
+        QCOMPARE(FileBytes(path).split('\n').at(3), QByteArray("0,\"2.23\",\"7.56\",\"-4\"\r"));
+    }
+
     void unencodableTextIsNotSaved()
     {
         const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("keep.HYT"));

@@ -34,6 +34,8 @@ SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, 
 bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill)
 {
     DeriveFromWindow(session.test, session.analysis, fill);
+    // The result texts of this test, not those of whatever was analysed last.
+    StoreResultTexts(session.test, session.analysis);
     QString why;
     const QString text = TestFileText(session.test, &why);
     if (text.isEmpty()) {
