@@ -103,7 +103,11 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
             m_boxes[c][static_cast<size_t>(s)] = e;
             grid->addWidget(e, s + 1, gridColumn[c]);
         }
-        grid->addWidget(label(QStringLiteral("＆"), indexed("Label4", s), this), s + 1, 2);
+        // The form's full-width "＆" between stem and number, in a face that gives it its full width: in
+        // the proportional one it looks like the "&" that marks an access key.
+        QLabel *joins = label(QStringLiteral("＆"), indexed("Label4", s), this);
+        joins->setFont(QFont(QStringLiteral("IPAGothic"), font().pointSize()));
+        grid->addWidget(joins, s + 1, 2);
         grid->addWidget(label(QStringLiteral("～"), indexed("Label1", s), this), s + 1, 4);
         grid->addWidget(label(QStringLiteral(".HYT"), indexed("Label5", s), this), s + 1, 6);
         box(First, s)->setText(QStringLiteral("00"));
@@ -115,11 +119,11 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
     grid->addWidget(m_status, ContSeriesCount + 1, 0, 1, 7);
 
     auto *buttons = new QHBoxLayout;
-    m_browse = new QPushButton(QStringLiteral("参照"), this);
+    m_browse = new QPushButton(QStringLiteral("参照(&R)"), this);
     m_browse->setObjectName(QStringLiteral("CmdSlct"));
-    auto *print = new QPushButton(QStringLiteral("印刷"), this);
+    auto *print = new QPushButton(QStringLiteral("印刷(&P)"), this);
     print->setObjectName(QStringLiteral("CmdCnPr"));
-    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     cancel->setObjectName(QStringLiteral("CmdCancel"));
     buttons->addWidget(m_browse);
     buttons->addStretch();

@@ -10,6 +10,7 @@
 #include "testfile.h"
 #include "textfile.h"
 #include "textlist.h"
+#include "windowkeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,6 +49,7 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
 {
     setObjectName(QStringLiteral("IchiranHyo"));
     setWindowTitle(WindowTitle);
+    CloseOnEscape(*this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buildSelectionRows());

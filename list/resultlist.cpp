@@ -5,6 +5,7 @@
 #include "pageview.h"
 #include "printersurface.h"
 #include "session.h"
+#include "windowkeys.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@ void ResultList::build()
 {
     setObjectName(QStringLiteral("ResultList"));
     setWindowTitle(ResultListCaption);
+    CloseOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *column = new QVBoxLayout(this);

@@ -76,9 +76,10 @@ private slots:
         }
         QCOMPARE(window->findChild<QLabel *>("Label6")->text(), QString(" 印刷待機中"));
         QCOMPARE(QApplication::focusWidget(), edit(window, "Text1(0)"));
-        QCOMPARE(window->findChild<QPushButton *>("CmdSlct")->text(), QString("参照"));
-        QCOMPARE(window->findChild<QPushButton *>("CmdCnPr")->text(), QString("印刷"));
-        QCOMPARE(window->findChild<QPushButton *>("CmdCancel")->text(), QString("キャンセル"));
+        QCOMPARE(window->findChild<QPushButton *>("CmdSlct")->text(), QString("参照(&R)"));
+        QCOMPARE(window->findChild<QPushButton *>("CmdCnPr")->text(), QString("印刷(&P)"));
+        QCOMPARE(window->findChild<QPushButton *>("CmdCancel")->text(), QString("キャンセル(&C)"));
+        QCOMPARE(TestSupport::AccessKeyClashes(window), QStringList());
     }
 
     void enterWalksTheSeries()

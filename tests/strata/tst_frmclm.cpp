@@ -4,12 +4,14 @@
 #include "stratatestutil.h"
 #include "testsupport.h"
 #include "widgettesting.h"
+#include "../support/laptopscreen.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -150,6 +152,18 @@ private slots:
         QCOMPARE(child<QLabel>(u"LblNo(9)"_qs)->text(), u"(2&0)"_qs);
         QCOMPARE(depth(9)->text(), u"20.00"_qs);
         QCOMPARE(kubun(0)->currentText(), u"層11"_qs);
+    }
+
+    // One control a letter: the depth heading takes "M" (of its metres), the delete button keeps "D".
+    void accessKeys()
+    {
+        openWindow();
+        QCOMPARE(TestSupport::AccessKeyClashes(m_editor.get()), QStringList());
+        QCOMPARE(child<QLabel>(u"Label1"_qs)->text(), u"深度（ｍ）(&M)"_qs);
+        click(kubun(3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), depth(0));
+        QCOMPARE(child<QPushButton>(u"CmdInDl(1)"_qs)->text(), u"削除(&D)"_qs);
     }
 
     // Leaving a name box puts its name first in every list and in the item list file.
@@ -562,7 +576,39 @@ private slots:
         QVERIFY(second);
         delete second;
     }
+
+    // Opened from a result list low on a 1366 x 768 screen, the editor stands beside it, wholly on the
+    // screen with its buttons.
+    void editorFitsTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("listAt");
+        QTest::newRow("list at the bottom right") << QPoint(700, 500);
+        QTest::newRow("list at the bottom left") << QPoint(0, 560);
+    }
+    void editorFitsTheScreen()
+    {
+        QFETCH(QPoint, listAt);
+        QWidget list;
+        list.setGeometry(QRect(listAt, QSize(660, 360)));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QPointer<FrmClm> editor;
+        std::unique_ptr<FrmClm> shown(ShowStratumEditor(editor, m_state, m_folder, m_dialogs, &list));
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const QRect screen(0, 0, LaptopScreenWidth, LaptopScreenHeight);
+        QVERIFY2(screen.contains(shown->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(shown->frameGeometry().x())
+                                                                      .arg(shown->frameGeometry().y())
+                                                                      .arg(shown->frameGeometry().width())
+                                                                      .arg(shown->frameGeometry().height())));
+        QVERIFY(!shown->frameGeometry().intersects(list.frameGeometry()));
+        const QRect e = shown->frameGeometry(), l = list.frameGeometry();
+        QVERIFY(e.right() + 1 == l.left() || e.left() == l.right() + 1); // beside it
+        const QRect close(shown->findChild<QPushButton *>(u"CmdCancel"_qs)->mapToGlobal(QPoint()),
+                          shown->findChild<QPushButton *>(u"CmdCancel"_qs)->size());
+        QVERIFY(screen.contains(close));
+    }
 };
 
-QTEST_MAIN(TestFrmClm)
+LAPTOP_SCREEN_TEST_MAIN(TestFrmClm)
 #include "tst_frmclm.moc"

@@ -1,6 +1,7 @@
 #include "frmdetails.h"
 
 #include "numbers.h"
+#include "windowkeys.h"
 
 #include <QChart>
 #include <QChartView>
@@ -114,6 +115,7 @@ FrmDetails::FrmDetails(const TestRecord &test, FillSource fill, QWidget *parent)
     : QWidget(parent, Qt::Window), m_test(test), m_fill(std::move(fill))
 {
     setObjectName(QStringLiteral("FrmDetails"));
+    CloseOnEscape(*this);
     setWindowTitle(Caption);
     buildWindow();
     refresh();
