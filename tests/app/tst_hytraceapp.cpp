@@ -1,6 +1,7 @@
 // The program's start-up and shut-down around the main window.
 #include "appsetup.h"
 #include "dialogs.h"
+#include "frmhelp.h"
 #include "drawingsurface.h"
 #include "frmclm.h"
 #include "hytest.h"
@@ -21,6 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -279,6 +283,31 @@ private slots:
         QTest::keyClick(focus, Qt::Key_Escape);
         QTRY_VERIFY2(!shown || !shown->isVisible(), qPrintable(window));
         QVERIFY(main.isVisible());
+    }
+
+    // The usage text names every command a person can give: each menu entry of the main window and
+    // each command button of the result list window.
+    void usageTextNamesEveryCommand()
+    {
+        const QString usage = UsageText(QStringLiteral(HYTRACE_HELP_SOURCE_DIR "/"));
+        QVERIFY(usage.startsWith(QStringLiteral("Hytrace 使用方法")));
+        auto app = start();
+        QStringList commands;
+        for (QAction *a : app->mainWindow().menuBar()->actions())
+            for (QAction *entry : a->menu()->actions())
+                if (!entry->isSeparator()) commands << entry->text();
+        app->mainWindow().command(QStringLiteral("mnuDList"))->trigger();
+        for (QPushButton *b : app->listWindow()->findChildren<QPushButton *>())
+            if (b->objectName().startsWith(u"Cmd") && b->objectName() != u"CmdSlct(0)" &&
+                b->objectName() != u"CmdSlct(1)")
+                commands << b->text();
+        static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)|…"));
+        QStringList missing;
+        for (QString c : commands)
+            if (!usage.contains(c.remove(accessKey))) missing << c;
+        QVERIFY(commands.size() > 20);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+        app->listWindow()->close();
     }
 
     void japaneseFacesAndTexts()
