@@ -321,7 +321,11 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
 {
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
-    auto leftOut = [this] { tellLeftOut(m_list.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
+    // What the list leaves out is told before it is shown or written.
+    auto leftOut = [this, &current] {
+        tellLeftOut(m_list.LinesLeftOut, MaxListLines, QStringLiteral("一覧表"));
+        warnUnreadable(current);
+    };
     run.printedList = [this, leftOut] {
         leftOut();
         emit printedListReady();
@@ -333,7 +337,6 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
     emit filesReading();
     EvaluateResultList(index, run);
     emit filesRead();
-    warnUnreadable(current);
 }
 
 void IchiranHyo::warnUnreadable(const ListBoxes &current)

@@ -20,6 +20,8 @@
 #include <QtTest>
 #include <memory>
 
+#include <cstdio>
+
 using namespace ListFixtures;
 
 namespace {
@@ -88,6 +90,7 @@ private slots:
     void openingAnOpenWindowKeepsWhatWasTyped();
     void windowAndCommandLineWriteTheSameFiles();
     void fileThatCannotBeCreated();
+    void namesThatAreNotUtf8();
     void savingOverAFileAsksFirst_data();
     void savingOverAFileAsksFirst();
     void printedListAfterTellingWhatWasLeftOut();
@@ -383,6 +386,33 @@ void TestIchiranHyo::fileThatCannotBeCreated()
     QVERIFY(messages(*dialogs).at(0).startsWith(QStringLiteral("ファイルを作成できません。")));
     QVERIFY(window->isVisible());
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
+}
+
+// Files unpacked from a Windows archive: a code page 932 name is listed under the stem typed in
+// Japanese; a name that is no text at all is named in a warning, not left out in silence.
+void TestIchiranHyo::namesThatAreNotUtf8()
+{
+    QTemporaryDir data;
+    const QByteArray folder = QFile::encodeName(data.path()) + '/';
+    TestRecord r = pumpingTest();
+    QVERIFY(WriteTestFile(data.filePath(QStringLiteral("a")), r));
+    QCOMPARE(::rename((folder + "a").constData(), (folder + "\x82\x61\x82\x67-00.HYT").constData()), 0);
+    box("Text1", 0)->setText(data.path());
+    box("Text2", 0)->setText(QStringLiteral("ＢＨ-"));
+    dialogs->cancel();
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
+    QCOMPARE(list.LineCount, 1);
+    QVERIFY(messages(*dialogs).isEmpty());
+
+    QCOMPARE(::rename((folder + "\x82\x61\x82\x67-00.HYT").constData(), (folder + "\xff-00.HYT").constData()), 0);
+    dialogs->press(QMessageBox::Ok);
+    dialogs->cancel();
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
+    QCOMPARE(list.LineCount, 0);
+    QCOMPARE(messages(*dialogs).size(), 1);
+    QVERIFY2(messages(*dialogs).at(0).contains(data.path() + QStringLiteral("/<FF>-00.HYT")),
+             qPrintable(messages(*dialogs).at(0)));
+    QCOMPARE(dialogs->unanswered, 0);
 }
 
 void TestIchiranHyo::savingOverAFileAsksFirst_data()
