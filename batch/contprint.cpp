@@ -103,11 +103,9 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
             m_boxes[c][static_cast<size_t>(s)] = e;
             grid->addWidget(e, s + 1, gridColumn[c]);
         }
-        // The form's full-width "＆" between stem and number, in a face that gives it its full width: in
-        // the proportional one it looks like the "&" that marks an access key.
-        QLabel *joins = label(QStringLiteral("＆"), indexed("Label4", s), this);
-        joins->setFont(QFont(QStringLiteral("IPAGothic"), font().pointSize()));
-        grid->addWidget(joins, s + 1, 2);
+        // Between stem and number the form had "＆", which reads as the "&" of an access key: the row
+        // reads as the file names do, stem, numbers, ".HYT", as the result list shows them.
+        grid->addWidget(label(QString(), indexed("Label4", s), this), s + 1, 2);
         grid->addWidget(label(QStringLiteral("～"), indexed("Label1", s), this), s + 1, 4);
         grid->addWidget(label(QStringLiteral(".HYT"), indexed("Label5", s), this), s + 1, 6);
         box(First, s)->setText(QStringLiteral("00"));

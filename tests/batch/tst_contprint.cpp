@@ -70,7 +70,7 @@ private slots:
             QCOMPARE(edit(window, QString("Text2(%1)").arg(s))->text(), QString());
             QCOMPARE(edit(window, QString("Text3(%1)").arg(s))->text(), QString("00"));
             QCOMPARE(edit(window, QString("Text4(%1)").arg(s))->text(), QString("99"));
-            QCOMPARE(window->findChild<QLabel *>(QString("Label4(%1)").arg(s))->text(), QString("＆"));
+            QCOMPARE(window->findChild<QLabel *>(QString("Label4(%1)").arg(s))->text(), QString());
             QCOMPARE(window->findChild<QLabel *>(QString("Label1(%1)").arg(s))->text(), QString("～"));
             QCOMPARE(window->findChild<QLabel *>(QString("Label5(%1)").arg(s))->text(), QString(".HYT"));
         }
