@@ -219,8 +219,10 @@ QString NotAnalysableReason(const TestRecord &record, const AnalysisResult &deri
     if (RecoveryIsFlat(record, derived)) return QStringLiteral("回復水位が変化しないため解析不能");
     const bool large = meanRate >= 2;
     if (!record.isInjection())
-        return large ? QStringLiteral("揚水量が多量のため解析不能") : QStringLiteral("揚水量が極少のため解析不能");
-    return large ? QStringLiteral("注入量が多量のため解析不能") : QStringLiteral("注入量が極少のため解析不能");
+        return large ? QStringLiteral("揚水量が多量のため解析不能")
+                     : QStringLiteral("揚水量が極少のため解析不能");
+    return large ? QStringLiteral("注入量が多量のため解析不能")
+                 : QStringLiteral("注入量が極少のため解析不能");
 }
 
 double ConductivityWithFitPoints(const TestRecord &record, const AnalysisResult &derived, int fitPoints)

@@ -126,8 +126,9 @@ bool NameIsUnreadable(const QString &name)
 QString UnreadableNameReason(const QString &path)
 {
     if (!NameIsUnreadable(path)) return QString();
-    return QStringLiteral("ファイル名が UTF-8 でもシフトJIS(コードページ932)でもないため、その名前のファイルを"
-                          "開けません: %1")
+    return QStringLiteral(
+               "ファイル名が UTF-8 でもシフトJIS(コードページ932)でもないため、その名前のファイルを"
+               "開けません: %1")
         .arg(path);
 }
 

@@ -57,19 +57,19 @@ QString CsvListRow(const TestRecord &record, const AnalysisResult &analysis, boo
                    const QString &stratum, const QString &path)
 {
     const float rate = ListRate(record, analysis, perMetre);
-    return QStringList{
-        CsvTextField(record.BoreholeNo),
-        CsvField(FormatMask(record.DepthTop, Mask::D2)),
-        CsvField(FormatMask(record.DepthBottom, Mask::D2)),
-        CsvTextField(record.isInjection() ? QStringLiteral("注水") : QStringLiteral("揚水")),
-        CsvField(std::isfinite(rate) ? FormatMask(rate, Mask::D3) : QString()),
-        CsvField(record.analysisImpossible() ? QString()
-                                           : ConductivityNumberText(record.KMantissaText, record.KExponentText)),
-        CsvField(FormatMask(record.InitialLevel, Mask::D2)),
-        CsvField(FormatMask(record.StableLevel, Mask::D2)),
-        CsvField(FormatMask(LastRecoveryLevel(record), Mask::D2)),
-        CsvTextField(stratum),
-        CsvTextField(path)}
+    return QStringList{CsvTextField(record.BoreholeNo),
+                       CsvField(FormatMask(record.DepthTop, Mask::D2)),
+                       CsvField(FormatMask(record.DepthBottom, Mask::D2)),
+                       CsvTextField(record.isInjection() ? QStringLiteral("注水") : QStringLiteral("揚水")),
+                       CsvField(std::isfinite(rate) ? FormatMask(rate, Mask::D3) : QString()),
+                       CsvField(record.analysisImpossible()
+                                    ? QString()
+                                    : ConductivityNumberText(record.KMantissaText, record.KExponentText)),
+                       CsvField(FormatMask(record.InitialLevel, Mask::D2)),
+                       CsvField(FormatMask(record.StableLevel, Mask::D2)),
+                       CsvField(FormatMask(LastRecoveryLevel(record), Mask::D2)),
+                       CsvTextField(stratum),
+                       CsvTextField(path)}
         .join(u',');
 }
 

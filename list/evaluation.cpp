@@ -131,8 +131,7 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
             record.RateVolume.fill(0);
             record.RecTime.fill(0);
             record.RecLevel.fill(0);
-            if (FileIsThere(path) &&
-                ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
+            if (FileIsThere(path) && ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
                 DeriveFromRecord(record, analysis);
                 if (!record.analysisImpossible()) FitRecovery(record, analysis);
                 if (keeping)
@@ -159,8 +158,9 @@ QString UnreadableTestFilesNotice(const ListBoxes &boxes)
             if (name.endsWith(QStringLiteral(".HYT"), Qt::CaseInsensitive)) names << folder + name;
     }
     if (names.isEmpty()) return QString();
-    return QStringLiteral("次の試験ファイルは、名前が UTF-8 でもシフトJIS(コードページ932)でもないため読めず、"
-                          "載せていません。名前を変えてください。\n") +
+    return QStringLiteral(
+               "次の試験ファイルは、名前が UTF-8 でもシフトJIS(コードページ932)でもないため読めず、"
+               "載せていません。名前を変えてください。\n") +
            names.join(u'\n');
 }
 

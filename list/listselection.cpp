@@ -5,7 +5,6 @@
 #include "testfile.h"
 #include "textfile.h"
 
-
 namespace {
 QString quoted(const QString &value)
 {

@@ -1,9 +1,9 @@
 // The program's start-up and shut-down around the main window.
 #include "appsetup.h"
 #include "dialogs.h"
-#include "frmhelp.h"
 #include "drawingsurface.h"
 #include "frmclm.h"
+#include "frmhelp.h"
 #include "hytest.h"
 #include "hytraceapp.h"
 #include "ichiranhyo.h"
@@ -24,11 +24,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -279,7 +279,7 @@ void TestAnalysis::failures_data()
     QTest::newRow("flat, residue of the sums")
         << 0 << 10.0f << 60.0f << 4.0f
         << std::vector<Reading>{{0.5f, 2.345f}, {1, 2.345f}, {1.5f, 2.345f}, {2, 2.345f}, {3, 2.345f},
-                                {4, 2.345f}, {5, 2.345f}, {6, 2.345f}, {8, 2.345f}, {10, 2.345f}};
+                                {4, 2.345f},    {5, 2.345f}, {6, 2.345f},    {8, 2.345f}, {10, 2.345f}};
     QTest::newRow("t'=0 under method 1")
         << 1 << 10.0f << 60.0f << 4.0f
         << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
@@ -621,17 +621,18 @@ void TestAnalysis::notAnalysableReasons_data()
     QTest::newRow("interval") << 0 << 2.0f << flat << 6.0f << QStringLiteral("試験区間が不正のため解析不能");
     QTest::newRow("no reading") << 0 << 4.0f << std::vector<Reading>{} << 6.0f
                                 << QStringLiteral("回復水位の読みがないため解析不能");
-    QTest::newRow("every reading ignored")
-        << 1 << 4.0f << std::vector<Reading>{{1, 3.0f, 1}, {10, 2.5f, 1}} << 6.0f
-        << QStringLiteral("回復水位の読みがないため解析不能");
+    QTest::newRow("every reading ignored") << 1 << 4.0f << std::vector<Reading>{{1, 3.0f, 1}, {10, 2.5f, 1}}
+                                           << 6.0f << QStringLiteral("回復水位の読みがないため解析不能");
     QTest::newRow("flat") << 1 << 4.0f << flat << 6.0f << QStringLiteral("回復水位が変化しないため解析不能");
     QTest::newRow("flat but for an ignored reading")
         << 0 << 4.0f << std::vector<Reading>{{1, 2.0f}, {10, 2.5f, 1}, {100, 2.0f}} << 6.0f
         << QStringLiteral("回復水位が変化しないため解析不能");
-    QTest::newRow("one reading is no flat line")
-        << 0 << 4.0f << std::vector<Reading>{{1, 2.0f}} << 6.0f << QStringLiteral("揚水量が多量のため解析不能");
-    QTest::newRow("pumping, small") << 0 << 4.0f << good << 1.9f << QStringLiteral("揚水量が極少のため解析不能");
-    QTest::newRow("injection, large") << 1 << 4.0f << good << 2.0f << QStringLiteral("注入量が多量のため解析不能");
+    QTest::newRow("one reading is no flat line") << 0 << 4.0f << std::vector<Reading>{{1, 2.0f}} << 6.0f
+                                                 << QStringLiteral("揚水量が多量のため解析不能");
+    QTest::newRow("pumping, small") << 0 << 4.0f << good << 1.9f
+                                    << QStringLiteral("揚水量が極少のため解析不能");
+    QTest::newRow("injection, large")
+        << 1 << 4.0f << good << 2.0f << QStringLiteral("注入量が多量のため解析不能");
 }
 
 void TestAnalysis::notAnalysableReasons()

@@ -368,7 +368,8 @@ private slots:
         form.deleteRecoveryRow();
         QCOMPARE(form.text("wl2(5)"), QString("6"));
         for (int i = 0; i < WindowRecoveryRows; ++i)
-            QVERIFY2(!form.ignored(i) && record.RecIgnore[static_cast<size_t>(i)] == 0, qPrintable(QString::number(i)));
+            QVERIFY2(!form.ignored(i) && record.RecIgnore[static_cast<size_t>(i)] == 0,
+                     qPrintable(QString::number(i)));
 
         // A reading in the last row would be pushed out of the form: insert refuses and changes nothing.
         form.setText("wl2(29)", "9.9");

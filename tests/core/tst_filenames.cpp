@@ -56,9 +56,9 @@ class TestFileNames : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    QByteArray m_folder;           // the temporary folder, as bytes
+    QByteArray m_folder;                               // the temporary folder, as bytes
     const QByteArray BH1 = "\x82\x61\x82\x67\x82\x50"; // "ＢＨ１" in code page 932
-    const QByteArray Survey = "\x92\xb2\x8d\xb8";        // "調査"
+    const QByteArray Survey = "\x92\xb2\x8d\xb8";      // "調査"
 
 private slots:
     void initTestCase()
@@ -121,8 +121,8 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("/d/調査/a.HYT") << QStringLiteral("/d/調査/a.HYT") << false;
         QTest::newRow("code page 932 folder, UTF-8 file")
             << QByteArray("/d/" + Survey + "/ＢＨ.HYT") << QStringLiteral("/d/調査/ＢＨ.HYT") << false;
-        QTest::newRow("code page 932 file") << QByteArray(BH1 + "-00.HYT") << QStringLiteral("ＢＨ１-00.HYT")
-                                            << false;
+        QTest::newRow("code page 932 file")
+            << QByteArray(BH1 + "-00.HYT") << QStringLiteral("ＢＨ１-00.HYT") << false;
         QTest::newRow("neither") << QByteArray("/d/\xff\xfe.HYT") << QStringLiteral("/d/\uFFFD\uFFFD.HYT")
                                  << true;
     }

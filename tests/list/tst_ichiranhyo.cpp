@@ -404,7 +404,8 @@ void TestIchiranHyo::namesThatAreNotUtf8()
     QCOMPARE(list.LineCount, 1);
     QVERIFY(messages(*dialogs).isEmpty());
 
-    QCOMPARE(::rename((folder + "\x82\x61\x82\x67-00.HYT").constData(), (folder + "\xff-00.HYT").constData()), 0);
+    QCOMPARE(::rename((folder + "\x82\x61\x82\x67-00.HYT").constData(), (folder + "\xff-00.HYT").constData()),
+             0);
     dialogs->press(QMessageBox::Ok);
     dialogs->cancel();
     click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));

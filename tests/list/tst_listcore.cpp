@@ -614,8 +614,9 @@ void TestListCore::flatRecoveryHasNoK()
 {
     QTemporaryDir data;
     TestRecord flat = pumpingTest();
-    TestSupport::SetReadings(flat, {{0.5f, 4.567f}, {1, 4.567f}, {1.5f, 4.567f}, {2, 4.567f}, {3, 4.567f},
-                                    {5, 4.567f}, {8, 4.567f}});
+    TestSupport::SetReadings(
+        flat,
+        {{0.5f, 4.567f}, {1, 4.567f}, {1.5f, 4.567f}, {2, 4.567f}, {3, 4.567f}, {5, 4.567f}, {8, 4.567f}});
     writeTest(data.filePath(QStringLiteral("F-00.HYT")), flat);
     RunFixture f;
     QTemporaryDir app;
@@ -654,7 +655,8 @@ void TestListCore::csvTextField_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
     QTest::newRow("formula") << QStringLiteral("=1+2") << QStringLiteral("\"'=1+2\"");
-    QTest::newRow("command") << QStringLiteral("=cmd|' /C calc'!A0") << QStringLiteral("\"'=cmd|' /C calc'!A0\"");
+    QTest::newRow("command") << QStringLiteral("=cmd|' /C calc'!A0")
+                             << QStringLiteral("\"'=cmd|' /C calc'!A0\"");
     QTest::newRow("plus") << QStringLiteral("+81") << QStringLiteral("\"'+81\"");
     QTest::newRow("minus") << QStringLiteral("-1") << QStringLiteral("\"'-1\"");
     QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QStringLiteral("\"'@SUM(A1)\"");
@@ -684,7 +686,8 @@ void TestListCore::csvCellsAreNeverFormulas()
     DeriveFromRecord(r, a);
     QVERIFY(FitRecovery(r, a));
     const QString row = CsvListRow(r, a, false, QStringLiteral("@砂"), QStringLiteral("+/x/=1.HYT"));
-    QVERIFY2(row.startsWith(QStringLiteral("\"'=cmd|' /C calc'!A0\",10.00,12.00,揚水,1.500,")), qPrintable(row));
+    QVERIFY2(row.startsWith(QStringLiteral("\"'=cmd|' /C calc'!A0\",10.00,12.00,揚水,1.500,")),
+             qPrintable(row));
     QVERIFY2(row.endsWith(QStringLiteral(",-1.50,3.45,4.56,\"'@砂\",\"'+/x/=1.HYT\"")), qPrintable(row));
 }
 

@@ -1,10 +1,10 @@
 // The stratum editor driven by keys and mouse clicks.
+#include "../support/laptopscreen.h"
 #include "dialogs.h"
 #include "frmclm.h"
 #include "stratatestutil.h"
 #include "testsupport.h"
 #include "widgettesting.h"
-#include "../support/laptopscreen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -596,11 +596,12 @@ private slots:
         std::unique_ptr<FrmClm> shown(ShowStratumEditor(editor, m_state, m_folder, m_dialogs, &list));
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
         const QRect screen(0, 0, LaptopScreenWidth, LaptopScreenHeight);
-        QVERIFY2(screen.contains(shown->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                      .arg(shown->frameGeometry().x())
-                                                                      .arg(shown->frameGeometry().y())
-                                                                      .arg(shown->frameGeometry().width())
-                                                                      .arg(shown->frameGeometry().height())));
+        QVERIFY2(screen.contains(shown->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(shown->frameGeometry().x())
+                                .arg(shown->frameGeometry().y())
+                                .arg(shown->frameGeometry().width())
+                                .arg(shown->frameGeometry().height())));
         QVERIFY(!shown->frameGeometry().intersects(list.frameGeometry()));
         const QRect e = shown->frameGeometry(), l = list.frameGeometry();
         QVERIFY(e.right() + 1 == l.left() || e.left() == l.right() + 1); // beside it

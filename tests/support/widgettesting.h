@@ -61,7 +61,8 @@ inline QStringList AccessKeyClashes(const QWidget *window)
         if (l->buddy()) take(l->text());
     QStringList clashes;
     for (auto it = takers.cbegin(); it != takers.cend(); ++it)
-        if (it.value().size() > 1) clashes << QString(it.key()) + QStringLiteral(": ") + it.value().join(u", ");
+        if (it.value().size() > 1)
+            clashes << QString(it.key()) + QStringLiteral(": ") + it.value().join(u", ");
     return clashes;
 }
 

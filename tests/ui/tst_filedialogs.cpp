@@ -6,18 +6,18 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
+#include <QTest>
 #include <fcntl.h>
 #include <unistd.h>
-#include <QTest>
 
 class TestFileDialogs : public QObject
 {
@@ -123,10 +123,12 @@ private slots:
         QTest::newRow("nothing") << QString() << true << d + QStringLiteral("/used");
         QTest::newRow("the document's folder") << d << true << d;
         QTest::newRow("the document") << d + QStringLiteral("/a.HYT") << true << d + QStringLiteral("/a.HYT");
-        QTest::newRow("a bare name") << QStringLiteral("Comment.txt") << true << d + QStringLiteral("/used/Comment.txt");
-        QTest::newRow("a bare name, no folder used yet") << QStringLiteral("Comment.txt") << false << QStringLiteral("Comment.txt");
-        QTest::newRow("a folder that is gone") << QStringLiteral("/gone-folder-of-hytrace/b.HYT") << true
-                                               << d + QStringLiteral("/used/b.HYT");
+        QTest::newRow("a bare name") << QStringLiteral("Comment.txt") << true
+                                     << d + QStringLiteral("/used/Comment.txt");
+        QTest::newRow("a bare name, no folder used yet")
+            << QStringLiteral("Comment.txt") << false << QStringLiteral("Comment.txt");
+        QTest::newRow("a folder that is gone")
+            << QStringLiteral("/gone-folder-of-hytrace/b.HYT") << true << d + QStringLiteral("/used/b.HYT");
     }
     void startingPoint()
     {
@@ -180,7 +182,8 @@ private slots:
             auto *label = dialog ? dialog->findChild<QLabel *>(QStringLiteral("namesNotListed")) : nullptr;
             if (!label) return;
             note = label->text();
-            emit label->linkActivated(QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("ＢＨ-00.HYT"))));
+            emit label->linkActivated(
+                QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("ＢＨ-00.HYT"))));
         });
         const std::optional<QString> chosen =
             dialogs.openFileName(nullptr, QString(), folder.path(), TestFileFilters());

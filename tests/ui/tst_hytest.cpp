@@ -140,10 +140,14 @@ private slots:
 
     void menusAndToolbar()
     {
-        const QStringList file{QStringLiteral("新規作成(&N)"), QString(),
-                               QStringLiteral("開く(&O)"),     QStringLiteral("名前を付けて保存(&A)"),
-                               QStringLiteral("上書保存(&S)"), QString(),
-                               QStringLiteral("ロガーデータ取込(&L)…"), QString(),
+        const QStringList file{QStringLiteral("新規作成(&N)"),
+                               QString(),
+                               QStringLiteral("開く(&O)"),
+                               QStringLiteral("名前を付けて保存(&A)"),
+                               QStringLiteral("上書保存(&S)"),
+                               QString(),
+                               QStringLiteral("ロガーデータ取込(&L)…"),
+                               QString(),
                                QStringLiteral("終了(&Q)")};
         QStringList shown;
         for (QAction *a : control<QMenu>(QStringLiteral("mnuFile"))->actions())

@@ -8,8 +8,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -82,8 +82,7 @@ void noteNamesNotListed(QFileDialog &dialog)
     };
     QObject::connect(&dialog, &QFileDialog::directoryEntered, note, show);
     QObject::connect(note, &QLabel::linkActivated, &dialog, [&dialog, folder](const QString &link) {
-        dialog.setProperty(ChosenByNote,
-                           QDir(*folder).filePath(QUrl::fromPercentEncoding(link.toLatin1())));
+        dialog.setProperty(ChosenByNote, QDir(*folder).filePath(QUrl::fromPercentEncoding(link.toLatin1())));
         static_cast<QDialog &>(dialog).done(QDialog::Accepted);
     });
     show(dialog.directory().absolutePath());
@@ -157,7 +156,8 @@ QStringList TestFileFilters()
 
 QString OverwriteQuestion(const QString &path)
 {
-    return QStringLiteral("ファイル %1 は既にあります。\n\n上書きしますか。").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("ファイル %1 は既にあります。\n\n上書きしますか。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString OverwriteTitle(const QString &caption)
@@ -177,9 +177,9 @@ std::optional<QString> ChooseSavePath(Dialogs &dialogs, QWidget *parent, const Q
         if (savedAs) *path = savedAs(*path);
         if (!FileIsThere(*path)) return path;
         // A mistyped name must not replace another file unasked; No lets the user choose again.
-        const auto answer = dialogs.message(parent, QMessageBox::Warning, OverwriteTitle(caption),
-                                            OverwriteQuestion(*path), QMessageBox::Yes | QMessageBox::No,
-                                            QMessageBox::No);
+        const auto answer =
+            dialogs.message(parent, QMessageBox::Warning, OverwriteTitle(caption), OverwriteQuestion(*path),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes) return path;
         start = *path;
     }

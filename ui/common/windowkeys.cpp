@@ -20,7 +20,8 @@ void PlaceBeside(QWidget &window, const QWidget &beside)
     int x = other.right() + 1;
     if (x + outer.width() > room.right() + 1) x = other.left() - outer.width();
     x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - outer.width()));
-    const int y = std::clamp(other.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
+    const int y =
+        std::clamp(other.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height()));
     window.move(x, y);
 }
 
