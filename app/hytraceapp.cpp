@@ -57,6 +57,8 @@ void HytraceApp::startUp()
                                        ? ProgramFoldersOfThisProgram()
                                        : ChooseProgramFolders(m_appFolder, QString(), QString());
     m_settingsText = PrepareSettingsAtStartUp(s, KernelRelease(), folders.AppFolder);
+    // Beside the settings file, whose layout is fixed: the folder the file dialogs start in.
+    m_dialogs->keepLastFolderIn(folders.AppFolder + LastFolderFileName);
     s.HelpFolder = folders.HelpFolder;
     ResetTestRecordAtStartUp(s.test, s.test.Method);
     s.PerMetreRate = 0;
@@ -124,8 +126,10 @@ IchiranHyo *HytraceApp::listWindow() const
 // typed. Nothing is written: the test is saved, or not, as any edit.
 void HytraceApp::importLogger()
 {
-    const auto path = m_dialogs->openFileName(m_mainWindow.get(), QStringLiteral("ロガーデータ取込"),
-                                              QString(), LoggerImportDialog::fileFilters());
+    // The dialog starts in the folder of the test shown, else in the folder used last.
+    const auto path =
+        m_dialogs->openFileName(m_mainWindow.get(), QStringLiteral("ロガーデータ取込"),
+                                FolderOf(m_session.document.DocumentPath), LoggerImportDialog::fileFilters());
     if (!path) return;
     LoggerImportDialog dialog(*m_dialogs, m_session.test.TestKind, m_mainWindow.get());
     dialog.openFile(*path);

@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     if (CommandDrawsPages(argc, argv)) return runPageProgram(argv);
 #endif
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = CommandArguments(argc, argv);
     if (args.isEmpty()) {
         usage(stderr);
         return 2;

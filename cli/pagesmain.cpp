@@ -48,7 +48,7 @@ int run(const QString &command, const QStringList &args)
 int main(int argc, char **argv)
 {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = CommandArguments(argc, argv);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     const int exitCode = run(command, args);
     // What went to standard output must have arrived: a full disk under a redirection is an error.

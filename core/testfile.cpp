@@ -2,6 +2,7 @@
 
 #include "cp932.h"
 #include "fields.h"
+#include "filenames.h"
 #include "numbers.h"
 #include "textfile.h"
 
@@ -239,7 +240,7 @@ TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
     // A FIFO would hold the reader until something writes into it, a device might never end. (One
     // stat, links followed: the file is there and is no plain file.)
     struct stat st = {};
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (!path.isEmpty() && ::stat(DiskName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return failed(TestFileVariant::HYT002,
                       QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
                                      "ものは読みません): %1")

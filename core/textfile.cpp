@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include "cp932.h"
+#include "filenames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,9 +46,10 @@ QString reasonOf(const QString &path, const QFileDevice &f)
 
 bool ReadCp932File(const QString &path, QString *text, QString *error)
 {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("ファイルを開けません: %1").arg(path));
+    QFile f;
+    if (path.isEmpty() || !OpenByDiskName(f, path, QIODevice::ReadOnly)) {
+        const QString name = UnreadableNameReason(path);
+        setError(error, name.isEmpty() ? QStringLiteral("ファイルを開けません: %1").arg(path) : name);
         return false;
     }
     const qint64 size = f.size();
@@ -84,7 +86,7 @@ namespace {
 std::optional<struct stat> statOf(const QString &path)
 {
     struct stat st = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    if (path.isEmpty() || ::stat(DiskName(path).constData(), &st) != 0) return std::nullopt;
     return st;
 }
 
@@ -160,6 +162,48 @@ void keepOwnerAndMode(int fd, const std::optional<struct stat> &replaced, bool u
     ::fchmod(fd, replaced->st_mode & 0777);
 }
 
+// A file whose name, or that of a folder above it, is on the disk in code page 932 bytes (unpacked from
+// a Windows archive): Qt cannot name it, so the text goes into a temporary file beside it by the system's
+// own calls and is renamed over it, the same single step that replaces any file.
+bool writeByDiskName(const QString &path, QByteArray disk, const QByteArray &bytes,
+                     const std::optional<struct stat> &existing, QString *error)
+{
+    struct stat st = {};
+    if (::lstat(disk.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char target[PATH_MAX];
+        if (::realpath(disk.constData(), target)) disk = target;
+    }
+    const qsizetype slash = disk.lastIndexOf('/');
+    QByteArray temporary = (slash < 0 ? QByteArray() : disk.left(slash + 1)) + ".hytrace-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        setError(error, QStringLiteral("ファイルを作成できません: %1\n%2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    QFile f;
+    bool written = f.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && writeAll(f, bytes) &&
+                   f.flush() && ::fsync(fd) == 0;
+    const QString reason = f.error() == QFileDevice::ResourceError
+                               ? QStringLiteral("ディスクの空き容量が足りません。")
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    f.close();
+    keepOwnerAndMode(fd, existing, true);
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        ::unlink(temporary.constData());
+        setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason));
+        return false;
+    }
+    if (::rename(temporary.constData(), disk.constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(temporary.constData());
+        setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, why));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsSameFile(const QString &a, const QString &b)
@@ -180,6 +224,8 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
     if (existing && !S_ISREG(existing->st_mode)) return writeInto(path, bytes, error);
+    const QByteArray disk = DiskName(path);
+    if (disk != QFile::encodeName(path)) return writeByDiskName(path, disk, bytes, existing, error);
 
     // A name so long that the temporary name beside it would not fit is written under a short name of
     // the same folder first, then renamed over the file: the same single step that replaces it.

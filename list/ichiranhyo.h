@@ -79,6 +79,8 @@ private:
     void tellLeftOut(int leftOut, int limit, const QString &what);
     void warn(const QString &text);
     void warnNotWritten(const QString &path, const QString &error);
+    // Test files of the selection left out because their names cannot be read.
+    void warnUnreadable(const ListBoxes &current);
     QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
     void runList(int index, const std::function<void()> &write);
     void writeListFile(const QStringList &filters,

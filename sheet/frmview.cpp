@@ -7,6 +7,7 @@
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
+#include "windowkeys.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +48,7 @@ FrmView::FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialo
 {
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
+    CloseOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base); // the system's window colour

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "frmclm.h"
+#include "frmhelp.h"
 #include "hytest.h"
 #include "hytraceapp.h"
 #include "ichiranhyo.h"
@@ -21,9 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -234,6 +239,75 @@ private slots:
         QCOMPARE(app->session().document.DocumentPath, doc.DocumentPath);
         QCOMPARE(app->session().document.Modified, doc.Modified);
         list->close();
+    }
+
+    // Escape closes each modeless window as it cancels a dialog, with the focus in one of its boxes.
+    void escapeClosesTheWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("data sheet preview") << QStringLiteral("FrmView");
+        QTest::newRow("result list") << QStringLiteral("IchiranHyo");
+        QTest::newRow("list preview") << QStringLiteral("ResultList");
+        QTest::newRow("stratum editor") << QStringLiteral("FrmClm");
+        QTest::newRow("analysis details") << QStringLiteral("FrmDetails");
+        QTest::newRow("usage text") << QStringLiteral("FrmHelp");
+    }
+    void escapeClosesTheWindows()
+    {
+        QFETCH(QString, window);
+        auto app = start();
+        Hytest &main = app->mainWindow();
+        const auto command = [&main](const char *name) { main.command(QLatin1String(name))->trigger(); };
+        if (window == u"FrmView") {
+            dialogs->press(QMessageBox::Ok); // the paper notice, when the printer is not on A4 portrait
+            command("mnuDSheet");
+        } else if (window == u"FrmDetails") {
+            command("mnuDetails");
+        } else if (window == u"FrmHelp") {
+            command("mnuReadme");
+        } else {
+            command("mnuDList");
+            if (window == u"FrmClm")
+                app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
+            if (window == u"ResultList")
+                app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdCnPr(0)"))->click();
+        }
+        QPointer<QWidget> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == window && w->isVisible()) shown = w;
+        QVERIFY2(shown, qPrintable(window));
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        if (auto *box = shown->findChild<QLineEdit *>()) box->setFocus(Qt::TabFocusReason);
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : shown.data();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY2(!shown || !shown->isVisible(), qPrintable(window));
+        QVERIFY(main.isVisible());
+    }
+
+    // The usage text names every command a person can give: each menu entry of the main window and
+    // each command button of the result list window.
+    void usageTextNamesEveryCommand()
+    {
+        const QString usage = UsageText(QStringLiteral(HYTRACE_HELP_SOURCE_DIR "/"));
+        QVERIFY(usage.startsWith(QStringLiteral("Hytrace 使用方法")));
+        auto app = start();
+        QStringList commands;
+        for (QAction *a : app->mainWindow().menuBar()->actions())
+            for (QAction *entry : a->menu()->actions())
+                if (!entry->isSeparator()) commands << entry->text();
+        app->mainWindow().command(QStringLiteral("mnuDList"))->trigger();
+        for (QPushButton *b : app->listWindow()->findChildren<QPushButton *>())
+            if (b->objectName().startsWith(u"Cmd") && b->objectName() != u"CmdSlct(0)" &&
+                b->objectName() != u"CmdSlct(1)")
+                commands << b->text();
+        static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)|…"));
+        QStringList missing;
+        for (QString c : commands)
+            if (!usage.contains(c.remove(accessKey))) missing << c;
+        QVERIFY(commands.size() > 20);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+        app->listWindow()->close();
     }
 
     void japaneseFacesAndTexts()

@@ -114,8 +114,8 @@ public:
 
     bool closing = false; // the last close: answer No to the save prompt
 
-    std::optional<QString> openFileName(QWidget *, const QString &, const QString &,
-                                        const QStringList &filters) override
+    std::optional<QString> askOpenFileName(QWidget *, const QString &, const QString &,
+                                           const QStringList &filters) override
     {
         if (chance(10)) return std::nullopt;
         const QString ext = extension(filters);
@@ -125,8 +125,8 @@ public:
             return lastOpened = folderFor(ext) + QStringLiteral("/missing.") + ext;
         return lastOpened = folderFor(ext) + QLatin1Char('/') + existing[pick(existing.size())];
     }
-    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &,
-                                        const QStringList &filters) override
+    std::optional<QString> askSaveFileName(QWidget *, const QString &, const QString &,
+                                           const QStringList &filters) override
     {
         if (chance(10)) return std::nullopt;
         const QString ext = extension(filters);

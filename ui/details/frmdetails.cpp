@@ -3,6 +3,7 @@
 #include "certainty.h"
 #include "numbers.h"
 #include "recoveryplot.h"
+#include "windowkeys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -121,6 +122,7 @@ FrmDetails::FrmDetails(const TestRecord &test, const AppSettings &settings, Fill
     : QWidget(parent, Qt::Window), m_test(test), m_settings(settings), m_fill(std::move(fill))
 {
     setObjectName(QStringLiteral("FrmDetails"));
+    CloseOnEscape(*this);
     setWindowTitle(Caption);
     buildWindow();
     refresh();

@@ -651,7 +651,9 @@ void Hytest::fillRecoveryReadings(const RecoveryImport &import)
 
 void Hytest::insertRow()
 {
-    m_form.insertRecoveryRow();
+    if (!m_form.insertRecoveryRow())
+        m_dialogs.message(this, QMessageBox::Information, MainCaption, LastRecoveryRowFullText,
+                          QMessageBox::Ok);
     m_recoveryTimeBoxes[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
 }
 

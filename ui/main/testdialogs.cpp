@@ -7,7 +7,8 @@
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
 {
     DocumentState &doc = session.document;
-    const auto path = dialogs.openFileName(parent, QString(), QString(), TestFileFilters());
+    // The dialog starts in the folder of the test shown, else in the folder used last.
+    const auto path = dialogs.openFileName(parent, QString(), FolderOf(doc.DocumentPath), TestFileFilters());
     if (!path || !ReadTestFile(*path, session.test).ok) {
         doc.OpenCancelled = true;
         return;
@@ -33,6 +34,8 @@ SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, 
 bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill)
 {
     DeriveFromWindow(session.test, session.analysis, fill);
+    // The result texts of this test, not those of whatever was analysed last.
+    StoreResultTexts(session.test, session.analysis);
     QString why;
     const QString text = TestFileText(session.test, &why);
     if (text.isEmpty()) {

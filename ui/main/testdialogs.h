@@ -33,5 +33,9 @@ SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, 
 bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill);
 
 inline const QString MainCaption = QStringLiteral("簡易揚水試験");
+// Why insert refuses while the last recovery row holds a reading.
+inline const QString LastRecoveryRowFullText =
+    QStringLiteral("最後の行 (30) に回復水位の読みがあるため、行を挿入できません。\n"
+                   "挿入すると、その読みが失われます。先に不要な行を削除してください。");
 // The name of a test that has no file yet, in the caption and the save prompt.
 inline const QString NewTestName = QStringLiteral("新規データ");
