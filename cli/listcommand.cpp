@@ -276,5 +276,5 @@ int RunProfile(const QStringList &args, ProfilePagesWriter writePages)
     const bool ok = writePages(o->output, profiles, r.session.OwnerLine, &error);
     if (ok)
         std::fprintf(stderr, "%zu 孔の深度分布を %zu 頁に出力しました。\n", profiles.size(), profiles.size());
-    return written(o->output, ok, error);
+    return written(o->output, ok, error, r.boxes);
 }

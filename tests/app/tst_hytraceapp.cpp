@@ -248,6 +248,7 @@ private slots:
         QTest::newRow("data sheet preview") << QStringLiteral("FrmView");
         QTest::newRow("result list") << QStringLiteral("IchiranHyo");
         QTest::newRow("list preview") << QStringLiteral("ResultList");
+        QTest::newRow("depth profile preview") << QStringLiteral("ProfilePreview");
         QTest::newRow("stratum editor") << QStringLiteral("FrmClm");
         QTest::newRow("analysis details") << QStringLiteral("FrmDetails");
         QTest::newRow("usage text") << QStringLiteral("FrmHelp");
@@ -271,6 +272,13 @@ private slots:
                 app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
             if (window == u"ResultList")
                 app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdCnPr(0)"))->click();
+            if (window == u"ProfilePreview") {
+                QWidget *list = app->listWindow();
+                list->findChild<QLineEdit *>(QStringLiteral("Text1(0)"))
+                    ->setText(QStringLiteral(HYTRACE_EXAMPLES_DIR));
+                list->findChild<QLineEdit *>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("BH1-"));
+                list->findChild<QPushButton *>(QStringLiteral("CmdProfile"))->click();
+            }
         }
         QPointer<QWidget> shown;
         for (QWidget *w : QApplication::topLevelWidgets())
