@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: owns the one Session, the printer layer and the dialogs, creates the main
 // window and runs the program's start-up and shut-down.
 #pragma once

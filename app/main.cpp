@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace: the simple permeability test (recovery method) evaluation program.
 #include "hytraceapp.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: the installed tree as one Debian package (hytrace_VERSION_ARCH.deb), installed below
 # /usr. dpkg-shlibdeps names the libraries the programs link (Qt, the C++ run time); the rest of what
 # they need at run time is named here: what they load by name or read from disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: the product name, the version and the texts of the version record, and a button that
 // starts the platform's system information tool.
 #pragma once

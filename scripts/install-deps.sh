@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Hytrace's build and tests need. Does nothing when all are there;
 # downloads nothing but these packages.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum editor "地層区分": edits the stratum table in place, two pages of ten rows, and opens
 // and saves it as a stratum file. Modeless.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up and shut-down around the main window.
 #include "appsetup.h"
 #include "dialogs.h"

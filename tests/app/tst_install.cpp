@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installing the built tree: the programs, the usage text, the menu entry and the icon land where a
 // Linux desktop looks for them, and the installed program finds its data folder.
 #include "programfolders.h"

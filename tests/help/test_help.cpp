@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The usage-text window and the about box.
 #include "cp932.h"
 #include "dialogs.h"

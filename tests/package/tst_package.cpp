@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package of `make package`: the installed tree below /usr, owned by root, and the packages
 // the programs need at run time among its dependencies, every library they link included.
 #include "testsupport.h"

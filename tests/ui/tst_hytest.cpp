@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a person would: real key presses and clicks, dialogs answered in advance.
 #include "dialogs.h"
 #include "hytest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: one test typed in on a form like the paper one, the document commands (new, open,
 // save, save as, quit) and the menu and toolbar entries that open the other windows.
 //

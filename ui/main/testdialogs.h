@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's open and save steps for test files: the file dialogs with the test-file filters,
 // the read into the record and the write of the record as the window counts its rows.
 #pragma once
