@@ -47,7 +47,7 @@ HytraceApp::HytraceApp(const QString &appFolder, QObject *parent)
 
 HytraceApp::~HytraceApp() = default;
 
-void HytraceApp::startUp()
+void HytraceApp::startUp(const QString &file)
 {
     Session &s = m_session;
     s.OwnerLine = DefaultOwnerLine;
@@ -75,6 +75,7 @@ void HytraceApp::startUp()
     // the window is on the screen.
     m_mainWindow->installEventFilter(this);
     m_mainWindow->show();
+    if (!file.isEmpty()) m_mainWindow->openTestFile(file);
 }
 
 bool HytraceApp::eventFilter(QObject *watched, QEvent *event)

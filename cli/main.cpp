@@ -5,6 +5,7 @@
 #include "convertcommand.h"
 #include "importloggercommand.h"
 #include "listcommand.h"
+#include "programinfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -34,6 +35,8 @@ void usage(FILE *to)
                "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
                "                                           データシートを PDF または PNG に出力\n"
 #endif
+               "  --help                                   この使い方を表示\n"
+               "  --version                                版数とライセンスを表示\n"
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
 }
@@ -64,6 +67,10 @@ int run(const QString &command, const QStringList &args)
 {
     if (command == u"--help" || command == u"-h") {
         usage(stdout);
+        return 0;
+    }
+    if (command == u"--version") {
+        WriteStandardOutput(VersionText(QStringLiteral("hytrace-cli")).toUtf8());
         return 0;
     }
     if (command == u"analyze") return RunAnalyze(args);

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-// "ﾊﾞｰｼﾞｮﾝ " + major.minor.revision, the revision with four digits.
+// "ﾊﾞｰｼﾞｮﾝ " + major.minor.revision, as the version is written everywhere else ("1.0.0").
 QString VersionLine(int major, int minor, int revision);
 
 // The system information tools looked up on PATH, in this order.

@@ -141,10 +141,14 @@ private slots:
 
     void menusAndToolbar()
     {
-        const QStringList file{QStringLiteral("新規作成(&N)"), QString(),
-                               QStringLiteral("開く(&O)"),     QStringLiteral("名前を付けて保存(&A)"),
-                               QStringLiteral("上書保存(&S)"), QString(),
-                               QStringLiteral("ロガーデータ取込(&L)…"), QString(),
+        const QStringList file{QStringLiteral("新規作成(&N)"),
+                               QString(),
+                               QStringLiteral("開く(&O)"),
+                               QStringLiteral("名前を付けて保存(&A)"),
+                               QStringLiteral("上書保存(&S)"),
+                               QString(),
+                               QStringLiteral("ロガーデータ取込(&L)…"),
+                               QString(),
                                QStringLiteral("終了(&Q)")};
         QStringList shown;
         for (QAction *a : control<QMenu>(QStringLiteral("mnuFile"))->actions())
@@ -739,6 +743,8 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("other.HYT"))));
     }
 
+    // A cancelled dialog says nothing; a file that cannot be read is named with the reason, and the
+    // window keeps its test.
     void openCancelledOrUnreadableChangesNothing()
     {
         type(QStringLiteral("bvno"), QStringLiteral("B-9"));
@@ -751,13 +757,21 @@ private slots:
         f.write("\"HYT002\",\"x\"\r\n\"B\",1,2\r\n");
         f.close();
         dialogs->choose(bad);
+        dialogs->press(QMessageBox::Ok);
         window->OpenTest();
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Message);
+        QCOMPARE(lastAsked().icon, QMessageBox::Warning);
+        QCOMPARE(lastAsked().text,
+                 QStringLiteral("試験ファイルを開けませんでした。\n"
+                                "ファイルが途中で終わっているか、項目が正しくありません。\n") +
+                     bad);
         QCOMPARE(box(QStringLiteral("bvno"))->text(), QStringLiteral("B-9"));
         QCOMPARE(session->document.DocumentPath, QString());
         QCOMPARE(session->document.OpenCancelled, int16_t(0));
         QCOMPARE(window->windowTitle(), QStringLiteral("簡易揚水試験 - 新規データ"));
-        QCOMPARE(lastAsked().filters, TestFileFilters());
-        QCOMPARE(lastAsked().text, QString()); // no proposed name
+        const ScriptedDialogs::Asked &openDialog = dialogs->asked[dialogs->asked.size() - 2];
+        QCOMPARE(openDialog.filters, TestFileFilters());
+        QCOMPARE(openDialog.text, QString()); // no proposed name
     }
 
     void saveAsThenSaveGoesToTheNewName()
