@@ -24,11 +24,18 @@ CommandLine ReadCommandLine(const QStringList &args)
     return {CommandLine::Action::Run, file, {}};
 }
 
+bool IsStratumFileName(const QString &file)
+{
+    return file.endsWith(QStringLiteral(".CLM"), Qt::CaseInsensitive) ||
+           file.endsWith(QStringLiteral(".CRL"), Qt::CaseInsensitive);
+}
+
 QString CommandLineUsage()
 {
     return QStringLiteral("使い方: hytrace [OPTIONS] [FILE]\n"
                           "簡易揚水試験（回復法）の解析プログラムのウィンドウを開きます。\n"
                           "FILE を指定すると、その試験ファイル (.HYT) を「開く」と同じように開きます。\n"
+                          "地層区分ファイル (.CLM、.CRL) は地層区分の編集ウィンドウで開きます。\n"
                           "  --help       この使い方を表示して終了\n"
                           "  --version    版数とライセンスを表示して終了\n"
                           "  --           これ以降の引数をファイル名として扱う\n"

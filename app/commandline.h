@@ -23,5 +23,9 @@ struct CommandLine
 // named "-x" can be opened. Only the first file is opened: the window holds one test.
 CommandLine ReadCommandLine(const QStringList &args);
 
+// Whether the file is a stratum file by its name (".CLM", or ".CRL" of the sibling program, in any
+// case): it opens in the stratum editor, any other file as a test.
+bool IsStratumFileName(const QString &file);
+
 // The usage text of --help; every option is in the manual page hytrace(1) too.
 QString CommandLineUsage();

@@ -3,6 +3,7 @@
 
 #include "appicon.h"
 #include "appsetup.h"
+#include "commandline.h"
 #include "contprint.h"
 #include "drawingsurface.h"
 #include "frmabout.h"
@@ -75,7 +76,13 @@ void HytraceApp::startUp(const QString &file)
     // the window is on the screen.
     m_mainWindow->installEventFilter(this);
     m_mainWindow->show();
-    if (!file.isEmpty()) m_mainWindow->openTestFile(file);
+    if (IsStratumFileName(file)) {
+        // A stratum file opens in the stratum editor, beside an empty test.
+        ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_mainWindow.get())
+            ->openPath(file);
+    } else if (!file.isEmpty()) {
+        m_mainWindow->openTestFile(file);
+    }
 }
 
 bool HytraceApp::eventFilter(QObject *watched, QEvent *event)

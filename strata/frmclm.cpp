@@ -371,7 +371,11 @@ void FrmClm::openFile()
     const auto chosen =
         m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"), folder, OpenFilters());
     if (!chosen || chosen->isEmpty()) return;
-    const QString path = *chosen;
+    openPath(*chosen);
+}
+
+void FrmClm::openPath(const QString &path)
+{
     m_state.StratumFilePath = path;
     ReadStratumFile(m_state);
     m_fileNameBox->setText(path);

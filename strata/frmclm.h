@@ -43,6 +43,8 @@ public:
     void deleteRow();
     void clearTable();
     void openFile();
+    // The open command's steps for a file already chosen (the file named on the command line).
+    void openPath(const QString &path);
     void saveFile(bool overwrite);
 
     // The file filters of the open and save dialogs.

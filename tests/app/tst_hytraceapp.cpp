@@ -160,6 +160,20 @@ private slots:
         QVERIFY(w.close());
     }
 
+    void stratumFileOnTheCommandLineOpensInTheEditor()
+    {
+        const QString file = dir.filePath(QStringLiteral("BH1.clm"));
+        QVERIFY(WriteCp932File(file, QStringLiteral("1.5,\"表土\"\r\n3.25,\"粘性土\"\r\n")));
+        auto app = start(file);
+        auto *editor = app->mainWindow().findChild<FrmClm *>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(app->strata().StratumFilePath, file);
+        QCOMPARE(app->strata().table.StratumName[1], QStringLiteral("粘性土"));
+        QCOMPARE(app->mainWindow().windowTitle(), QStringLiteral("簡易揚水試験 - 新規データ"));
+        QVERIFY(dialogs->asked.empty());
+        QVERIFY(app->mainWindow().close());
+    }
+
     void unreadableFileOnTheCommandLineIsNamed_data()
     {
         QTest::addColumn<QString>("file");
