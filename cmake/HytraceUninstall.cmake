@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DHYTRACE_MANIFEST=FILE -DHYTRACE_PREFIX=PREFIX -P cmake/HytraceUninstall.cmake (`make uninstall`)
-# Removes every file the install listed in its manifest, then the program's own folders once empty,
+# [DESTDIR=STAGE] cmake -DHYTRACE_MANIFEST=FILE [-DHYTRACE_PREFIX=PREFIX] -P cmake/HytraceUninstall.cmake
+# (`make uninstall`). Removes every file the install listed in its manifest (below DESTDIR when set, as the
+# install put it there), then the program's own folders once empty,
 # and brings the desktop's caches up to date. Folders shared with other programs (bin, share/man/man1)
 # stay.
 if(NOT EXISTS "${HYTRACE_MANIFEST}")
@@ -8,7 +9,8 @@ if(NOT EXISTS "${HYTRACE_MANIFEST}")
 endif()
 file(STRINGS "${HYTRACE_MANIFEST}" files)
 set(folders)
-foreach(file IN LISTS files)
+foreach(listed IN LISTS files)
+    set(file "$ENV{DESTDIR}${listed}")
     if(EXISTS "${file}" OR IS_SYMLINK "${file}")
         file(REMOVE "${file}")
         message(STATUS "Removed: ${file}")

@@ -20,12 +20,12 @@ group_packages() {
     # in for "ＭＳ ゴシック" and "ＭＳ 明朝", Qt's own texts in Japanese, the print system's library
     run) echo fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n libcups2 ;;
     # make package: the Debian way of building the package
-    package) echo debhelper dpkg-dev fakeroot file ;;
+    package) echo debhelper dpkg-dev file ;;
     # make test: headless windows and looking at them and at pages, the printer tests' CUPS queue, the
     # checks of the package, the menu entry, the file types, the metainfo and the manual pages
     test) echo xvfb xauth xdotool poppler-utils fonts-ipafont fonts-ipaexfont \
             cups printer-driver-cups-pdf \
-            lintian desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream \
+            lintian desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin appstream \
             man-db groff-base ;;
     # make fuzz: clang's libFuzzer
     fuzz) echo clang libfuzzer-14-dev ;;
