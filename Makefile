@@ -11,14 +11,14 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps deps-build deps-run deps-package deps-test deps-fuzz deps-bench configure build run test install \
-    uninstall package bench fuzz format clean
+.PHONY: deps deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots configure build run test install \
+    uninstall package fresh-root-test screenshots bench fuzz format clean
 
 # Every package of every group (scripts/install-deps.sh); each target below asks for the groups it needs.
 deps:
 	@scripts/install-deps.sh build run package test fuzz bench
 
-deps-build deps-run deps-package deps-test deps-fuzz deps-bench:
+deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots:
 	@scripts/install-deps.sh $(patsubst deps-%,%,$@)
 
 $(BUILD)/build.ninja:
@@ -50,6 +50,15 @@ uninstall:
 # $(BUILD)/package/hytrace_VERSION_ARCH.deb (and the source package, .buildinfo, .changes).
 package: deps-build deps-package
 	JOBS=$(JOBS) scripts/build-package.sh $(BUILD)/package
+
+# The pictures of README.md (docs/screenshots/), made by the programs just built.
+screenshots: build deps-run deps-screenshots
+	scripts/screenshots.sh $(BUILD)
+
+# As root: a fresh Debian 12 root (debootstrap), where a plain user installs into ~/.local after root
+# installed only the build packages make install named (scripts/test-fresh-root.sh; minutes, not in test).
+fresh-root-test:
+	JOBS=$(JOBS) scripts/test-fresh-root.sh $(BUILD)/fresh-root
 
 # Timings and peak memory on generated files (docs/performance.md); builds the benchmark programs.
 bench: configure deps-run deps-bench

@@ -31,9 +31,11 @@ group_packages() {
     fuzz) echo clang libfuzzer-14-dev ;;
     # make bench: timings and peak memory
     bench) echo hyperfine time ;;
+    # make screenshots: the pictures of README.md from the real program
+    screenshots) echo xvfb xauth xdotool openbox imagemagick ;;
     # the Windows build
     windows) echo ;;
-    *) echo "install-deps.sh: 不明なグループです: $1 (build, run, package, test, fuzz, bench, windows)" >&2
+    *) echo "install-deps.sh: 不明なグループです: $1 (build, run, package, test, fuzz, bench, screenshots, windows)" >&2
        return 1 ;;
   esac
 }
