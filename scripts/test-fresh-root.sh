@@ -36,7 +36,7 @@ rm -rf "$root"
 mkdir -p "$root"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
   { tail -20 "$root.debootstrap.log"; fail debootstrap; }
-for fs in proc sys dev; do
+for fs in proc sys dev dev/pts; do
   mount --bind "/$fs" "$root/$fs"
   mounted+=("$root/$fs")
 done
@@ -58,6 +58,7 @@ else
 fi
 in_root chown -R "$user:$user" "/home/$user/hytrace"
 in_root apt-get update -q >/dev/null
+# make itself, to run make install with (without it, scripts/install-deps.sh build names the packages).
 in_root apt-get install -y -q make >/dev/null
 
 step "make install as the user, before the build packages are there"
