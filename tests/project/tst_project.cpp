@@ -18,11 +18,13 @@ using TestSupport::RunProgram;
 
 const QString Source = QStringLiteral(HYTRACE_SOURCE_DIR);
 
-// Source files by their names: code, build files, scripts, the desktop's and the manual pages' sources.
+// Source files by their names: code, build files, scripts (the Windows installer's too), the desktop's
+// and the manual pages' sources.
 bool isSourceFile(const QString &path)
 {
     static const QRegularExpression source(
-        QStringLiteral("(\\.(cpp|h|in|cmake|sh|py|desktop|xml)$|(^|/)CMakeLists\\.txt$|(^|/)Makefile$|^\\.ci/"
+        QStringLiteral("(\\.(cpp|h|in|cmake|sh|py|desktop|xml|qrc|rc|nsi|nsh|ps1|bat|cmd)$|(^|/"
+                       ")CMakeLists\\.txt$|(^|/)Makefile$|^\\.ci/"
                        "|^debian/rules$)"));
     return source.match(path).hasMatch();
 }
