@@ -44,7 +44,7 @@ install: build
 # Removes what the last make install put there (the same PREFIX and DESTDIR).
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DHYTRACE_MANIFEST=$(BUILD)/installed-files.txt \
-	    $(if $(DESTDIR),,-DHYTRACE_PREFIX="$(PREFIX)") -P cmake/HytraceUninstall.cmake
+	    -DHYTRACE_PREFIX="$(PREFIX)" $(if $(DESTDIR),,-DHYTRACE_UPDATE_CACHES=ON) -P cmake/HytraceUninstall.cmake
 
 # The Debian package, built by dpkg-buildpackage with debhelper and CMake:
 # $(BUILD)/package/hytrace_VERSION_ARCH.deb (and the source package, .buildinfo, .changes).

@@ -1,13 +1,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# [DESTDIR=STAGE] cmake -DHYTRACE_MANIFEST=FILE [-DHYTRACE_PREFIX=PREFIX] -P cmake/HytraceUninstall.cmake
-# (`make uninstall`). Removes every file the install listed in its manifest (below DESTDIR when set, as the
+# [DESTDIR=STAGE] cmake -DHYTRACE_MANIFEST=FILE -DHYTRACE_PREFIX=PREFIX [-DHYTRACE_UPDATE_CACHES=ON]
+#     -P cmake/HytraceUninstall.cmake                                                    (`make uninstall`)
+# Removes every file the install listed in its manifest (below DESTDIR when set, as the
 # install put it there), then the program's own folders once empty,
 # and brings the desktop's caches up to date. Folders shared with other programs (bin, share/man/man1)
 # stay.
+if(NOT HYTRACE_PREFIX)
+    message(FATAL_ERROR "HYTRACE_PREFIX: the prefix of the install")
+endif()
 if(NOT EXISTS "${HYTRACE_MANIFEST}")
     message(FATAL_ERROR "インストールの記録 ${HYTRACE_MANIFEST} がありません: make install の後で実行してください。")
 endif()
 file(STRINGS "${HYTRACE_MANIFEST}" files)
+# The program's own folders: those below the prefix named hytrace (share/hytrace, libexec/hytrace,
+# share/doc/hytrace) and the folders below them.
+set(root "$ENV{DESTDIR}${HYTRACE_PREFIX}")
+cmake_path(NORMAL_PATH root)
+string(REGEX REPLACE "/$" "" root "${root}")
 set(folders)
 foreach(listed IN LISTS files)
     set(file "$ENV{DESTDIR}${listed}")
@@ -16,12 +25,20 @@ foreach(listed IN LISTS files)
         message(STATUS "Removed: ${file}")
     endif()
     cmake_path(GET file PARENT_PATH folder)
-    cmake_path(GET folder FILENAME name)
-    if(name STREQUAL "hytrace")
+    cmake_path(IS_PREFIX root "${folder}" NORMALIZE inside)
+    while(inside AND NOT folder STREQUAL root)
+        file(RELATIVE_PATH relative "${root}" "${folder}")
+        string(FIND "/${relative}/" "/hytrace/" own)
+        if(own EQUAL -1)
+            break()
+        endif()
         list(APPEND folders "${folder}")
-    endif()
+        cmake_path(GET folder PARENT_PATH folder)
+    endwhile()
 endforeach()
 list(REMOVE_DUPLICATES folders)
+# Deepest first, each once it is empty.
+list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
     file(GLOB left "${folder}/*")
     if(IS_DIRECTORY "${folder}" AND NOT left)
@@ -29,6 +46,6 @@ foreach(folder IN LISTS folders)
     endif()
 endforeach()
 file(REMOVE "${HYTRACE_MANIFEST}")
-if(HYTRACE_PREFIX)
+if(HYTRACE_UPDATE_CACHES)
     include(${CMAKE_CURRENT_LIST_DIR}/HytraceDesktopCaches.cmake)
 endif()

@@ -421,7 +421,8 @@ private slots:
         environment.insert(QStringLiteral("DESTDIR"), dir.filePath(QStringLiteral("stage")));
         const ProgramRun run =
             RunProgram(QStringLiteral(HYTRACE_CMAKE_COMMAND),
-                       {QStringLiteral("-DHYTRACE_MANIFEST=") + manifest, QStringLiteral("-P"),
+                       {QStringLiteral("-DHYTRACE_MANIFEST=") + manifest,
+                        QStringLiteral("-DHYTRACE_PREFIX=/opt/hytrace"), QStringLiteral("-P"),
                         QStringLiteral(HYTRACE_SOURCE_DIR "/cmake/HytraceUninstall.cmake")},
                        environment);
         QVERIFY2(run.finished && run.exitCode == 0, qPrintable(output(run)));
@@ -436,6 +437,7 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
         QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("share/hytrace")));
         QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("libexec/hytrace")));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("share/doc/hytrace")));
         QVERIFY(!QFileInfo::exists(manifest));
     }
 };
