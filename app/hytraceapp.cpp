@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hytraceapp.h"
 
 #include "appicon.h"
 #include "appsetup.h"
+#include "commandline.h"
 #include "contprint.h"
 #include "depthprofilepreview.h"
 #include "drawingsurface.h"
@@ -47,7 +49,7 @@ HytraceApp::HytraceApp(const QString &appFolder, QObject *parent)
 
 HytraceApp::~HytraceApp() = default;
 
-void HytraceApp::startUp()
+void HytraceApp::startUp(const QString &file)
 {
     Session &s = m_session;
     s.OwnerLine = DefaultOwnerLine;
@@ -77,6 +79,13 @@ void HytraceApp::startUp()
     // the window is on the screen.
     m_mainWindow->installEventFilter(this);
     m_mainWindow->show();
+    if (IsStratumFileName(file)) {
+        // A stratum file opens in the stratum editor, beside an empty test.
+        ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_mainWindow.get())
+            ->openPath(file);
+    } else if (!file.isEmpty()) {
+        m_mainWindow->openTestFile(file);
+    }
 }
 
 bool HytraceApp::eventFilter(QObject *watched, QEvent *event)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the commands of hytrace-cli put what they make: a file, replaced whole, or standard output;
 // and the outputs they refuse.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli-pages: the commands of hytrace-cli that draw pages (sheet, print, list to a PDF, profile).
 // hytrace-cli becomes this program with its arguments unchanged, so that its other commands start
 // without Qt Gui.

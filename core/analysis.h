@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery analysis: the per-reading values derived from a test, and the moving-window fit of
 // s' against log10 of t/t' (or t') whose steepest line gives the conductivity
 // k = 2.3 Q / (4 pi L ds'). Computes in double precision and stores single-precision results.

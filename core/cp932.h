@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one converter between Unicode text and code page 932 (Windows Japanese), the code page of
 // every file Hytrace reads or writes. Backed by glibc's iconv "CP932" module, which maps exactly
 // as Windows does; an unmappable character or an invalid byte sequence is an error, never replaced.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's entry form without widgets: what every box and mark of the form holds, the rules a
 // change of one applies to the test record and to the other boxes, the mask a box applies when it is
 // left, and which rows are filled. The window shows the form; a batch run or a tool fills it alone.

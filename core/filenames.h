@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names on the disk as the program names them. The program holds every name as Unicode text and
 // the system holds bytes, nearly always UTF-8; but files unpacked from a Windows zip archive keep their
 // names in code page 932 bytes, which Qt neither lists nor opens. Such a name is found here: a path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list for spreadsheets: one header row and one row a list line with plain values, in
 // UTF-8 with a byte order mark and CR LF, fields quoted where they need it, so that a spreadsheet on a
 // Japanese desktop reads the characters right and can compute with the numbers.

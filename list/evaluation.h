@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list evaluation: walks the numbered test files of the selection rows, reads and
 // analyses each one that exists, looks up its stratum and stores one preformatted list line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list window "試験結果一覧表": five selection rows of folder, stem and stratum file, the
 // title, the list options, and the buttons that start the printed list, the text result list and the
 // comment text. Modeless.

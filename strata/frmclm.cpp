@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmclm.h"
 
 #include "dialogs.h"
@@ -370,7 +371,11 @@ void FrmClm::openFile()
     const auto chosen = m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"),
                                                FolderOf(m_state.StratumFilePath), OpenFilters());
     if (!chosen || chosen->isEmpty()) return;
-    const QString path = *chosen;
+    openPath(*chosen);
+}
+
+void FrmClm::openPath(const QString &path)
+{
     m_state.StratumFilePath = path;
     ReadStratumFile(m_state);
     m_fileNameBox->setText(path);

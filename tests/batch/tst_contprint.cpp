@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print window driven by keys and clicks.
 #include "contprint.h"
 #include "dialogs.h"

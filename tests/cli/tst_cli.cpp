@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli run as a process: analyze prints one JSON object a file, convert writes HYT002.
 #include "certainty.h"
 #include "cp932.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli under careless use, run as a process: an output that is one of the inputs, standard output
 // that loses what is written, a run that prints nothing, odd numbers and settings files, special files
 // as outputs and as inputs. The inputs, and any special file, stay as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli import-logger run as a process on logger files made from a known test.
 #include "loggerfixture.h"
 #include "loggerimport.h"

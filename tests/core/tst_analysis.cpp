@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The derivations and the moving-window fit of the recovery analysis.
 #include "analysis.h"
 #include "analysisdetails.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding code page 932 gives what glibc's iconv gives for the whole text at once, the failures
 // included: ASCII taken as it is, the rest decoded in pieces.
 #include "cp932.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form's rules on the form alone: what a change of one box or mark does to the record, to
 // the other boxes and to Modified.
 #include "entryform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files whose names are on the disk in code page 932 bytes (as unpacked from a Windows zip archive), or
 // in bytes that are no text at all: made with the system's own calls, since Qt cannot name them.
 #include "filenames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each writer against each fault of the disk: the earlier file stays byte for byte, no temporary file is
 // left behind, the writer says why in Japanese, and a window tells the user in a message box and goes on.
 #include "faultfs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list window driven by real key and mouse events, with its dialogs answered in advance.
 #include "dialogs.h"
 #include "fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list without its window: list lines, the text result list, the comment text, the
 // stratum lookup, the selection file and the walk over numbered test files.
 #include "analyzecommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data sheet: key texts at their places on a recording surface, the failures that stop the drawing,
 // the graph's scale, decades, marker and the widening that keeps ds' inside.
 #include "datasheet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: the whole program's windows driven headless with random keys, clicks and commands for a
 // bounded time. Every test file saved on the way must read back to what the main window showed when it
 // was saved. HYTRACE_SOAK_SECONDS sets the run length (10 s by default), HYTRACE_SOAK_SEED the seed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum editor driven by keys and mouse clicks.
 #include "../support/laptopscreen.h"
 #include "dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the window tests: typing as a person does, and what a person sees of a form.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own file dialog set up as the program's open and save dialogs: the filter entries, the proposed
 // name, and the "all files" entry that must also list files without a dot in their names.
 #include "dialogs.h"

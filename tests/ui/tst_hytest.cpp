@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a person would: real key presses and clicks, dialogs answered in advance.
 #include "dialogs.h"
 #include "hytest.h"
@@ -805,6 +806,8 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("other.HYT"))));
     }
 
+    // A cancelled dialog says nothing; a file that cannot be read is named with the reason, and the
+    // window keeps its test.
     void openCancelledOrUnreadableChangesNothing()
     {
         type(QStringLiteral("bvno"), QStringLiteral("B-9"));
@@ -817,13 +820,21 @@ private slots:
         f.write("\"HYT002\",\"x\"\r\n\"B\",1,2\r\n");
         f.close();
         dialogs->choose(bad);
+        dialogs->press(QMessageBox::Ok);
         window->OpenTest();
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Message);
+        QCOMPARE(lastAsked().icon, QMessageBox::Warning);
+        QCOMPARE(lastAsked().text,
+                 QStringLiteral("試験ファイルを開けませんでした。\n"
+                                "ファイルが途中で終わっているか、項目が正しくありません。\n") +
+                     bad);
         QCOMPARE(box(QStringLiteral("bvno"))->text(), QStringLiteral("B-9"));
         QCOMPARE(session->document.DocumentPath, QString());
         QCOMPARE(session->document.OpenCancelled, int16_t(0));
         QCOMPARE(window->windowTitle(), QStringLiteral("簡易揚水試験 - 新規データ"));
-        QCOMPARE(lastAsked().filters, TestFileFilters());
-        QCOMPARE(lastAsked().text, QString()); // no proposed name
+        const ScriptedDialogs::Asked &openDialog = dialogs->asked[dialogs->asked.size() - 2];
+        QCOMPARE(openDialog.filters, TestFileFilters());
+        QCOMPARE(openDialog.text, QString()); // no proposed name
     }
 
     void saveAsThenSaveGoesToTheNewName()

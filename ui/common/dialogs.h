@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's modal file dialogs and message boxes, behind one small interface so that tests can
 // answer them in advance. Every window takes a Dialogs& and asks through it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hytest.h"
 
 #include "dialogs.h"
@@ -746,9 +747,20 @@ void Hytest::newTest()
 
 void Hytest::OpenTest()
 {
-    DocumentState &doc = m_session.document;
     if (!SavePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
+    showOpenedTest();
+}
+
+void Hytest::openTestFile(const QString &path)
+{
+    OpenTestFile(m_session, m_dialogs, this, path);
+    showOpenedTest();
+}
+
+void Hytest::showOpenedTest()
+{
+    DocumentState &doc = m_session.document;
     if (doc.OpenCancelled) {
         doc.OpenCancelled = false;
         return;
