@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "contprintrun.h"
 
+#include "controlname.h"
 #include "numbers.h"
 #include "testfile.h"
 
@@ -8,11 +9,6 @@
 #include <limits>
 
 namespace {
-
-QString boxName(const char *base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
 
 // A number box of a series as the run reads it: the number of its text, rounded to a whole number.
 bool wholeNumber(const QString &text, int *n)
@@ -50,15 +46,16 @@ void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &targ
     target.setEntryBox(QStringLiteral("prewl(1)"), stable);
     for (int i = 1; i <= WindowRateRows; ++i) {
         const bool shownRow = i <= r.RateRowCount;
-        target.setEntryBox(boxName("t1", i), shownRow ? FormatMask(r.RateTime[i], Mask::D1) : QString());
-        target.setEntryBox(boxName("q1", i), shownRow ? FormatMask(r.RateVolume[i], Mask::D3) : QString());
+        target.setEntryBox(ControlName("t1", i), shownRow ? FormatMask(r.RateTime[i], Mask::D1) : QString());
+        target.setEntryBox(ControlName("q1", i),
+                           shownRow ? FormatMask(r.RateVolume[i], Mask::D3) : QString());
     }
     target.setEntryBox(QStringLiteral("t2(0)"), QStringLiteral("0.00"));
     target.setEntryBox(QStringLiteral("wl2(0)"), ApplyMask(stable, Mask::D3));
     for (int i = 1; i < WindowRecoveryRows; ++i) {
         const bool shownRow = i <= r.RecRowCount;
-        target.setEntryBox(boxName("t2", i), shownRow ? FormatMask(r.RecTime[i], Mask::D2) : QString());
-        target.setEntryBox(boxName("wl2", i), shownRow ? FormatMask(r.RecLevel[i], Mask::D3) : QString());
+        target.setEntryBox(ControlName("t2", i), shownRow ? FormatMask(r.RecTime[i], Mask::D2) : QString());
+        target.setEntryBox(ControlName("wl2", i), shownRow ? FormatMask(r.RecLevel[i], Mask::D3) : QString());
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entryform.h"
 
+#include "controlname.h"
 #include "testfile.h"
 
 #include <QHash>
@@ -37,11 +38,6 @@ constexpr EntryField AllFields[] = {
     EntryField::RecTime,      EntryField::RecLevel,    EntryField::FitPoints, EntryField::Notes,
     EntryField::Ignore,       EntryField::TestKind,    EntryField::Method,    EntryField::AnalysisImpossible,
 };
-
-QString indexed(const char *base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
 
 const QHash<QString, EntryKey> &keysByName()
 {
@@ -95,23 +91,23 @@ QString EntryControlName(const EntryKey &key)
     case EntryField::StableLevel:
         return QStringLiteral("prewl(1)");
     case EntryField::RateTime:
-        return indexed("t1", key.row);
+        return ControlName("t1", key.row);
     case EntryField::RateVolume:
-        return indexed("q1", key.row);
+        return ControlName("q1", key.row);
     case EntryField::RecTime:
-        return indexed("t2", key.row);
+        return ControlName("t2", key.row);
     case EntryField::RecLevel:
-        return indexed("wl2", key.row);
+        return ControlName("wl2", key.row);
     case EntryField::FitPoints:
         return QStringLiteral("TxtKinji");
     case EntryField::Notes:
         return QStringLiteral("TxtKiji");
     case EntryField::Ignore:
-        return indexed("ChkNoUse", key.row);
+        return ControlName("ChkNoUse", key.row);
     case EntryField::TestKind:
         return key.row == 0 ? QStringLiteral("Option1") : QStringLiteral("Option2");
     case EntryField::Method:
-        return indexed("OptSiki", key.row);
+        return ControlName("OptSiki", key.row);
     case EntryField::AnalysisImpossible:
         return QStringLiteral("Check1");
     }

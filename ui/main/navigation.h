@@ -4,6 +4,7 @@
 // applies when it is left. Boxes are named by their control names ("dept(0)", "t2(17)").
 #pragma once
 
+#include "controlname.h"
 #include "entryform.h" // ProposedRateTime, the masks of the boxes
 #include "numbers.h"
 
@@ -16,9 +17,6 @@ struct BoxMoves
 {
     QString enter, down, up, shiftRight, shiftLeft;
 };
-
-// "t2" and 17 give "t2(17)".
-QString ControlName(const char *base, int index);
 
 // The box that the key moves to from the box; empty when the key does nothing there.
 QString MoveTarget(const QString &box, MoveKey key);
