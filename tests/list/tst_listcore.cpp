@@ -76,6 +76,8 @@ class TestListCore : public QObject
 private slots:
     void rateColumn_data();
     void rateColumn();
+    void perMetreRateOfTheInterval_data();
+    void perMetreRateOfTheInterval();
     void kColumns();
     void textLineOf64Characters();
     void headingWithoutPadding_data();
@@ -144,6 +146,47 @@ void TestListCore::rateColumn()
     const ListLine line = MakeListLine(a.record, a.analysis, perMetre, false, false, StratumTable{});
     QFETCH(QString, expected);
     QCOMPARE(line[ColRate], expected);
+}
+
+// The rate per metre divides by the interval's length whichever depth is given first; the list line,
+// the CSV cell and the comment's rate show the same digits.
+void TestListCore::perMetreRateOfTheInterval_data()
+{
+    QTest::addColumn<float>("meanRate");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("bottom");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<float>("commentRate");
+    QTest::newRow("10.33 to 12.91") << 3.0f << 10.33f << 12.91f << QStringLiteral("   1.163 ")
+                                    << QStringLiteral("1.163") << 1.16279078f;
+    QTest::newRow("reversed") << 3.0f << 12.5f << 10.0f << QStringLiteral("   1.200 ")
+                              << QStringLiteral("1.200") << 1.20000005f;
+    QTest::newRow("a centimetre") << 2.345f << 12.34f << 12.35f << QStringLiteral(" 234.495 ")
+                                  << QStringLiteral("234.495") << 234.494629f;
+    QTest::newRow("0.01 to 80") << 3.921f << 0.01f << 80.0f << QStringLiteral("   0.049 ")
+                                << QStringLiteral("0.049") << 0.0490186289f;
+    QTest::newRow("beyond the masks") << 1.0f << 10.004f << 11.456f << QStringLiteral("   0.689 ")
+                                      << QStringLiteral("0.689") << 0.688704967f;
+    QTest::newRow("no length") << 3.0f << 5.0f << 5.0f << QStringLiteral("       － ") << QStringLiteral("")
+                               << 3.0f;
+}
+
+void TestListCore::perMetreRateOfTheInterval()
+{
+    QFETCH(float, meanRate);
+    QFETCH(float, top);
+    QFETCH(float, bottom);
+    Analysed a = analysed(meanRate);
+    a.record.DepthTop = top;
+    a.record.DepthBottom = bottom;
+    const QString line = MakeListLine(a.record, a.analysis, true, false, false, StratumTable{})[ColRate];
+    const QString csv = CsvListRow(a.record, a.analysis, true, QString(), QString()).split(u',').value(4);
+    QTEST(line, "line");
+    QTEST(csv, "csv");
+    QFETCH(float, commentRate);
+    QVERIFY2(MakeCommentInterval(a.record, a.analysis, 0, true, {}, false, {}).rate == commentRate,
+             "the comment's rate, bit for bit");
 }
 
 void TestListCore::kColumns()
