@@ -56,17 +56,6 @@ QString StratumText(const StratumTable &table, float top, float bottom)
     return upper + u'～' + lower;
 }
 
-float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre)
-{
-    if (!perMetre) return analysis.MeanRate;
-    return analysis.MeanRate / std::fabs(record.DepthBottom - record.DepthTop);
-}
-
-float LastRecoveryLevel(const TestRecord &record)
-{
-    return record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
-}
-
 QString KExponentJoin(bool exponentE)
 {
     return exponentE ? QStringLiteral("E") : QStringLiteral("×10");

@@ -39,12 +39,6 @@ void KeepRunSelection(ListRun &run);
 // name, "～" and the bottom name when they differ. Empty when the table has no named row.
 QString StratumText(const StratumTable &table, float top, float bottom);
 
-// The rate shown for the test: the mean rate, or per metre of interval when perMetre is set.
-// Not finite when it cannot be computed (no pumping time, an interval of no length).
-float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre);
-
-// The last recovery reading, RecLevel[RecRowCount] with the count kept within the table.
-float LastRecoveryLevel(const TestRecord &record);
 // What joins the k mantissa and its exponent: "E" when exponentE is set, "×10" otherwise.
 QString KExponentJoin(bool exponentE);
 
