@@ -31,25 +31,11 @@ public:
     void text(double x, double y, const QString &t, double points = 10, const QString &face = ListFace)
     {
         if (t.isEmpty()) return;
-        DrawnItem i;
-        i.kind = DrawnItem::Text;
-        i.x = x;
-        i.y = y;
-        i.fontName = face;
-        i.fontSize = points;
-        i.text = t;
-        m_items << i;
+        m_items << DrawnItem::textAt(x, y, t, face, points);
     }
     void line(DrawnItem::Kind kind, double x1, double y1, double x2, double y2, int pen)
     {
-        DrawnItem i;
-        i.kind = kind;
-        i.x = x1;
-        i.y = y1;
-        i.x2 = x2;
-        i.y2 = y2;
-        i.drawWidth = pen;
-        m_items << i;
+        m_items << DrawnItem::shape(kind, x1, y1, x2, y2, pen);
     }
     void centred(double left, double right, double y, const QString &t)
     {

@@ -56,6 +56,35 @@ struct DrawnItem
     int drawWidth = 1;
     int drawStyle = 0;
     QColor color;
+
+    // A text at its top-left corner, its extent not yet known.
+    static DrawnItem textAt(double x, double y, const QString &text, const QString &fontName, double fontSize)
+    {
+        DrawnItem i = at(Text, x, y);
+        i.text = text;
+        i.fontName = fontName;
+        i.fontSize = fontSize;
+        return i;
+    }
+    // A line, box or circle through its two points, drawn with the pen width.
+    static DrawnItem shape(Kind kind, double x1, double y1, double x2, double y2, int drawWidth)
+    {
+        DrawnItem i = at(kind, x1, y1);
+        i.x2 = x2;
+        i.y2 = y2;
+        i.drawWidth = drawWidth;
+        return i;
+    }
+
+private:
+    static DrawnItem at(Kind kind, double x, double y)
+    {
+        DrawnItem i;
+        i.kind = kind;
+        i.x = x;
+        i.y = y;
+        return i;
+    }
 };
 
 // Where a surface's pixels are and how big its sheet is.
