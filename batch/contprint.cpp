@@ -55,7 +55,7 @@ public:
         : m_form(form), m_printer(printer), m_folder(std::move(folder)), m_status(std::move(status))
     {
     }
-    void setEntryBox(const QString &name, const QString &text) override { m_form.setText(name, text); }
+    void setEntryBox(const EntryKey &key, const QString &text) override { m_form.setText(key, text); }
     void setFolderBox(int series, const QString &text) override { m_folder(series, text); }
     void showStatus(const QString &text) override { m_status(text); }
     void lockA4() override { m_printer.lockA4(); }

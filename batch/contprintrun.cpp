@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "contprintrun.h"
 
-#include "controlname.h"
 #include "numbers.h"
 #include "testfile.h"
 
@@ -31,32 +30,11 @@ bool ContRange(const ContSeries &series, int *first, int *last)
     return wholeNumber(series.first, first) && wholeNumber(series.last, last);
 }
 
-void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &target)
+void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target)
 {
-    // The boxes' change rules write back into the record as they go; the texts come from a copy.
-    const TestRecord r = shown;
-    target.setEntryBox(QStringLiteral("bvno"), r.BoreholeNo);
-    // A file without a fit-point count is shown with the usual four.
-    target.setEntryBox(QStringLiteral("TxtKinji"),
-                       FormatMask(r.FitPoints == 0 ? 4.0f : r.FitPoints, Mask::Whole));
-    target.setEntryBox(QStringLiteral("dept(0)"), FormatMask(r.DepthTop, Mask::D2));
-    target.setEntryBox(QStringLiteral("dept(1)"), FormatMask(r.DepthBottom, Mask::D2));
-    target.setEntryBox(QStringLiteral("prewl(0)"), FormatMask(r.InitialLevel, Mask::D2));
-    const QString stable = FormatMask(r.StableLevel, Mask::D2);
-    target.setEntryBox(QStringLiteral("prewl(1)"), stable);
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        const bool shownRow = i <= r.RateRowCount;
-        target.setEntryBox(ControlName("t1", i), shownRow ? FormatMask(r.RateTime[i], Mask::D1) : QString());
-        target.setEntryBox(ControlName("q1", i),
-                           shownRow ? FormatMask(r.RateVolume[i], Mask::D3) : QString());
-    }
-    target.setEntryBox(QStringLiteral("t2(0)"), QStringLiteral("0.00"));
-    target.setEntryBox(QStringLiteral("wl2(0)"), ApplyMask(stable, Mask::D3));
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const bool shownRow = i <= r.RecRowCount;
-        target.setEntryBox(ControlName("t2", i), shownRow ? FormatMask(r.RecTime[i], Mask::D2) : QString());
-        target.setEntryBox(ControlName("wl2", i), shownRow ? FormatMask(r.RecLevel[i], Mask::D3) : QString());
-    }
+    // The texts are all taken before the boxes' change rules write back into the record.
+    for (const EntryBoxText &box : RecordBoxTexts(record))
+        target.setEntryBox(box.key, box.text);
 }
 
 ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
@@ -80,7 +58,6 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
                 document.CurrentFilePath = path;
                 target.showStatus(name + ContStatusPrinting);
                 if (ReadTestFileAsAtStartUp(path, record, startMethod).ok) {
-                    if (record.FitPoints == 0) record.FitPoints = 4;
                     ShowRecordInEntryBoxes(record, target);
                     target.printSheet();
                     ++count.printed;

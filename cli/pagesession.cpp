@@ -39,9 +39,9 @@ HeadlessSheetTarget::HeadlessSheetTarget(Session &session, DrawingSurface &surfa
 {
 }
 
-void HeadlessSheetTarget::setEntryBox(const QString &name, const QString &text)
+void HeadlessSheetTarget::setEntryBox(const EntryKey &key, const QString &text)
 {
-    m_form.setText(name, text);
+    m_form.setText(key, text);
 }
 
 void HeadlessSheetTarget::printSheet()

@@ -156,6 +156,38 @@ QString RowsLeftOutOfFormText(const TestRecord &record)
         .arg(parts.join(QStringLiteral("、")));
 }
 
+float ShownFitPoints(const TestRecord &record)
+{
+    return record.FitPoints == 0 ? 4.0f : record.FitPoints;
+}
+
+QList<EntryBoxText> RecordBoxTexts(const TestRecord &record)
+{
+    QList<EntryBoxText> boxes;
+    // A number in its box's mask; the fit points, which have none, whole. An empty box past the counts.
+    auto number = [&boxes](const EntryKey &key, float value, bool shown = true) {
+        boxes.append({key, shown ? FormatMask(value, EntryMask(key).value_or(Mask::Whole)) : QString()});
+    };
+    boxes.append({{EntryField::BoreholeNo, 0}, record.BoreholeNo});
+    number({EntryField::FitPoints, 0}, ShownFitPoints(record));
+    number({EntryField::DepthTop, 0}, record.DepthTop);
+    number({EntryField::DepthBottom, 0}, record.DepthBottom);
+    number({EntryField::InitialLevel, 0}, record.InitialLevel);
+    number({EntryField::StableLevel, 0}, record.StableLevel);
+    for (int i = 1; i <= WindowRateRows; ++i) {
+        number(EntryKey::rateTime(i), record.RateTime[at(i)], i <= record.RateRowCount);
+        number(EntryKey::rateVolume(i), record.RateVolume[at(i)], i <= record.RateRowCount);
+    }
+    // Reading 0, the moment the pump stops, shows the stable level's box text in its own mask.
+    boxes.append({EntryKey::recTime(0), QStringLiteral("0.00")});
+    boxes.append({EntryKey::recLevel(0), ApplyMask(FormatMask(record.StableLevel, Mask::D2), Mask::D3)});
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        number(EntryKey::recTime(i), record.RecTime[at(i)], i <= record.RecRowCount);
+        number(EntryKey::recLevel(i), record.RecLevel[at(i)], i <= record.RecRowCount);
+    }
+    return boxes;
+}
+
 QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
 {
     const float sum =
@@ -505,34 +537,16 @@ void EntryForm::showRecord()
     TestRecord &r = m_record;
     const TestRecord shown = r; // the rules write back as the boxes are set
     setText({EntryField::SurveyName, 0}, shown.SurveyName);
-    setText({EntryField::BoreholeNo, 0}, shown.BoreholeNo);
     setText({EntryField::Notes, 0}, shown.Notes);
     setTestKind(shown.TestKind == 1 ? 1 : 0);
     setMethod(shown.Method == 1 ? 1 : 0);
-    const float fitPoints = shown.FitPoints == 0 ? 4.0f : shown.FitPoints;
-    r.FitPoints = fitPoints;
-    setText({EntryField::FitPoints, 0}, FormatMask(fitPoints, Mask::Whole));
-    setAnalysisImpossible(fitPoints == AnalysisImpossible);
-    setText({EntryField::DepthTop, 0}, FormatMask(shown.DepthTop, Mask::D2));
-    setText({EntryField::DepthBottom, 0}, FormatMask(shown.DepthBottom, Mask::D2));
-    setText({EntryField::InitialLevel, 0}, FormatMask(shown.InitialLevel, Mask::D2));
-    setText({EntryField::StableLevel, 0}, FormatMask(shown.StableLevel, Mask::D2));
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        const bool filled = i <= shown.RateRowCount;
-        setText(EntryKey::rateTime(i), filled ? FormatMask(shown.RateTime[at(i)], Mask::D1) : QString());
-        setText(EntryKey::rateVolume(i), filled ? FormatMask(shown.RateVolume[at(i)], Mask::D3) : QString());
-    }
+    for (const EntryBoxText &box : RecordBoxTexts(shown))
+        setText(box.key, box.text);
+    setAnalysisImpossible(ShownFitPoints(shown) == AnalysisImpossible);
     for (int i = 1; i < WindowRateRows; ++i)
         setStartLabel(i, r.RateTime[at(i)] == 0
                              ? QStringLiteral("～")
                              : FormatMask(r.RateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
-    setText(EntryKey::recTime(0), QStringLiteral("0.00"));
-    setText(EntryKey::recLevel(0), ApplyMask(m_held.levels[3], Mask::D3));
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const bool filled = i <= shown.RecRowCount;
-        setText(EntryKey::recTime(i), filled ? FormatMask(shown.RecTime[at(i)], Mask::D2) : QString());
-        setText(EntryKey::recLevel(i), filled ? FormatMask(shown.RecLevel[at(i)], Mask::D3) : QString());
-    }
     for (int i = 0; i < WindowRecoveryRows; ++i)
         setIgnored(i, shown.isIgnored(at(i)));
 }
