@@ -4,6 +4,7 @@
 #include "clioutput.h"
 #include "listcommand.h"
 #include "listpagescommand.h"
+#include "platform.h"
 #include "printcommand.h"
 #include "sheetcommand.h"
 
@@ -46,6 +47,7 @@ int run(const QString &command, const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    Platform::PrepareStandardStreams();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();

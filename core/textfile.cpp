@@ -1,21 +1,14 @@
 #include "textfile.h"
 
 #include "cp932.h"
+#include "platform.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <algorithm>
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 void setError(QString *error, const QString &text)
@@ -81,13 +74,6 @@ bool ReadCp932File(const QString &path, QString *text, QString *error)
 
 namespace {
 
-std::optional<struct stat> statOf(const QString &path)
-{
-    struct stat st = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-    return st;
-}
-
 // Writes all the bytes; a write cut short (the disk filled up on the way) is carried on, so that the
 // next one says why. False when they did not all go.
 bool writeAll(QFileDevice &f, const QByteArray &bytes)
@@ -129,43 +115,11 @@ QString replacedFile(const QString &path)
     return file.isSymLink() ? path : file.filePath();
 }
 
-// Whether the temporary name the writer puts beside the file (its name and seven characters) is longer
-// than the folder's file system allows.
-bool nameTooLongForTemporary(const QString &file)
-{
-    const QFileInfo info(file);
-    long nameMax = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-    if (nameMax <= 0) nameMax = NAME_MAX;
-    return QFile::encodeName(info.fileName()).size() + 7 > nameMax;
-}
-
-// The replaced file's owner, group and permissions for the new file, as far as the process may set
-// them (a user who is not root can give a file only to a group of his own, and to no other owner).
-// A new file written under a short name first takes the permissions a file made afresh would have.
-void keepOwnerAndMode(int fd, const std::optional<struct stat> &replaced, bool underShortName)
-{
-    if (fd < 0) return;
-    if (!replaced) {
-        if (!underShortName) return;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        return;
-    }
-    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid) != 0) {
-        // Neither: the file is the writer's own, as any new file would be.
-    }
-    // A change of owner clears the set-user and set-group bits; the permissions are set after it.
-    ::fchmod(fd, replaced->st_mode & 0777);
-}
-
 } // namespace
 
 bool IsSameFile(const QString &a, const QString &b)
 {
-    const auto x = statOf(a), y = statOf(b);
-    return x && y && x->st_dev == y->st_dev && x->st_ino == y->st_ino;
+    return Platform::SameFile(a, b);
 }
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
@@ -174,31 +128,29 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         setError(error, QStringLiteral("ファイル名がありません。"));
         return false;
     }
-    const std::optional<struct stat> existing = statOf(path);
-    if (existing && S_ISDIR(existing->st_mode)) {
+    const std::optional<Platform::FileFacts> existing = Platform::FactsOf(path);
+    if (existing && existing->kind == Platform::FileKind::Directory) {
         setError(error, QStringLiteral("フォルダには書き込めません: %1").arg(path));
         return false;
     }
-    if (existing && !S_ISREG(existing->st_mode)) return writeInto(path, bytes, error);
+    if (existing && existing->kind != Platform::FileKind::Regular) return writeInto(path, bytes, error);
 
-    // A name so long that the temporary name beside it would not fit is written under a short name of
-    // the same folder first, then renamed over the file: the same single step that replaces it.
+    // A name so long that the temporary name beside it (its name and seven characters) would not fit is
+    // written under a short name of the same folder first, then renamed over the file: the same single
+    // step that replaces it.
     const QString target = replacedFile(path);
     QString shortName;
-    if (nameTooLongForTemporary(target)) {
-        QByteArray name =
-            QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.hytrace-XXXXXX"));
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0) {
-            const QString system = QString::fromLocal8Bit(std::strerror(errno));
+    if (Platform::NameTooLongWith(target, 7)) {
+        QString system;
+        shortName = Platform::CreateUniqueFile(QFileInfo(target).absolutePath(), QStringLiteral(".hytrace-"),
+                                               &system);
+        if (shortName.isEmpty()) {
             QFile probe(target);
             QString reason = reasonOf(path, probe);
             if (reason == probe.errorString()) reason = system;
             setError(error, QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, reason));
             return false;
         }
-        ::close(fd);
-        shortName = QFile::decodeName(name);
     }
     const auto dropShortName = [&shortName] {
         if (!shortName.isEmpty()) QFile::remove(shortName);
@@ -218,15 +170,14 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         dropShortName();
         return false;
     }
-    keepOwnerAndMode(static_cast<int>(f.handle()), existing, !shortName.isEmpty());
+    Platform::KeepOwnerAndMode(f.handle(), existing, !shortName.isEmpty());
     if (!f.commit()) {
         setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, reasonOf(path, f)));
         dropShortName();
         return false;
     }
-    if (!shortName.isEmpty() &&
-        ::rename(QFile::encodeName(shortName).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QString reason;
+    if (!shortName.isEmpty() && !Platform::RenameOver(shortName, target, &reason)) {
         dropShortName();
         setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, reason));
         return false;
