@@ -10,8 +10,10 @@ function(hytrace_add_test name)
     hytrace_warnings(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
+    # (On Windows, with what a program of the build needs to run under Wine.)
+    set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "QT_LOGGING_RULES=qt.qpa.*=false" ${HYTRACE_RUN_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false"
+        ENVIRONMENT "${environment}"
         LABELS "${T_LABELS}"
         TIMEOUT 300)
 endfunction()

@@ -44,6 +44,10 @@ bool RenameOver(const QString &from, const QString &to, QString *reason);
 // name first takes the permissions a file made afresh would have. Nothing on Windows.
 void KeepOwnerAndMode(int handle, const std::optional<FileFacts> &replaced, bool underShortName);
 
+// The operating system's release: the running kernel's on Linux ("6.1.0-18-amd64"), Windows' version
+// number on Windows ("10.0.19045").
+QString SystemRelease();
+
 // The folder of this program's executable file, links followed, with the separator at its end, as the
 // system names it (the encoded bytes on Linux, UTF-8 on Windows); empty when the system does not say.
 // Asked before any Qt application exists.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -87,6 +88,13 @@ void KeepOwnerAndMode(int fd, const std::optional<FileFacts> &replaced, bool und
     }
     // A change of owner clears the set-user and set-group bits; the permissions are set after it.
     ::fchmod(fd, replaced->mode & 0777);
+}
+
+QString SystemRelease()
+{
+    utsname u{};
+    if (uname(&u) != 0) return {};
+    return QString::fromLocal8Bit(u.release);
 }
 
 std::string ExecutableFolder()

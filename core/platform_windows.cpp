@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QOperatingSystemVersion>
 #include <QRandomGenerator>
 
 #include <cstdlib>
@@ -190,6 +191,12 @@ bool RenameOver(const QString &from, const QString &to, QString *reason)
 }
 
 void KeepOwnerAndMode(int, const std::optional<FileFacts> &, bool) {}
+
+QString SystemRelease()
+{
+    const QOperatingSystemVersion v = QOperatingSystemVersion::current();
+    return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
+}
 
 std::string ExecutableFolder()
 {

@@ -1,5 +1,6 @@
 #include "printerchoice.h"
 
+#include "platform.h"
 #include "printerlayer.h"
 #include "settingsfile.h"
 
@@ -9,13 +10,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include <sys/utsname.h>
-
 QString KernelRelease()
 {
-    utsname u{};
-    if (uname(&u) != 0) return {};
-    return QString::fromLocal8Bit(u.release);
+    return Platform::SystemRelease();
 }
 
 bool OwnPrinterDialogForRelease(const QString &release)
