@@ -2,9 +2,11 @@
 # libexec/hytrace/, share/hytrace/); on Windows into one folder (Program Files\Hytrace), the programs, Qt's
 # libraries and plugins and the usage text side by side, as a Windows program is installed.
 if(WIN32)
-    set(CMAKE_INSTALL_BINDIR . CACHE PATH "Where the programs are installed")
+    set(CMAKE_INSTALL_BINDIR .)
 endif()
 include(GNUInstallDirs)
+# The programs' folder as the relative paths from it are taken ("prefix/." on Windows is the prefix).
+cmake_path(SET HYTRACE_INSTALL_FULL_BINDIR NORMALIZE "${CMAKE_INSTALL_FULL_BINDIR}")
 
 if(WIN32)
     set(HYTRACE_DATA_INSTALL_DIR .)
