@@ -27,7 +27,8 @@ bool drawsPages(int argc, char **argv)
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
     if (drawsPages(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", Platform::HeadlessQtPlatform());
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);

@@ -17,10 +17,11 @@ if(WIN32)
     # writes in the user's AppData\Local\Hytrace; a copy without it keeps them in its own folder.
     set(HYTRACE_INSTALLED_MARK Uninstall.exe)
     # What a Windows program of the build needs to run under Wine on the build machine (the icon drawn
-    # at build time, the tests): the build's own Wine prefix, Qt's libraries and plugins of bin/.
+    # at build time, the tests): the build's own Wine prefix and Qt's libraries in bin/. (Wine passes
+    # no QT_ variable on to Windows programs: the tests find Qt's plugins through their qt.conf.)
     set(HYTRACE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
     set(HYTRACE_RUN_ENVIRONMENT WINEPREFIX=${HYTRACE_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-        WINEPATH=Z:${CMAKE_BINARY_DIR}/bin QT_PLUGIN_PATH=Z:${CMAKE_BINARY_DIR}/bin)
+        WINEPATH=Z:${CMAKE_BINARY_DIR}/bin)
 else()
     set(HYTRACE_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/hytrace)
     set(HYTRACE_DATA_INSTALL_FULL_DIR ${CMAKE_INSTALL_FULL_DATADIR}/hytrace)

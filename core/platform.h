@@ -58,6 +58,15 @@ std::string ExecutableFolder();
 // exit code is set when it has ended. False with the system's reason when the program cannot be started.
 bool RunInstead(const std::string &program, char **argv, int *exitCode, std::string *reason);
 
+// Whether the faces the pages and windows name, "ＭＳ 明朝" and "ＭＳ ゴシック", are the system's own
+// (Windows): then the IPA faces stand in only where one is missing. On Linux they always stand in.
+bool HasWindowsFaces();
+
+// The Qt platform a program that draws pages but shows no window starts with: one that finds the
+// system's fonts and wants no display. "offscreen" on Linux (fontconfig); "minimal:enable_fonts" on
+// Windows, whose offscreen platform knows no font of the system.
+const char *HeadlessQtPlatform();
+
 // Standard output and error as a command-line program of ours writes them: bytes as they are (no CR
 // added before LF on Windows), and a Windows console shown UTF-8 text as the process writes it. Called
 // first in main.

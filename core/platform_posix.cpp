@@ -113,6 +113,16 @@ bool RunInstead(const std::string &program, char **argv, int *, std::string *rea
     return false;
 }
 
+bool HasWindowsFaces()
+{
+    return false;
+}
+
+const char *HeadlessQtPlatform()
+{
+    return "offscreen";
+}
+
 void PrepareStandardStreams() {}
 
 } // namespace Platform

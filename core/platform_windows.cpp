@@ -145,16 +145,10 @@ bool SameFile(const QString &a, const QString &b)
     return x && y && x->volume == y->volume && x->high == y->high && x->low == y->low;
 }
 
+// NTFS, FAT32 and exFAT alike take names of up to 255 UTF-16 units.
 bool NameTooLongWith(const QString &file, int extra)
 {
-    const QFileInfo info(file);
-    DWORD nameMax = 255;
-    wchar_t volume[MAX_PATH + 1] = {};
-    DWORD component = 0;
-    if (GetVolumePathNameW(systemPath(info.absolutePath()).c_str(), volume, MAX_PATH) &&
-        GetVolumeInformationW(volume, nullptr, 0, nullptr, &component, nullptr, nullptr, 0) && component > 0)
-        nameMax = component;
-    return info.fileName().size() + extra > static_cast<qsizetype>(nameMax);
+    return QFileInfo(file).fileName().size() + extra > 255;
 }
 
 QString CreateUniqueFile(const QString &folder, const QString &prefix, QString *reason)
@@ -251,6 +245,16 @@ bool RunInstead(const std::string &program, char **, int *exitCode, std::string 
     if (job) CloseHandle(job);
     *exitCode = static_cast<int>(code);
     return true;
+}
+
+bool HasWindowsFaces()
+{
+    return true;
+}
+
+const char *HeadlessQtPlatform()
+{
+    return "minimal:enable_fonts";
 }
 
 void PrepareStandardStreams()
