@@ -22,6 +22,9 @@ if(WIN32)
     set(HYTRACE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
     set(HYTRACE_RUN_ENVIRONMENT WINEPREFIX=${HYTRACE_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
         WINEPATH=Z:${CMAKE_BINARY_DIR}/bin)
+    # QtTest's plain text goes to the debugger on Windows when no console window is there (as under
+    # Wine with a pipe); its TAP output goes to standard output all the same.
+    set(HYTRACE_TEST_ARGUMENTS -o -,tap)
 else()
     set(HYTRACE_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/hytrace)
     set(HYTRACE_DATA_INSTALL_FULL_DIR ${CMAKE_INSTALL_FULL_DATADIR}/hytrace)
@@ -29,6 +32,7 @@ else()
     set(HYTRACE_PAGES_INSTALL_FULL_DIR ${CMAKE_INSTALL_FULL_LIBEXECDIR}/hytrace)
     set(HYTRACE_INSTALLED_MARK "")
     set(HYTRACE_RUN_ENVIRONMENT "")
+    set(HYTRACE_TEST_ARGUMENTS "")
 endif()
 
 # The icon files the build draws (app/).

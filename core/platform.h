@@ -23,6 +23,10 @@ struct FileFacts
 // The file at path, links followed; nullopt when nothing is there (or it cannot be asked).
 std::optional<FileFacts> FactsOf(const QString &path);
 
+// The path through which the device that path names is opened: the path itself on Linux; on Windows
+// the device's name in the device namespace ("\\.\NUL" for "NUL"), which Qt's files open as it is.
+QString DevicePath(const QString &path);
+
 // Whether the two paths name one and the same file, links followed: the same device and inode, or on
 // Windows the same volume serial number and file index. False when either is not there.
 bool SameFile(const QString &a, const QString &b);

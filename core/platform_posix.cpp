@@ -35,6 +35,11 @@ std::optional<FileFacts> FactsOf(const QString &path)
     return facts;
 }
 
+QString DevicePath(const QString &path)
+{
+    return path;
+}
+
 bool SameFile(const QString &a, const QString &b)
 {
     struct stat x = {}, y = {};

@@ -139,6 +139,17 @@ std::optional<FileFacts> FactsOf(const QString &path)
     return facts;
 }
 
+QString DevicePath(const QString &path)
+{
+    // The system's full name of a device ("NUL", "COM1", "C:\\work\\NUL") is in the device namespace.
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    wchar_t full[MAX_PATH + 1] = {};
+    const DWORD n = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);
+    const QString device =
+        n > 0 && n < MAX_PATH ? QString::fromWCharArray(full, static_cast<qsizetype>(n)) : QString();
+    return device.startsWith(QStringLiteral("\\\\.\\")) ? device : path;
+}
+
 bool SameFile(const QString &a, const QString &b)
 {
     const auto x = identityOf(a), y = identityOf(b);

@@ -91,7 +91,7 @@ bool writeAll(QFileDevice &f, const QByteArray &bytes)
 // cannot be replaced, and a file put in its place would take it from whatever else uses it.
 bool writeInto(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile f(path);
+    QFile f(Platform::DevicePath(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, f.errorString()));
         return false;

@@ -4,6 +4,7 @@
 #include "cp932.h"
 
 #include <QTest>
+#include <algorithm>
 
 #include <windows.h>
 
@@ -13,8 +14,8 @@ namespace {
 std::optional<QString> windowsDecode(const QByteArray &bytes)
 {
     wchar_t out[8];
-    const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.constData(), static_cast<int>(bytes.size()),
-                                      out, 8);
+    const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.constData(),
+                                      static_cast<int>(bytes.size()), out, 8);
     if (n <= 0) return std::nullopt;
     return QString::fromWCharArray(out, n);
 }
@@ -25,7 +26,8 @@ std::optional<QByteArray> windowsEncode(char16_t unit)
     const wchar_t in = static_cast<wchar_t>(unit);
     char out[8];
     BOOL defaulted = FALSE;
-    const int n = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, &in, 1, out, sizeof out, nullptr, &defaulted);
+    const int n =
+        WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, &in, 1, out, sizeof out, nullptr, &defaulted);
     if (n <= 0 || defaulted) return std::nullopt;
     return QByteArray(out, n);
 }
@@ -56,11 +58,20 @@ private slots:
                 else if (windows && *windows != *ours)
                     different << QString::fromLatin1(bytes.toHex());
             }
-        qInfo("read by Windows only: %s", qPrintable(onlyWindows.mid(0, 40).join(u' ')));
-        qInfo("read by the codec only: %s", qPrintable(onlyOurs.mid(0, 40).join(u' ')));
-        qInfo("read differently: %s", qPrintable(different.mid(0, 40).join(u' ')));
-        QVERIFY(different.isEmpty());
-        QVERIFY(onlyOurs.isEmpty());
+        // Windows reads five more single bytes (0x80 as U+0080, 0xA0 and 0xFD-0xFF as private-use
+        // characters), which no text of code page 932 holds and which glibc, and so the program on
+        // Linux, has never read: a file with them stays unreadable, the same on both systems.
+        static const QList<QChar> windowsOnly{QChar(0x80), QChar(0xF8F0), QChar(0xF8F1), QChar(0xF8F2),
+                                              QChar(0xF8F3)};
+        QStringList unexplained;
+        for (const QString &bytes : onlyWindows) {
+            const QString read = *windowsDecode(QByteArray::fromHex(bytes.toLatin1()));
+            if (std::none_of(read.begin(), read.end(), [](QChar c) { return windowsOnly.contains(c); }))
+                unexplained << bytes;
+        }
+        QVERIFY2(unexplained.isEmpty(), qPrintable(unexplained.mid(0, 40).join(u' ')));
+        QVERIFY2(different.isEmpty(), qPrintable(different.mid(0, 40).join(u' ')));
+        QVERIFY2(onlyOurs.isEmpty(), qPrintable(onlyOurs.mid(0, 40).join(u' ')));
     }
 
     void writesWhatWindowsReads()
@@ -74,9 +85,17 @@ private slots:
             else if (windows && *windows != *ours)
                 different << hex(u);
         }
-        qInfo("written by Windows only: %s", qPrintable(onlyWindows.mid(0, 40).join(u' ')));
-        qInfo("written by the codec only: %s", qPrintable(onlyOurs.mid(0, 40).join(u' ')));
-        qInfo("written differently: %s", qPrintable(different.mid(0, 40).join(u' ')));
+        // The same five the other way round; and glibc's one-way forms, which the program has always
+        // written and which read back as Windows' own characters (U+301C WAVE DASH as 0x8160, read as
+        // U+FF5E), where Windows refuses to write without a best fit.
+        QCOMPARE(onlyWindows,
+                 (QStringList{QStringLiteral("80"), QStringLiteral("F8F0"), QStringLiteral("F8F1"),
+                              QStringLiteral("F8F2"), QStringLiteral("F8F3")}));
+        QCOMPARE(onlyOurs,
+                 (QStringList{QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A5"),
+                              QStringLiteral("AC"), QStringLiteral("2014"), QStringLiteral("2016"),
+                              QStringLiteral("203E"), QStringLiteral("2212"), QStringLiteral("301C")}));
+        QVERIFY2(different.isEmpty(), qPrintable(different.mid(0, 40).join(u' ')));
     }
 };
 
