@@ -1,0 +1,153 @@
+// The Windows program as a person uses it, on the Windows platform (under Wine on the build machine):
+// its main window opens as a real window of the system, a test file is opened and saved under a name of
+// any language, and the data sheet preview prints the sheet through Qt's Windows print support into a
+// PDF file. With HYTRACE_WINDOWS_OUT set, the window's picture and the PDF are left in that folder.
+#include "dialogs.h"
+#include "frmview.h"
+#include "hytest.h"
+#include "hytraceapp.h"
+#include "printerlayer.h"
+#include "programfolders.h"
+#include "testfile.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <windows.h>
+
+namespace {
+
+using TestSupport::FileBytes;
+
+const QString Examples = QStringLiteral(HYTRACE_EXAMPLES_DIR);
+
+QString outputFolder()
+{
+    return qEnvironmentVariable("HYTRACE_WINDOWS_OUT");
+}
+
+FrmView *openPreview()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *view = qobject_cast<FrmView *>(w)) return view;
+    return nullptr;
+}
+
+} // namespace
+
+class TestWinProgram : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<HytraceApp> m_app;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+        SetUpApplication(*qApp);
+        m_app = std::make_unique<HytraceApp>(m_dir.path());
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        m_dialogs = scripted.get();
+        m_app->setDialogs(std::move(scripted));
+        m_app->startUp();
+    }
+
+    void cleanupTestCase()
+    {
+        m_app->mainWindow().close();
+        m_app.reset();
+    }
+
+    void mainWindowIsAWindowOfTheSystem()
+    {
+        Hytest &w = m_app->mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto hwnd = reinterpret_cast<HWND>(w.winId());
+        QVERIFY(IsWindow(hwnd));
+        QVERIFY(IsWindowVisible(hwnd));
+        wchar_t title[256] = {};
+        GetWindowTextW(hwnd, title, 256);
+        QCOMPARE(QString::fromWCharArray(title), QStringLiteral("簡易揚水試験 - 新規データ"));
+        RECT r = {};
+        QVERIFY(GetClientRect(hwnd, &r));
+        QVERIFY(r.right - r.left > 300 && r.bottom - r.top > 300);
+        if (!outputFolder().isEmpty())
+            QVERIFY(w.grab().save(outputFolder() + QStringLiteral("/mainwindow.png")));
+    }
+
+    void opensAndSavesATestFile()
+    {
+        const QString opened = m_dir.filePath(QStringLiteral("試験①.HYT"));
+        QVERIFY(QFile::copy(Examples + QStringLiteral("/BH1-00.HYT"), opened));
+        Hytest &w = m_app->mainWindow();
+        m_dialogs->choose(opened);
+        w.command(QStringLiteral("mnuOpen"))->trigger();
+        QCOMPARE(m_app->session().document.DocumentPath, opened);
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("TxtKenmei"))->text(),
+                 QStringLiteral("BH1 現場透水試験"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("簡易揚水試験 - ") + opened);
+
+        // Saved under a name code page 932 cannot carry, then saved over once more.
+        const QString saved = m_dir.filePath(QStringLiteral("保存_한글_Ω.HYT"));
+        m_dialogs->choose(saved);
+        w.command(QStringLiteral("mnuSaveAs"))->trigger();
+        QCOMPARE(FileBytes(saved), FileBytes(opened));
+        w.findChild<QLineEdit *>(QStringLiteral("TxtKenmei"))->setText(QStringLiteral("BH1 再試験"));
+        w.command(QStringLiteral("mnuSave"))->trigger();
+        TestRecord back;
+        QVERIFY(ReadTestFile(saved, back).ok);
+        QCOMPARE(back.SurveyName, QStringLiteral("BH1 再試験"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral(".HYT")).size(), 2);
+    }
+
+    void printsTheSheetToPdf()
+    {
+        const QString pdf =
+            (outputFolder().isEmpty() ? m_dir.path() : outputFolder()) + QStringLiteral("/printed.pdf");
+        QFile::remove(pdf);
+        m_app->printerLayer().setOutputPdf(pdf);
+        m_app->mainWindow().command(QStringLiteral("mnuDSheet"))->trigger();
+        FrmView *view = openPreview();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        const QByteArray bytes = FileBytes(pdf);
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.contains("/Type /Page"));
+        QVERIFY2(bytes.contains("IPAMincho") || bytes.contains("MS-Mincho") || bytes.contains("MSMincho"),
+                 "the sheet's face is embedded");
+    }
+
+    // The installed copy keeps its files in the user's AppData\Local\Hytrace; a copy without the
+    // uninstaller beside it keeps them in its own folder, the usage text beside it or not.
+    void installedCopyKeepsItsFilesInAppData()
+    {
+        const QString program = m_dir.filePath(QStringLiteral("Program Files/Hytrace"));
+        const QString user = m_dir.filePath(QStringLiteral("AppData/Local/Hytrace"));
+        QVERIFY(QDir().mkpath(program));
+        QVERIFY(TestSupport::WriteFileBytes(program + QStringLiteral("/HYTreadme.txt"), "usage\r\n"));
+        ProgramFolders own =
+            ChooseProgramFolders(program, QStringLiteral("."), user, QStringLiteral("Uninstall.exe"));
+        QVERIFY(!own.Installed);
+        QCOMPARE(own.AppFolder, program + u'/');
+        QVERIFY(TestSupport::WriteFileBytes(program + QStringLiteral("/Uninstall.exe"), "MZ"));
+        ProgramFolders installed =
+            ChooseProgramFolders(program, QStringLiteral("."), user, QStringLiteral("Uninstall.exe"));
+        QVERIFY(installed.Installed);
+        QCOMPARE(installed.AppFolder, user + u'/');
+        QCOMPARE(installed.HelpFolder, program + u'/');
+        QVERIFY(QFileInfo(user).isDir());
+    }
+};
+
+QTEST_MAIN(TestWinProgram)
+#include "tst_winprogram.moc"
