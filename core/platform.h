@@ -66,6 +66,11 @@ bool RunInstead(const std::string &program, char **argv, int *exitCode, std::str
 // (Windows): then the IPA faces stand in only where one is missing. On Linux they always stand in.
 bool HasWindowsFaces();
 
+// Whether the program opens a test file named on its command line: on Windows, where the file
+// association (opening a ".HYT" file from the Explorer) starts it so; not on Linux, where its menu
+// entry starts it without one and its command line is not read.
+bool OpensFileOfCommandLine();
+
 // The Qt platform a program that draws pages but shows no window starts with: one that finds the
 // system's fonts and wants no display. "offscreen" on Linux (fontconfig); "minimal:enable_fonts" on
 // Windows, whose offscreen platform knows no font of the system.

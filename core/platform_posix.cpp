@@ -123,6 +123,11 @@ bool HasWindowsFaces()
     return false;
 }
 
+bool OpensFileOfCommandLine()
+{
+    return false;
+}
+
 const char *HeadlessQtPlatform()
 {
     return "offscreen";

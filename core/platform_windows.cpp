@@ -263,6 +263,11 @@ bool HasWindowsFaces()
     return true;
 }
 
+bool OpensFileOfCommandLine()
+{
+    return true;
+}
+
 const char *HeadlessQtPlatform()
 {
     return "minimal:enable_fonts";

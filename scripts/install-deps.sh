@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Hytrace's build and tests need. Does nothing when all are there;
 # downloads nothing but these packages.
+#   scripts/install-deps.sh            the Linux build, its tests, fuzzing and benchmarks
+#   scripts/install-deps.sh windows    the Windows build (make windows, windows-test, windows-installer)
 set -euo pipefail
 
 PACKAGES=(
@@ -23,6 +25,18 @@ PACKAGES=(
   # real printers in the tests
   cups printer-driver-cups-pdf libcups2-dev
 )
+
+# windows: MinGW-w64 with posix threads, Debian's Qt source package unpacked with dpkg-source and built
+# with the host's Qt tools (moc, rcc, uic) and Qt's Japanese texts; Wine to run the tests, an X server for
+# the program's window and xdotool to close it; NSIS for the installer; IPA fonts for the pages under Wine;
+# pdftotext to compare the pages with the Linux build's.
+WINDOWS_PACKAGES=(
+  cmake ninja-build make dpkg-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  wine wine64 xvfb xauth xdotool nsis fonts-ipafont poppler-utils
+)
+if [ "${1:-}" = windows ]; then PACKAGES=("${WINDOWS_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

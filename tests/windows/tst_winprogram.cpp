@@ -109,6 +109,16 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral(".HYT")).size(), 2);
     }
 
+    // A ".HYT" file opened from the Explorer starts the program with the file: opened as by the open command.
+    void opensTheFileItStartsWith()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("関連付け.HYT"));
+        QVERIFY(QFile::copy(Examples + QStringLiteral("/BH1-01.HYT"), file));
+        m_app->mainWindow().openTestFile(file);
+        QCOMPARE(m_app->session().document.DocumentPath, file);
+        QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("簡易揚水試験 - ") + file);
+    }
+
     void printsTheSheetToPdf()
     {
         const QString pdf =

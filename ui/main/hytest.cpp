@@ -738,9 +738,21 @@ void Hytest::newTest()
 
 void Hytest::OpenTest()
 {
-    DocumentState &doc = m_session.document;
     if (!SavePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
+    showOpenedTest();
+}
+
+void Hytest::openTestFile(const QString &path)
+{
+    if (!SavePrompt()) return;
+    OpenTestFile(m_session, path);
+    showOpenedTest();
+}
+
+void Hytest::showOpenedTest()
+{
+    DocumentState &doc = m_session.document;
     if (doc.OpenCancelled) {
         doc.OpenCancelled = false;
         return;

@@ -54,6 +54,8 @@ public:
     void ClearTest();
     // The open command.
     void OpenTest();
+    // The file the program was started with, opened as the open command opens a chosen one.
+    void openTestFile(const QString &path);
     void newTest();
     void saveTest();
     void saveTestAs();
@@ -105,6 +107,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // After the open command's read: the record shown, the caption, the focus, and what was left out.
+    void showOpenedTest();
     QLineEdit *box(const QString &name) const;
     QLineEdit *makeBox(const QString &name, bool rightAligned, int width);
     QAbstractButton *mark(const EntryKey &key) const;

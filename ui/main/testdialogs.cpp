@@ -6,15 +6,24 @@
 
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
 {
-    DocumentState &doc = session.document;
     const auto path = dialogs.openFileName(parent, QString(), QString(), TestFileFilters());
-    if (!path || !ReadTestFile(*path, session.test).ok) {
+    if (!path) {
+        session.document.OpenCancelled = true;
+        return;
+    }
+    OpenTestFile(session, *path);
+}
+
+void OpenTestFile(Session &session, const QString &path)
+{
+    DocumentState &doc = session.document;
+    if (!ReadTestFile(path, session.test).ok) {
         doc.OpenCancelled = true;
         return;
     }
-    doc.CurrentFilePath = *path;
-    doc.PromptPath = *path;
-    doc.DocumentPath = *path;
+    doc.CurrentFilePath = path;
+    doc.PromptPath = path;
+    doc.DocumentPath = path;
     doc.OpenCancelled = false;
 }
 

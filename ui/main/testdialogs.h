@@ -21,6 +21,8 @@ enum class SaveOutcome {
 // and OpenCancelled is false; a cancelled dialog or a failed read sets OpenCancelled, silently, and
 // leaves the record and the paths as they were.
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent);
+// The same read of a file already chosen (the program started with it).
+void OpenTestFile(Session &session, const QString &path);
 
 // Save dialog proposing DocumentPath (CurrentFilePath for a test that has no file yet); a chosen name,
 // with ".HYT" added when it has no extension, becomes DocumentPath and PromptPath and the test is written
