@@ -77,9 +77,11 @@ windows:
 windows-installer: windows
 	cmake --build $(WINDOWS_BUILD) --target installer
 
-# Under Wine, on an X server of their own: the Windows tests, hytrace-cli.exe against the Linux build on
-# every test file, and the installer installed silently, its programs compared again, then uninstalled.
+# Under Wine, on an X server of their own: the Windows tests (Wine's printers are the CUPS queues, the
+# test queue among them), hytrace-cli.exe against the Linux build on every test file, and the installer
+# installed silently, its programs compared again, then uninstalled.
 windows-test: build windows-installer
+	@scripts/test-printer.sh
 	scripts/with-xvfb.sh scripts/windows-test.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
 	scripts/with-xvfb.sh scripts/windows-installer-test.sh $(WINDOWS_BUILD) $(BUILD)
 

@@ -137,6 +137,37 @@ private slots:
                  "the sheet's face is embedded");
     }
 
+    // The printers are the Windows spooler's (under Wine, the CUPS queues it takes over): each with its
+    // driver and port, and a sheet printed on one goes to the spooler as a job of the test file's name.
+    void printsOnTheSpoolersPrinter()
+    {
+        PrinterLayer &printer = m_app->printerLayer();
+        const QList<InstalledPrinter> printers = printer.installedPrinters();
+        if (printers.isEmpty()) QSKIP("the system has no printer");
+        for (const InstalledPrinter &p : printers) {
+            QVERIFY(!p.deviceName.isEmpty());
+            QVERIFY2(!p.port.isEmpty(), qPrintable(p.deviceName));
+        }
+        printer.setOutputPdf(QString());
+        QVERIFY(printer.selectPrinter(printers.first().deviceName));
+        QCOMPARE(printer.port(), printers.first().port);
+        QVERIFY(printer.setPaperSize(9)); // A4
+        QCOMPARE(printer.paperSize(), 9);
+        QVERIFY(printer.setPaperBin(7)); // every printer chooses its tray by itself
+        QVERIFY(printer.paperBin() > 0);
+        QVERIFY(printer.setCopies(1));
+        m_app->mainWindow().command(QStringLiteral("mnuDSheet"))->trigger();
+        FrmView *view = openPreview();
+        QVERIFY(view);
+        QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+        QVERIFY(!printer.documentOpen());
+        if (!outputFolder().isEmpty())
+            QVERIFY(TestSupport::WriteFileBytes(outputFolder() + QStringLiteral("/spooler.txt"),
+                                                (printers.first().deviceName + u'\t' + printers.first().port +
+                                                 u'\t' + printers.first().driverName)
+                                                    .toUtf8()));
+    }
+
     // The installed copy keeps its files in the user's AppData\Local\Hytrace; a copy without the
     // uninstaller beside it keeps them in its own folder, the usage text beside it or not.
     void installedCopyKeepsItsFilesInAppData()
