@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "appsetup.h"
 #include "contprint.h"
+#include "depthprofilepreview.h"
 #include "drawingsurface.h"
 #include "frmabout.h"
 #include "frmclm.h"
@@ -168,7 +169,7 @@ void HytraceApp::openDetails()
 {
     if (!m_detailsWindow) {
         m_detailsWindow = new FrmDetails(
-            m_session.test, [this] { return m_form.fill(); }, m_mainWindow.get());
+            m_session.test, m_session.settings, [this] { return m_form.fill(); }, m_mainWindow.get());
         m_detailsWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_mainWindow.get(), &Hytest::testEdited, m_detailsWindow, &FrmDetails::scheduleRefresh);
     } else {
@@ -211,6 +212,8 @@ void HytraceApp::openResultList()
         });
         connect(m_listWindow, &IchiranHyo::printedListReady, this,
                 PrintedListCommand(m_session, m_list, m_mainWindow.get(), *m_printer));
+        connect(m_listWindow, &IchiranHyo::depthProfileReady, this,
+                DepthProfileCommand(m_session, m_mainWindow.get(), *m_printer));
     }
     m_listWindow->openList();
     m_listWindow->raise();

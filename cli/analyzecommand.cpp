@@ -2,6 +2,7 @@
 
 #include "analysis.h"
 #include "analysisdetails.h"
+#include "certainty.h"
 #include "cliarguments.h"
 #include "clioutput.h"
 #include "testfile.h"
@@ -26,6 +27,9 @@ void usage(FILE *to)
                "                      intercept cm, r2 決定係数; すべて同じ s' の区間では null)\n"
                "      chosen_window   ΔS' を与えた区間の windows での位置 (0 から; なければ null)\n"
                "      r2              その区間の決定係数\n"
+               "      delta_s_se      ΔS' の標準誤差 cm/対数1周期 (読みが 2 点の区間では null)\n"
+               "      k_low, k_high   k の 95%信頼区間 cm/sec (ΔS' の区間から Student の t で求める;\n"
+               "                      ないときは null, k_high は ΔS' の区間が 0 に届くときも null)\n"
                "      k_by_fit_points 近似点数 3 から使用する読みの数 (10 まで) ごとの k cm/sec\n"
                "                      (解析できない点数では null)\n"
                "終了コード: 0 すべて読めた, 1 読めないファイルがあった・出力が失われた, 2 使い方の誤り\n",
@@ -126,7 +130,13 @@ QByteArray AnalyzeFile(const QString &path, const AnalyzeOptions &options, bool 
     o.add("rate_text", record.RateText);
     o.add("k_mantissa_text", record.KMantissaText);
     o.add("k_exponent_text", record.KExponentText);
-    if (options.details) addDetails(o, record, result, fit);
+    if (options.details) {
+        addDetails(o, record, result, fit);
+        const ConductivityInterval interval = ConductivityBounds(record, result);
+        o.addRounded("delta_s_se", interval.deltaSStdError);
+        o.addRounded("k_low", interval.kLow);
+        o.addRounded("k_high", interval.kHigh);
+    }
     return o.take();
 }
 

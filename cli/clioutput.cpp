@@ -46,6 +46,11 @@ bool IsPdfName(const QString &output)
     return output.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
+bool IsPngName(const QString &output)
+{
+    return output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+}
+
 QString OutputNotWritten(const QString &output, const QString &why)
 {
     return QStringLiteral("出力ファイルを書けません: ") + output + (why.isEmpty() ? QString() : u'\n' + why);

@@ -10,6 +10,8 @@
 bool IsStandardOutput(const QString &output);
 // Whether the name ends in ".pdf" (in any case): the commands that can write a PDF write one then.
 bool IsPdfName(const QString &output);
+// Whether the name ends in ".png" (in any case).
+bool IsPngName(const QString &output);
 
 // Writes all the bytes to standard output and flushes them. False, with the reason on standard error,
 // when they did not all get there (a full disk under a redirection, /dev/full, a closed pipe).

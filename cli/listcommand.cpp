@@ -4,6 +4,7 @@
 #include "clioutput.h"
 #include "comment.h"
 #include "csvlist.h"
+#include "depthprofile.h"
 #include "evaluation.h"
 #include "listselection.h"
 #include "session.h"
@@ -16,8 +17,26 @@
 #include <optional>
 
 namespace {
-void usage(FILE *to, bool comment)
+// The commands that walk a selection file.
+enum class Command { List, Comment, Profile };
+
+void usage(FILE *to, Command command)
 {
+    if (command == Command::Profile) {
+        std::fputs(
+            "使い方: hytrace-cli profile --selection HYTLIST.DAT [--borehole NO] [--default-method 0|1]\n"
+            "                           -o OUT.pdf|OUT.png\n"
+            "  選択ファイルの 5 行の試験ファイルから、孔番ごとに透水係数の深度分布図 (A4 縦) を一頁ずつ\n"
+            "  描きます: 深度 (GL-m) を縦に、k (cm/sec) を対数の横軸に、試験区間ごとの k と 95%信頼区間、\n"
+            "  解析不能の区間とその理由、地層区分ファイルの地層、回復水位。\n"
+            "  --borehole  その孔番の頁だけを描く (PNG 150 dpi にはこの指定が要ります)\n"
+            "  相対パスのフォルダは現在のフォルダから探します。ファイルは書き終えてから置き換えます。\n"
+            "  読むファイルと同じファイルには書きません (終了コード 2)。\n"
+            "終了コード: 0 書き出した, 1 読めない・描く試験がない・書けない, 2 使い方の誤り\n",
+            to);
+        return;
+    }
+    const bool comment = command == Command::Comment;
     if (comment)
         std::fputs(
             "使い方: hytrace-cli comment --selection HYTLIST.DAT [--per-metre] [--exponent-e] [--clay]\n"
@@ -48,18 +67,21 @@ struct Options
     bool perMetre = false;
     bool exponentE = false;
     bool clay = false;
+    QString borehole;
+    bool boreholeGiven = false;
     int16_t defaultMethod = 0;
 };
 
 // The options, or nullopt after a usage message (none when quiet); *exitCode tells how the command ends
 // then.
-std::optional<Options> parse(const QStringList &args, bool comment, int *exitCode, bool quiet = false)
+std::optional<Options> parse(const QStringList &args, Command command, int *exitCode, bool quiet = false)
 {
     Options o;
     *exitCode = 2;
-    const auto usage = [comment, quiet](FILE *to) {
-        if (!quiet) ::usage(to, comment);
+    const auto usage = [command, quiet](FILE *to) {
+        if (!quiet) ::usage(to, command);
     };
+    const bool profile = command == Command::Profile;
     ArgumentReader arg(args);
     while (arg.next()) {
         const QString &a = arg.current();
@@ -71,12 +93,15 @@ std::optional<Options> parse(const QStringList &args, bool comment, int *exitCod
             o.selection = *arg.takeValue();
         } else if (a == u"-o" && arg.hasValues()) {
             o.output = *arg.takeValue();
-        } else if (a == u"--per-metre") {
+        } else if (a == u"--per-metre" && !profile) {
             o.perMetre = true;
-        } else if (a == u"--exponent-e") {
+        } else if (a == u"--exponent-e" && !profile) {
             o.exponentE = true;
-        } else if (a == u"--clay" && comment) {
+        } else if (a == u"--clay" && command == Command::Comment) {
             o.clay = true;
+        } else if (a == u"--borehole" && profile && arg.hasValues()) {
+            o.borehole = arg.takeValue()->trimmed();
+            o.boreholeGiven = true;
         } else {
             const auto method = a == u"--default-method" ? arg.takeDefaultMethod() : std::nullopt;
             if (!method) {
@@ -87,6 +112,13 @@ std::optional<Options> parse(const QStringList &args, bool comment, int *exitCod
         }
     }
     if (o.selection.isEmpty() || o.output.isEmpty()) {
+        usage(stderr);
+        return std::nullopt;
+    }
+    // A profile is a PDF of its pages, or the page of one borehole as an image.
+    if (profile && !IsPdfName(o.output) && !(o.boreholeGiven && IsPngName(o.output))) {
+        if (!quiet && IsPngName(o.output))
+            std::fputs("PNG には --borehole で孔番を一つ指定してください。\n", stderr);
         usage(stderr);
         return std::nullopt;
     }
@@ -153,20 +185,20 @@ bool CommandDrawsPages(int argc, char **argv)
 {
     if (argc < 2) return false;
     const QString command = QString::fromLocal8Bit(argv[1]);
-    if (command == u"sheet" || command == u"print") return true;
+    if (command == u"sheet" || command == u"print" || command == u"profile") return true;
     if (command != u"list") return false;
     QStringList args;
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     int exitCode = 0;
-    const std::optional<Options> o = parse(args, false, &exitCode, true);
+    const std::optional<Options> o = parse(args, Command::List, &exitCode, true);
     return o && IsPdfName(o->output);
 }
 
 int RunList(const QStringList &args, ListPagesWriter writePages)
 {
     int exitCode = 0;
-    const std::optional<Options> o = parse(args, false, &exitCode);
+    const std::optional<Options> o = parse(args, Command::List, &exitCode);
     if (!o) return exitCode;
     Records r;
     if (!load(*o, r, &exitCode)) return exitCode;
@@ -199,7 +231,7 @@ int RunList(const QStringList &args, ListPagesWriter writePages)
 int RunComment(const QStringList &args)
 {
     int exitCode = 0;
-    const std::optional<Options> o = parse(args, true, &exitCode);
+    const std::optional<Options> o = parse(args, Command::Comment, &exitCode);
     if (!o) return exitCode;
     Records r;
     if (!load(*o, r, &exitCode)) return exitCode;
@@ -211,5 +243,30 @@ int RunComment(const QStringList &args)
                      MaxCommentIntervals, leftOut);
     QString error;
     const bool ok = WriteTextOutput(o->output, text, &error);
+    return written(o->output, ok, error);
+}
+
+int RunProfile(const QStringList &args, ProfilePagesWriter writePages)
+{
+    int exitCode = 0;
+    const std::optional<Options> o = parse(args, Command::Profile, &exitCode);
+    if (!o) return exitCode;
+    Records r;
+    if (!load(*o, r, &exitCode)) return exitCode;
+    ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
+    std::vector<BoreholeProfile> profiles = CollectDepthProfiles(run);
+    if (o->boreholeGiven)
+        std::erase_if(profiles, [&o](const BoreholeProfile &p) { return p.borehole != o->borehole; });
+    if (profiles.empty()) {
+        if (o->boreholeGiven)
+            std::fprintf(stderr, "孔番 %s の試験がありません。\n", qPrintable(o->borehole));
+        else
+            std::fputs("深度分布を描く試験がありません。\n", stderr);
+        return 1;
+    }
+    QString error;
+    const bool ok = writePages(o->output, profiles, r.session.OwnerLine, &error);
+    if (ok)
+        std::fprintf(stderr, "%zu 孔の深度分布を %zu 頁に出力しました。\n", profiles.size(), profiles.size());
     return written(o->output, ok, error);
 }

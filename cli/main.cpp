@@ -32,6 +32,8 @@ void usage(FILE *to)
                "                                           連続印刷のデータシートを PDF に出力\n"
                "  sheet [--default-method 0|1] [--settings HYTSET.INI] FILE -o OUT.pdf|OUT.png\n"
                "                                           データシートを PDF または PNG に出力\n"
+               "  profile --selection HYTLIST.DAT [--borehole NO] -o OUT.pdf|OUT.png\n"
+               "                                           透水係数の深度分布図を PDF か PNG に出力\n"
 #endif
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);

@@ -1,4 +1,4 @@
-// hytrace-cli-pages: the commands of hytrace-cli that draw pages (sheet, print, list to a PDF).
+// hytrace-cli-pages: the commands of hytrace-cli that draw pages (sheet, print, list to a PDF, profile).
 // hytrace-cli becomes this program with its arguments unchanged, so that its other commands start
 // without Qt Gui.
 #include "clioutput.h"
@@ -39,7 +39,8 @@ int run(const QString &command, const QStringList &args)
     if (command == u"sheet") return RunSheet(args);
     if (command == u"print") return RunPrint(args);
     if (command == u"list") return RunList(args, WriteListPagesPdf);
-    std::fputs("hytrace-cli-pages は hytrace-cli の sheet, print, list (PDF) を実行します。"
+    if (command == u"profile") return RunProfile(args, WriteDepthProfiles);
+    std::fputs("hytrace-cli-pages は hytrace-cli の sheet, print, list (PDF), profile を実行します。"
                "hytrace-cli から使ってください。\n",
                stderr);
     return 2;

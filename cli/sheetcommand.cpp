@@ -43,7 +43,7 @@ bool WriteDataSheetFile(const SheetOptions &options, QString *error)
         return false;
     }
 
-    const bool png = options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    const bool png = IsPngName(options.output);
     // The sheet is drawn in memory and put in place whole, so that a sheet that cannot be drawn or
     // written leaves an earlier file of the name as it was.
     std::unique_ptr<DrawingSurface> surface;
@@ -105,8 +105,7 @@ int RunSheet(const QStringList &args)
             options.input = a;
         }
     }
-    const bool knownOutput =
-        IsPdfName(options.output) || options.output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    const bool knownOutput = IsPdfName(options.output) || IsPngName(options.output);
     if (options.input.isEmpty() || !knownOutput) {
         return ShowUsage(usage, stderr);
     }

@@ -31,10 +31,6 @@ set(HYTRACE_PACKAGE_DEPENDS
     # Qt's own buttons and dialogs in Japanese (qtbase_ja.qm).
     qt6-translations-l10n
 )
-# The graph windows draw with Qt Charts; once the program links it, dpkg-shlibdeps names it.
-if(NOT TARGET Qt6::Charts)
-    list(APPEND HYTRACE_PACKAGE_DEPENDS libqt6charts6)
-endif()
 list(JOIN HYTRACE_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 
 include(CPack)

@@ -42,6 +42,28 @@ double determination(double lxx, double lxy, double lyy)
     return std::min(1.0, lxy * lxy / (lxx * lyy));
 }
 
+// The standard error of the slope b of n points x, y: sqrt(sum (y - yhat)^2 / (n - 2) / sum (x - xbar)^2),
+// from the centred values, which keep a near-perfect line's tiny scatter. Not a number for n < 3.
+double slopeStandardError(const double *x, const double *y, int n, double b)
+{
+    if (n < 3) return std::nan("");
+    double mx = 0, my = 0;
+    for (int k = 0; k < n; ++k) {
+        mx += x[k];
+        my += y[k];
+    }
+    mx /= n;
+    my /= n;
+    double sxx = 0, sse = 0;
+    for (int k = 0; k < n; ++k) {
+        const double dx = x[k] - mx;
+        const double e = (y[k] - my) - b * dx;
+        sxx += dx * dx;
+        sse += e * e;
+    }
+    return std::sqrt(sse / (n - 2) / sxx);
+}
+
 } // namespace
 
 void DeriveFromWindow(TestRecord &record, AnalysisResult &result, const WindowFill &fill)
@@ -89,6 +111,8 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
     // 2., 3. The used readings in order.
     a.DeltaS = 0;
     a.UsedPointCount = 0;
+    a.DeltaSPoints = 0;
+    a.DeltaSStdError = std::nanf("");
     // Each point's logarithm once, for all the windows it stands in (the windows check the points).
     std::array<double, MaxReading + 1> X{}, Y{}, logX{};
     std::array<int, MaxReading + 1> reading{};
@@ -104,6 +128,7 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
 
     // 4. One line per window of n successive used points; the steepest wins, the first on a tie.
     double best = 0, bestIntercept = 0;
+    int bestStart = -1;
     const int points = static_cast<int>(std::min(n, static_cast<double>(MaxReading + 1)));
     for (int j = 0; j + n <= a.UsedPointCount; ++j) {
         double sx = 0, sxx = 0, sy = 0, sxy = 0, syy = 0;
@@ -131,6 +156,7 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
         if (steeper) {
             best = b;
             bestIntercept = intercept;
+            bestStart = j;
         }
         if (details) {
             details->windows.push_back({reading[j + 1], reading[j + points], b, intercept,
@@ -141,6 +167,14 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
     if (details && a.UsedPointCount >= n && best == 0) details->failure = FitFailure::Flat;
     a.DeltaS = static_cast<float>(best);
     a.Intercept = static_cast<float>(bestIntercept);
+    if (bestStart >= 0) {
+        std::array<double, MaxReading + 1> y{};
+        for (int k = 0; k < points; ++k)
+            y[k] = 100.0 * Y[bestStart + 1 + k];
+        a.DeltaSPoints = points;
+        a.DeltaSStdError =
+            static_cast<float>(slopeStandardError(&logX[bestStart + 1], y.data(), points, best));
+    }
 
     // 5., 6. Mean rate Q in cm3/s and as litres per minute.
     const double pumpEnd = r.RateTime[r.RateRowCount];

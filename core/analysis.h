@@ -23,6 +23,11 @@ struct AnalysisResult
     float RateCm3s = 0;         // cm3/s
     float IntervalLengthCm = 0; // cm, signed
     float Conductivity = 0;     // cm/s
+    // How well the readings of DeltaS's window fix its slope: their number and the slope's standard
+    // error from their scatter about the line, cm per power of ten (not a number for two readings,
+    // which leave no scatter to judge by).
+    int DeltaSPoints = 0;
+    float DeltaSStdError = 0;
 };
 
 // Which of the main window's boxes hold text: the rate volume boxes q1(1..8) and the recovery level

@@ -35,26 +35,17 @@ std::optional<float> single(std::optional<double> v)
     return static_cast<float>(d);
 }
 
-// A text field as far as the windows and pages show it; a longer text in a file is cut there, so that
-// one field cannot swell every line of a list or the time it takes to draw a sheet.
-QString capped(const QString &text, qsizetype length)
-{
-    if (text.size() <= length) return text;
-    // Neither half of a character pair nor of a line break is left at the end.
-    if (text[length - 1].isHighSurrogate() || text[length - 1] == u'\r') --length;
-    return text.left(length);
-}
-
 // The comma variants "HYT002", "HYT001" and headerless, read as one sequence of items.
 TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant, TestRecord &out)
 {
     FieldReader in(text);
     TestRecord r = out;
     const QString ended = QStringLiteral("ファイルが途中で終わっているか、項目が正しくありません。");
-    auto textItem = [&](QString *field, qsizetype length = MaxResultTextLength) {
+    // Every text is kept whole, however long: the pages fit or cut it where they draw it.
+    auto textItem = [&](QString *field) {
         auto v = in.nextText();
         if (!v) return false;
-        *field = capped(WithoutDoubleQuotes(*v), length);
+        *field = WithoutDoubleQuotes(*v);
         return true;
     };
     auto number = [&](float *field) {
@@ -71,12 +62,11 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
     };
 
     QString header;
-    if (!textItem(&header, MaxBoreholeNoLength)) return failed(variant, ended);
+    if (!textItem(&header)) return failed(variant, ended);
     if (variant == TestFileVariant::Headerless) {
         r.BoreholeNo = header.toUpper();
     } else {
-        if (!textItem(&r.SurveyName, MaxSurveyNameLength) || !textItem(&r.BoreholeNo, MaxBoreholeNoLength))
-            return failed(variant, ended);
+        if (!textItem(&r.SurveyName) || !textItem(&r.BoreholeNo)) return failed(variant, ended);
     }
     if (!number(&r.DepthTop) || !number(&r.DepthBottom) || !number(&r.InitialLevel) ||
         !number(&r.StableLevel))
@@ -97,7 +87,7 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
         QString reserved;
         for (int i = 0; i < 4; ++i)
             if (!textItem(&reserved)) return failed(variant, ended);
-        if (!textItem(&r.Notes, MaxNotesLength)) return failed(variant, ended);
+        if (!textItem(&r.Notes)) return failed(variant, ended);
     }
     r.RateRowCount = *rateLines - 1;
     for (int i = 0; i <= r.RateRowCount; ++i)
@@ -115,9 +105,9 @@ TestFileReadResult readCommaVariant(const QString &text, TestFileVariant variant
     if (variant == TestFileVariant::Headerless) {
         // Optional notes and survey name: what cannot be read keeps its value.
         QString notes, survey;
-        if (textItem(&notes, MaxNotesLength)) {
+        if (textItem(&notes)) {
             r.Notes = notes;
-            if (textItem(&survey, MaxSurveyNameLength)) r.SurveyName = survey;
+            if (textItem(&survey)) r.SurveyName = survey;
         }
     }
     out = r;
@@ -148,7 +138,7 @@ TestFileReadResult readHytm01(const QString &text, TestRecord &out)
     };
     // Lines 1..7 are the header block; a file that stops inside it has no data.
     if (lines.size() < 8) return failed(v, ended);
-    r.BoreholeNo = capped(WithoutDoubleQuotes(lines[1]), MaxBoreholeNoLength);
+    r.BoreholeNo = WithoutDoubleQuotes(lines[1]);
     if (!pair(3, &r.DepthTop, &r.DepthBottom) || !pair(5, &r.InitialLevel, &r.StableLevel))
         return failed(v, QStringLiteral("深度または水位の行に値が二つありません。"));
     // The rate pairs up to "WL", then the recovery pairs up to "E"; each block's pairs fill its

@@ -10,16 +10,6 @@ enum class TestFileVariant { HYT002, HYT001, HYTM01, Headerless };
 
 QString VariantName(TestFileVariant variant); // "HYT002", "HYT001", "HYTM01", "headerless"
 
-// The longest text fields the reader keeps; longer ones are cut. The survey name and the borehole
-// number are as long as the sheet's heading rows show in full-width characters at their smallest type
-// (148 and 68 mm, about 1.55 mm a character as drawn at 4 pt); the notes a few times what the sheet's
-// five lines of 21 full-width characters hold (the window's box scrolls); the result texts far more
-// than the analysis writes ("1.23", "-5").
-inline constexpr qsizetype MaxSurveyNameLength = 90;
-inline constexpr qsizetype MaxBoreholeNoLength = 40;
-inline constexpr qsizetype MaxNotesLength = 1000;
-inline constexpr qsizetype MaxResultTextLength = 20;
-
 struct TestFileReadResult
 {
     bool ok = false;
@@ -29,7 +19,8 @@ struct TestFileReadResult
 
 // Reads one file into the record. The record is changed only when the whole read succeeds; on failure
 // it is left exactly as it was. RecIgnore is cleared before a successful read fills it. Only a regular
-// file is read (a link followed): a folder, a device or a FIFO fails with its own reason.
+// file is read (a link followed): a folder, a device or a FIFO fails with its own reason. Every text
+// field is kept whole, however long; the pages fit or cut a text where they draw it.
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record);
 // The same on text already decoded (used by the fuzz target and the tests).
 TestFileReadResult ReadTestText(const QString &text, TestRecord &record);

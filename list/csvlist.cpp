@@ -1,6 +1,7 @@
 #include "csvlist.h"
 
 #include "analysis.h"
+#include "certainty.h"
 #include "evaluation.h"
 #include "numbers.h"
 #include "textfile.h"
@@ -19,6 +20,15 @@ QString joined(const QStringList &fields)
     for (const QString &f : fields)
         quoted << CsvField(f);
     return quoted.join(u',');
+}
+
+// A bound of the interval of k as a number of the k column's form; empty where there is none.
+QString conductivityBoundText(double k)
+{
+    if (!(k > 0) || !std::isfinite(k)) return {};
+    QString mantissa, exponent;
+    ConductivityTexts(static_cast<float>(k), &mantissa, &exponent);
+    return ConductivityNumberText(mantissa, exponent);
 }
 } // namespace
 
@@ -48,12 +58,14 @@ QString CsvListRow(const TestRecord &record, const AnalysisResult &analysis, boo
                    const QString &stratum, const QString &path)
 {
     const float rate = ListRate(record, analysis, perMetre);
+    const ConductivityInterval interval = ConductivityBounds(record, analysis);
     return joined(
         {record.BoreholeNo, FormatMask(record.DepthTop, Mask::D2), FormatMask(record.DepthBottom, Mask::D2),
          record.isInjection() ? QStringLiteral("注水") : QStringLiteral("揚水"),
          std::isfinite(rate) ? FormatMask(rate, Mask::D3) : QString(),
          record.analysisImpossible() ? QString()
                                      : ConductivityNumberText(record.KMantissaText, record.KExponentText),
+         conductivityBoundText(interval.kLow), conductivityBoundText(interval.kHigh),
          FormatMask(record.InitialLevel, Mask::D2), FormatMask(record.StableLevel, Mask::D2),
          FormatMask(LastRecoveryLevel(record), Mask::D2), stratum, path});
 }
@@ -63,7 +75,8 @@ QString CsvListHeader(bool perMetre)
     return joined({QStringLiteral("孔番"), QStringLiteral("試験深度上端 (GL-m)"),
                    QStringLiteral("試験深度下端 (GL-m)"), QStringLiteral("試験"),
                    perMetre ? QStringLiteral("揚(注)水量 (l/min/m)") : QStringLiteral("揚(注)水量 (l/min)"),
-                   QStringLiteral("透水係数 k (cm/sec)"), QStringLiteral("試験前水位 (GL-m)"),
+                   QStringLiteral("透水係数 k (cm/sec)"), QStringLiteral("k の95%信頼区間 下限 (cm/sec)"),
+                   QStringLiteral("k の95%信頼区間 上限 (cm/sec)"), QStringLiteral("試験前水位 (GL-m)"),
                    QStringLiteral("平衡水位 (GL-m)"), QStringLiteral("回復水位 (GL-m)"),
                    QStringLiteral("地層区分"), QStringLiteral("ファイル")});
 }

@@ -20,8 +20,10 @@ QString CsvField(const QString &text);
 QString ConductivityNumberText(const QString &mantissa, const QString &exponent);
 
 // The row of the loaded, analysed test: borehole, interval top and bottom, kind, rate (per metre when
-// perMetre is set), k, initial, stable and last recovery level, stratum text, file path. A value that
-// cannot be computed (k of a test that cannot be analysed, a rate without pumping time) is empty.
+// perMetre is set), k and the lower and upper bound of its 95 % interval, initial, stable and last
+// recovery level, stratum text, file path. A value that cannot be computed (k of a test that cannot be
+// analysed, a rate without pumping time, an interval of a window of two readings, the upper bound
+// where the interval of Δs' reaches 0) is empty.
 QString CsvListRow(const TestRecord &record, const AnalysisResult &analysis, bool perMetre,
                    const QString &stratum, const QString &path);
 

@@ -103,6 +103,11 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
 
 int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
 {
+    return WalkSelection(run, [&visit](int row, FitFailure) { return visit(row); });
+}
+
+int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure failure)> &visit)
+{
     TestRecord &record = run.session.test;
     AnalysisResult &analysis = run.session.analysis;
     auto say = [&run](const QString &text) {
@@ -134,9 +139,13 @@ int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit)
             if (QFileInfo::exists(path) &&
                 ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
                 DeriveFromRecord(record, analysis);
-                if (!record.analysisImpossible()) FitRecovery(record, analysis);
+                FitDetails fit;
+                if (record.analysisImpossible())
+                    fit.failure = FitFailure::MarkedImpossible;
+                else
+                    FitRecovery(record, analysis, &fit);
                 if (keeping)
-                    keeping = visit(r);
+                    keeping = visit(r, fit.failure);
                 else
                     ++leftOut;
             }

@@ -2,6 +2,7 @@
 // analyses each one that exists, looks up its stratum and stores one preformatted list line.
 #pragma once
 
+#include "analysis.h"
 #include "listselection.h"
 #include "liststate.h"
 #include "testfile.h"
@@ -12,8 +13,6 @@
 struct Session;
 struct StrataState;
 struct StratumTable;
-struct TestRecord;
-struct AnalysisResult;
 
 inline const QString &ListIdleStatus = SeriesIdleStatus;
 
@@ -58,6 +57,8 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
 // false when it keeps no more files; the walk then only counts (the return value) the readable
 // files it could not keep.
 int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit);
+// The same walk, telling visit also why the file's fit gave no k (FitFailure::None when it gave one).
+int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure failure)> &visit);
 
 // Evaluation with index 0 (printed list) or 1 (text result list): saves the selection, fills the
 // list line table and hands over. Files beyond the table's 201 lines are counted in LinesLeftOut.

@@ -164,12 +164,13 @@ QLayout *IchiranHyo::buildCommandButtons()
         commandButton(this, QStringLiteral("CSVファイル出力(&V)"), QStringLiteral("CmdCsv"));
     QPushButton *comment =
         commandButton(this, QStringLiteral("コメント文作成(&M)"), QStringLiteral("CmdComTxt"));
+    QPushButton *profile = commandButton(this, QStringLiteral("深度分布(&Z)"), QStringLiteral("CmdProfile"));
     QPushButton *strataEditor =
         commandButton(this, QStringLiteral("地層区分(&F)"), QStringLiteral("CmdChisou"));
     QPushButton *printer = commandButton(this, QStringLiteral("プリンタ(&S)"), QStringLiteral("CmdPsetting"));
     QPushButton *close = commandButton(this, QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));
     auto *commands = new QHBoxLayout;
-    for (QPushButton *b : {printList, textList, csvList, comment, strataEditor, printer})
+    for (QPushButton *b : {printList, textList, csvList, comment, profile, strataEditor, printer})
         commands->addWidget(b);
     commands->addStretch();
     commands->addWidget(close);
@@ -178,6 +179,7 @@ QLayout *IchiranHyo::buildCommandButtons()
     connect(textList, &QPushButton::clicked, this, [this] { evaluate(1); });
     connect(csvList, &QPushButton::clicked, this, &IchiranHyo::evaluateCsv);
     connect(comment, &QPushButton::clicked, this, &IchiranHyo::makeComment);
+    connect(profile, &QPushButton::clicked, this, &IchiranHyo::makeDepthProfile);
     connect(strataEditor, &QPushButton::clicked, this, &IchiranHyo::strataEditorRequested);
     connect(printer, &QPushButton::clicked, this, &IchiranHyo::printerSettingsRequested);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -359,6 +361,20 @@ void IchiranHyo::makeComment()
         if (!WriteCp932File(path, text, &error)) warnNotWritten(path, error);
     }
     setStatus(ListIdleStatus);
+}
+
+void IchiranHyo::makeDepthProfile()
+{
+    ListBoxes current = boxes();
+    ListRun run = makeRun(current);
+    emit filesReading();
+    const std::vector<BoreholeProfile> profiles = CollectDepthProfiles(run);
+    emit filesRead();
+    setStatus(ListIdleStatus);
+    if (profiles.empty())
+        warn(QStringLiteral("深度分布を描く試験がありません。\nフォルダ名とファイル名を確かめてください。"));
+    else
+        emit depthProfileReady(profiles);
 }
 
 void IchiranHyo::browseTestFile()

@@ -3,11 +3,13 @@
 // comment text. Modeless.
 #pragma once
 
+#include "depthprofile.h"
 #include "listselection.h"
 #include "liststate.h"
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class Dialogs;
 class QCheckBox;
@@ -39,6 +41,8 @@ public:
     // "CSVファイル出力(&V)": the evaluation of the text list, written as a CSV file for spreadsheets.
     void evaluateCsv();
     void makeComment();
+    // "深度分布(&Z)": k against depth, a page a borehole, of the rows' tests.
+    void makeDepthProfile();
     void browseTestFile();
     void browseStratumFile();
     void clearRows();
@@ -52,6 +56,8 @@ signals:
     // text), so the main window can hold its own test and return to it.
     void filesReading();
     void filesRead();
+    // "深度分布(&Z)": the profiles of the rows' tests for their preview.
+    void depthProfileReady(const std::vector<BoreholeProfile> &profiles);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

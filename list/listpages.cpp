@@ -56,8 +56,9 @@ public:
     }
     void rightAligned(double right, double y, const QString &t) { text(right - width(t), y, t); }
 
-    // A row's text kept inside its column, widthMm wide: at 10 points when it fits; else without its
-    // leading blanks at the largest half-point size down to 6 at which it fits; else cut with "…" at 6.
+    // A text kept inside its place, widthMm wide: at 10 points when it fits; else without its leading
+    // blanks at the largest half-point size down to 6 at which it fits; else cut with "…" at 6. A text
+    // longer than any place holds is cut at 6 without being measured whole.
     struct Fitted
     {
         QString text;
@@ -65,13 +66,15 @@ public:
     };
     Fitted fitted(const QString &t, double widthMm)
     {
-        if (width(t) <= widthMm) return {t, 10};
+        if (t.size() <= LongestPlacedText && width(t) <= widthMm) return {t, 10};
         qsizetype blanks = 0;
         while (blanks < t.size() && t[blanks].isSpace())
             ++blanks;
-        const QString bare = t.mid(blanks);
-        const double points = ColumnFontSize([&](double pt) { return width(bare, pt); }, widthMm);
-        if (width(bare, points) <= widthMm) return {bare, points};
+        const QString bare = TextStart(t.mid(blanks), LongestPlacedText + 1);
+        const double points = bare.size() > LongestPlacedText
+                                  ? 6
+                                  : ColumnFontSize([&](double pt) { return width(bare, pt); }, widthMm);
+        if (bare.size() <= LongestPlacedText && width(bare, points) <= widthMm) return {bare, points};
         return {CutToWidth(bare, widthMm, [&](const QString &cut) { return width(cut, points); }), points};
     }
     // Centred between the column's lines, 1 mm clear of each.
@@ -94,6 +97,17 @@ private:
     QList<ListPageItem> m_items;
 };
 
+// A depth or level of a row stands under "(GL-m)"; one above the ground, a negative value, is written
+// "GL+" and its value without the sign.
+QString groundLevelText(const QString &cell)
+{
+    qsizetype i = 0;
+    while (i < cell.size() && cell[i] == u' ')
+        ++i;
+    if (i < cell.size() && cell[i] == u'-') return QStringLiteral("GL+") + cell.mid(i + 1);
+    return cell;
+}
+
 } // namespace
 
 double ListFrameBottom(int rowsOnPage)
@@ -107,8 +121,9 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
     Page page(measure);
     const double bottom = ListFrameBottom(state.RowsOnPage);
 
-    page.text(-ListLeftMargin, -ListTopMargin, state.PageText);
-    page.text(ListTableWidth / 2 - page.width(list.ListTitle) / 2, -5, list.ListTitle);
+    page.text(-ListLeftMargin + ListEdgeClearance, -ListTopMargin + ListEdgeClearance, state.PageText);
+    const Page::Fitted title = page.fitted(list.ListTitle, ListTableWidth);
+    page.text(ListTableWidth / 2 - page.width(title.text, title.points) / 2, -5, title.text, title.points);
 
     page.line(ListPageItem::Box, 0, 0, ListTableWidth, bottom, state.ListFrameWidth);
     page.line(ListPageItem::Line, 0, ListHeaderHeight, ListTableWidth, ListHeaderHeight,
@@ -139,15 +154,15 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
             l >= 0 && l < list.LineCount && l < MaxListLines ? list.Lines[static_cast<size_t>(l)] : empty;
         const double y = ListHeaderHeight + ListRowHeight * (i - 1) + offset;
         page.centredIn(0, 20, y, line[ColBorehole]);
-        page.rightIn(20, 46, y, line[ColDepthTop] + line[ColDepthBottom]);
+        page.rightIn(20, 46, y, groundLevelText(line[ColDepthTop]) + groundLevelText(line[ColDepthBottom]));
         page.rightIn(48, 65, y, line[ColRate]);
         // k: the mantissa with "x10", then the exponent raised at 6 points; the "+" stands in for the
         // exponent when centring the whole in its column.
         const double kx = (68 + 90 - page.width(line[ColKMantissa] + QStringLiteral("+"))) / 2;
         page.text(kx, y, line[ColKMantissa]);
         page.text(kx + page.width(line[ColKMantissa]), y, line[ColKExponent], 6);
-        page.rightIn(90, 103, y, line[ColStableLevel]);
-        page.rightIn(106, 119, y, line[ColRecoveryLevel]);
+        page.rightIn(90, 103, y, groundLevelText(line[ColStableLevel]));
+        page.rightIn(106, 119, y, groundLevelText(line[ColRecoveryLevel]));
         const QString &stratum = line[ColStratum];
         if (!stratum.isEmpty()) {
             const Page::Fitted f = page.fitted(stratum, StratumColumnWidthMm);
@@ -166,7 +181,7 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
     // measured in the horizontal one.
     for (qsizetype p = 1; p <= ownerLine.size(); ++p) {
         const double y = bottom - page.width(ownerLine.left(p), 8);
-        page.text(-ListLeftMargin + 1, y, ownerLine.mid(p - 1, 1), 8, ListVerticalFace);
+        page.text(-ListLeftMargin + ListEdgeClearance, y, ownerLine.mid(p - 1, 1), 8, ListVerticalFace);
     }
     return page.items();
 }

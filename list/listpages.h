@@ -17,6 +17,9 @@ inline constexpr double ListTopMargin = 30;  // mm from the surface's top edge t
 inline constexpr double ListTableWidth = 170;
 inline constexpr double ListHeaderHeight = 10;
 inline constexpr double ListRowHeight = 6;
+// mm from the surface's top and left edges to the page text and the owner line: on a PDF and in the
+// preview the surface is the whole paper, and a printer's unprintable margin is at most about 6 mm.
+inline constexpr double ListEdgeClearance = 8;
 
 inline const QString ListFace = QStringLiteral("ＭＳ ゴシック");
 inline const QString ListVerticalFace = QStringLiteral("@ＭＳ ゴシック");
@@ -46,7 +49,9 @@ public:
 double ListFrameBottom(int rowsOnPage);
 
 // The page whose first line is state.FirstLine, in drawing order: page text, title, frame and header
-// line, header texts, row texts, inner lines, the owner line upwards along the left edge.
+// line, header texts, row texts, inner lines, the owner line upwards along the left edge. The title
+// is fitted (or cut with "…") to the table's width; a depth or level above the ground (a negative
+// value under "(GL-m)") is written "GL+" and its value.
 QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
                                    const QString &ownerLine, ListPageMeasure &measure);
 

@@ -5,6 +5,7 @@
 
 #include "listpagestate.h"
 #include "liststate.h"
+#include "pagepreview.h"
 
 #include <QImage>
 #include <QPointer>
@@ -67,9 +68,7 @@ private:
     std::unique_ptr<DrawingSurface> m_ownedPrinter;
     DrawingSurface &m_printer;
     ListPageState m_state;
-    double m_previewScale = 1; // ListFontScale of the preview, kept for the redraws after printing
-    double m_dpi = 96;         // of the screen
-    QSizeF m_paperMm;          // the paper, in millimetres
+    PreviewPaper m_paper; // its fontScale is the preview's ListFontScale, kept for the redraws after printing
     std::unique_ptr<ImageSurface> m_surface;
     PageView *m_page = nullptr;
     QLineEdit *m_pageText = nullptr;

@@ -139,6 +139,13 @@ if command -v pdfinfo >/dev/null; then
   echo "  pages of series.pdf: $(pdfinfo "$DATA/out/series.pdf" | awk '/^Pages/ {print $2}')"
 fi
 "$BENCH/bench_sheet" examples/BH1-01.HYT "$DATA/tests" SA-
+# A test whose survey name, borehole number and notes are a megabyte each: the file keeps them whole,
+# the sheet cuts them where it draws them without measuring them whole.
+MB=$(head -c 1048576 /dev/zero | tr '\0' x)
+printf '"HYT002","%s"\r\n"%s",10,11,3.5,6.7\r\n2,5,0,4\r\n0,"","",""\r\n"re","se","r","ve"\r\n"%s"\r\n0,0\r\n10,20\r\n1,5.2,0\r\n2,4.8,0\r\n3,4.5,0\r\n5,4.2,0\r\n10,3.9,0\r\n' \
+  "$MB" "$MB" "$MB" >"$DATA/long-texts.HYT"
+echo "  the same, a test with texts of a megabyte (a 3 MB file):"
+"$BENCH/bench_sheet" "$DATA/long-texts.HYT" "$DATA/tests" SA- | sed -n '/one sheet/p'
 echo
 
 echo "== 3. Start-up to the first painted window (goal <= 1.3 x the bare window)"

@@ -8,8 +8,6 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n
-  # the plot of the analysis details window (headers and the runtime library)
-  qt6-charts-dev libqt6charts6
   # fonts for the Japanese windows and printed sheets
   fonts-ipafont fonts-ipaexfont
   # headless GUI tests, looking at windows and pages

@@ -1,6 +1,7 @@
 #include "datasheet.h"
 
 #include "drawingsurface.h"
+#include "graphplace.h"
 #include "graphscale.h"
 #include "numbers.h"
 #include "sheetmath.h"
@@ -228,24 +229,29 @@ private:
         m_sheet.left(fitted(m_test.BoreholeNo, 73 - 1 - 6), 6, -229.5);
 
         // The depths and levels end at 23; the rest of the interval line keeps clear of the line at 73.
+        // The bottom depth takes the top's "GL-" (or "GL+"), unless it lies on the other side of the
+        // ground.
         m_sheet.size(10.5);
-        const QString gl = QStringLiteral("GL- ");
+        const bool topAbove = aboveGround(m_test.DepthTop), bottomAbove = aboveGround(m_test.DepthBottom);
+        const QString gl = groundPrefix(topAbove) + u' ';
         m_sheet.left(gl, 6, -224.5, DrawingSurface::KeepLine);
         const double depthRoom = 23 - 6 - m_sheet.surface().TextWidth(gl) / m_sheet.scale();
-        rightOnLine(m_sheet.cell(m_test.DepthTop, Mask::D2, depthRoom, 10.5), 23, -224.5);
+        rightOnLine(m_sheet.cell(std::fabs(m_test.DepthTop), Mask::D2, depthRoom, 10.5), 23, -224.5);
         const float length = std::fabs(m_test.DepthBottom - m_test.DepthTop) * 100.0f;
         const QString lengthText =
             std::isfinite(length) ? FormatMask(length, Mask::D1) : QStringLiteral("－");
-        const QString open = QStringLiteral("ｍ～ ");
+        const QString open =
+            QStringLiteral("ｍ～ ") + (bottomAbove != topAbove ? groundPrefix(bottomAbove) : QString());
+        const float bottom = std::fabs(m_test.DepthBottom);
         auto close = [](const QString &l) { return QStringLiteral("ｍ (L=") + l + QStringLiteral("cm)"); };
-        const QString masked = open + two(m_test.DepthBottom) + close(lengthText);
+        const QString masked = open + two(bottom) + close(lengthText);
         const QString shown =
-            m_sheet.fit({masked, open + FormatFileNumber(m_test.DepthBottom) +
+            m_sheet.fit({masked, open + FormatFileNumber(bottom) +
                                      close(std::isfinite(length) ? FormatFileNumber(length) : lengthText)},
                         72 - 23, 10.5);
         if (shown == masked) {
             m_sheet.then(open);
-            m_sheet.then(two(m_test.DepthBottom));
+            m_sheet.then(two(bottom));
             m_sheet.then(close(lengthText), DrawingSurface::NewLine);
         } else {
             m_sheet.then(shown, DrawingSurface::NewLine);
@@ -256,14 +262,19 @@ private:
         m_sheet.size(10.5);
     }
 
+    // Depths and levels are metres below the ground, "GL-"; a negative one lies above it and is written
+    // "GL+" with its value unsigned. One that shows as 0.00 is below.
+    static bool aboveGround(float value) { return FormatMask(value, Mask::D2).startsWith(u'-'); }
+    static QString groundPrefix(bool above) { return above ? QStringLiteral("GL+") : QStringLiteral("GL-"); }
+
     void level(float value, double y)
     {
         m_sheet.size(10.5);
-        const QString gl = QStringLiteral("GL-");
+        const QString gl = groundPrefix(aboveGround(value));
         m_sheet.left(gl, 6, y, DrawingSurface::KeepLine);
-        rightOnLine(
-            m_sheet.cell(value, Mask::D2, 23 - 6 - m_sheet.surface().TextWidth(gl) / m_sheet.scale(), 10.5),
-            23, y);
+        rightOnLine(m_sheet.cell(std::fabs(value), Mask::D2,
+                                 23 - 6 - m_sheet.surface().TextWidth(gl) / m_sheet.scale(), 10.5),
+                    23, y);
         m_sheet.then(QStringLiteral("ｍ"), DrawingSurface::NewLine);
     }
 
@@ -278,12 +289,14 @@ private:
     }
 
     // The first size from 10.5 pt down in steps of 0.1 pt (single precision, at least 4 pt) at which the
-    // text fits the width; a text too wide even at the last size tried is cut there.
+    // text fits the width; a text too wide even at the last size tried is cut there with "…". A text
+    // longer than any place holds is not measured at every size but cut at the last.
     QString fitted(const QString &text, double widthMm)
     {
+        const bool tooLong = text.size() > LongestPlacedText;
         for (float size = 10.5f; size >= 4.0f; size -= 0.1f) {
             m_sheet.size(size);
-            if (m_sheet.fits(text, widthMm)) return text;
+            if (!tooLong && m_sheet.fits(text, widthMm)) return text;
         }
         return m_sheet.cut(text, widthMm);
     }
@@ -536,18 +549,16 @@ private:
         m_sheet.pen(m_pens[1]);
         for (int i = 1; i <= 9; ++i)
             m_sheet.line(0, -10 * i, 150, -10 * i, grid);
-        const int low = static_cast<int>(m_graphScale.DecadeLow);
-        const int high = static_cast<int>(m_graphScale.DecadeHigh);
-        for (int e = low; e <= high - 1; ++e) {
-            for (int n = 1; n <= 9; ++n) {
-                const double x = m_graphScale.MmPerDecade * (e + std::log10(n) - m_graphScale.DecadeLow);
-                m_sheet.line(x, 0, x, -100, grid);
-            }
-        }
+        for (const double x : GraphGridLines(m_graphScale))
+            m_sheet.line(x, 0, x, -100, grid);
 
         // Horizontal tick labels.
         m_sheet.font(Gothic, 9);
-        tickLabels(low, high);
+        const auto width = [this](const QString &text) {
+            return m_sheet.surface().TextWidth(text) / m_sheet.scale();
+        };
+        for (const GraphTick &tick : GraphTickLabels(m_graphScale, width))
+            m_sheet.centredTop(tick.text, tick.x, 2);
 
         // Horizontal axis title.
         m_sheet.font(Mincho, 10.5);
@@ -557,59 +568,6 @@ private:
         m_sheet.font(Gothic, 9);
         for (float f = 0; f <= 1.1f; f += 0.2f)
             m_sheet.rightTop(FormatMask(f * m_graphScale.ResidualScaleMax, Mask::D1), -2, -100.0 * f - 2);
-    }
-
-    // The labels 1 and 5 of every power of ten and the power at the right edge, centred on their grid
-    // lines. On a graph of so many powers that they would touch, the fives go first, then every second,
-    // third ... power keeps its label, counted from the right edge, whose label always stands.
-    void tickLabels(int low, int high)
-    {
-        struct Tick
-        {
-            QString text;
-            double x, left, right;
-            bool decade;
-            int power;
-        };
-        QList<Tick> ticks;
-        auto add = [&](int e, int n) {
-            const float value = single(n * std::pow(10.0, e));
-            QString text;
-            if (value >= 1e7f || value < 0.01f)
-                text = FormatFileNumber(value);
-            else
-                text = FormatMask(value, value >= 1 ? Mask::Whole : value >= 0.1f ? Mask::D1 : Mask::D2);
-            const double half = m_sheet.surface().TextWidth(text) / m_sheet.scale() / 2;
-            double x =
-                e == high ? 150.0 : m_graphScale.MmPerDecade * (e + std::log10(n) - m_graphScale.DecadeLow);
-            x = std::min(x, 152.5 - half); // a long label at the right edge stays inside the frame
-            ticks.append({text, x, x - half, x + half, n == 1, e});
-        };
-        for (int e = low; e <= high - 1; ++e) {
-            add(e, 1);
-            add(e, 5);
-        }
-        add(high, 1);
-
-        auto apart = [](const QList<Tick> &shown) {
-            for (qsizetype i = 1; i < shown.size(); ++i)
-                if (shown[i].left < shown[i - 1].right + 1) return false;
-            return true;
-        };
-        QList<Tick> shown = ticks;
-        if (!apart(shown)) {
-            QList<Tick> decades;
-            for (const Tick &tick : ticks)
-                if (tick.decade) decades << tick;
-            for (int every = 1; every <= high - low; ++every) {
-                shown.clear();
-                for (const Tick &tick : decades)
-                    if ((high - tick.power) % every == 0) shown << tick;
-                if (apart(shown)) break;
-            }
-        }
-        for (const Tick &tick : shown)
-            m_sheet.centredTop(tick.text, tick.x, 2);
     }
 
     void frameLines()
@@ -644,67 +602,165 @@ private:
         }
     }
 
+    // The notes box, 75 to 149 mm across and 19.5 mm down from its first line's top at -231.5: each
+    // character follows the one before; a line break (CR LF) starts the next line, and so does a
+    // character that would start beyond 149. Notes that need more lines than the box holds at 10 pt
+    // (3.9 mm a line) are set smaller, down to 8 pt; what has no room even then is left out and the
+    // last line ends with "…". The size returns to 10 pt, the label's on the graph.
     void notesBox()
     {
+        m_sheet.font(Gothic, 10);
+        NotesLines lines;
+        double points = 10;
+        for (const double tried : {10.0, 9.5, 9.0, 8.5, 8.0}) {
+            points = tried;
+            m_sheet.size(points);
+            lines = notesLines(static_cast<int>(std::floor(19.5 / notesPitch(points) + 1e-9)));
+            if (lines.complete) break;
+        }
         DrawingSurface &s = m_sheet.surface();
         const double k = m_sheet.scale();
-        m_sheet.font(Gothic, 10);
-        s.CurrentX(k * 75);
+        const double pitch = notesPitch(points);
         s.CurrentY(k * -231.5);
-        const QString &notes = m_test.Notes;
-        for (qsizetype i = 0; i < notes.size(); ++i) {
-            if (notes[i] == u'\r' && i + 1 < notes.size() && notes[i + 1] == u'\n') {
-                ++i;
-                s.CurrentX(k * 75);
-                s.CurrentY(s.CurrentY() + k * 3.9);
-                continue;
-            }
-            if (s.CurrentX() > k * 149) {
-                s.CurrentX(k * 75);
-                s.CurrentY(s.CurrentY() + k * 3.9);
-            }
-            if (s.CurrentY() > k * -215.4) break;
-            s.Print(QString(notes[i]), DrawingSurface::KeepLine);
+        for (qsizetype n = 0; n < lines.ends.size(); ++n) {
+            if (n > 0) s.CurrentY(s.CurrentY() + k * pitch);
+            s.CurrentX(k * 75);
+            qsizetype from = lines.ends[n].first, to = lines.ends[n].second;
+            const bool last = n == lines.ends.size() - 1 && !lines.complete;
+            // The last line keeps room for the "…": it too starts no further than 149.
+            if (last)
+                while (to > from && k * 75 + notesWidth(from, to) > k * 149)
+                    to = previousCharacter(from, to);
+            for (qsizetype i = from; i < to; i = nextCharacter(i))
+                s.Print(m_test.Notes.mid(i, nextCharacter(i) - i), DrawingSurface::KeepLine);
+            if (last) s.Print(QStringLiteral("…"), DrawingSurface::KeepLine);
         }
+        m_sheet.size(10);
     }
+
+    static double notesPitch(double points) { return 3.9 * points / 10; }
+
+    // The lines of the notes at the current size, as character ranges [first, second) of Notes without
+    // their line breaks: at most room lines; complete when nothing but blanks is left over.
+    struct NotesLines
+    {
+        QList<std::pair<qsizetype, qsizetype>> ends;
+        bool complete = true;
+    };
+    NotesLines notesLines(int room) const
+    {
+        const QString &notes = m_test.Notes;
+        const double k = m_sheet.scale();
+        NotesLines lines;
+        auto restIsBlank = [&](qsizetype from) {
+            for (qsizetype i = from; i < notes.size(); ++i)
+                if (!notes[i].isSpace()) return false;
+            return true;
+        };
+        qsizetype from = 0;
+        double x = k * 75;
+        for (qsizetype i = 0; i < notes.size(); i = nextCharacter(i)) {
+            const bool lineBreak = notes[i] == u'\r' && i + 1 < notes.size() && notes[i + 1] == u'\n';
+            if (lineBreak || x > k * 149) {
+                lines.ends.append({from, i});
+                from = lineBreak ? i + 2 : i;
+                x = k * 75;
+                if (lines.ends.size() == room) {
+                    lines.complete = restIsBlank(from);
+                    return lines;
+                }
+                if (lineBreak) {
+                    i = from - 1; // the loop steps to the character after the break
+                    continue;
+                }
+            }
+            x += m_sheet.surface().TextWidth(notes.mid(i, nextCharacter(i) - i));
+        }
+        lines.ends.append({from, notes.size()});
+        return lines;
+    }
+
+    // Where the character after the one at i begins (a character pair is one character).
+    qsizetype nextCharacter(qsizetype i) const
+    {
+        const QString &notes = m_test.Notes;
+        return i +
+               (notes[i].isHighSurrogate() && i + 1 < notes.size() && notes[i + 1].isLowSurrogate() ? 2 : 1);
+    }
+    qsizetype previousCharacter(qsizetype from, qsizetype to) const
+    {
+        const QString &notes = m_test.Notes;
+        return to -
+               (to - 2 >= from && notes[to - 1].isLowSurrogate() && notes[to - 2].isHighSurrogate() ? 2 : 1);
+    }
+    // The width of the characters [from, to) of the notes placed one after another, in surface units.
+    double notesWidth(qsizetype from, qsizetype to) const
+    {
+        double w = 0;
+        for (qsizetype i = from; i < to; i = nextCharacter(i))
+            w += m_sheet.surface().TextWidth(m_test.Notes.mid(i, nextCharacter(i) - i));
+        return w;
+    }
+
+    // The graph's box on the sheet, and the box a label keeps to, 1 mm inside the frame.
+    static QRectF graphBox() { return QRectF(0, -100, 150, 100); }
+    static QRectF labelArea() { return QRectF(1, -99, 148, 98); }
 
     void graphData()
     {
-        // Every reading, ignored ones included.
+        // Every reading, ignored ones included, where it falls inside the graph. The scale holds every
+        // reading up to the largest; one still above it is left out and counted in a note.
         m_sheet.pen(m_pens[2]);
         const QColor points = PaletteColor(m_context.settings.GraphColor[2]);
+        GraphObstacles obstacles;
+        int leftOut = 0;
+        constexpr double e = 1e-6;
         for (int i = 1; i <= m_test.RecRowCount; ++i) {
             const auto ii = static_cast<size_t>(i);
             const double x = m_graphScale.xOf(m_analysis.RecAbscissa[ii]),
                          y = m_graphScale.yOf(m_analysis.RecResidual[ii]);
-            // A point outside the graph is drawn where it falls, but only on the paper: one far off it
-            // (a value of 3.4E+38) could not be seen and would not even make a valid page.
-            if (x < -40 || x > 170 || y < -260 || y > 40) continue;
+            if (!(x >= -e && x <= 150 + e && y >= -100 - e && y <= e)) {
+                ++leftOut;
+                continue;
+            }
             m_sheet.circle(x, y, 1, points);
+            obstacles.circles << QPointF(x, y);
         }
+        pointsLeftOutNote(leftOut);
         if (!m_graphScale.hasLine) return;
 
-        // The fitted line.
+        // The fitted line, as far as it runs inside the graph.
         const double smax = m_graphScale.ResidualScaleMax;
-        m_sheet.pen(1, DrawingSurface::DashDot);
-        m_sheet.line(m_graphScale.MmPerDecade * m_graphScale.LineStartOffset,
-                     -100 * m_graphScale.LineStartLevel / smax,
-                     m_graphScale.MmPerDecade * m_graphScale.LineEndOffset,
-                     -100 * m_graphScale.LineEndLevel / smax, PaletteColor(m_context.settings.GraphColor[3]));
+        const QLineF fit(m_graphScale.MmPerDecade * m_graphScale.LineStartOffset,
+                         -100 * m_graphScale.LineStartLevel / smax,
+                         m_graphScale.MmPerDecade * m_graphScale.LineEndOffset,
+                         -100 * m_graphScale.LineEndLevel / smax);
+        if (const auto shown = ClipToBox(fit, graphBox())) {
+            m_sheet.pen(1, DrawingSurface::DashDot);
+            m_sheet.line(shown->x1(), shown->y1(), shown->x2(), shown->y2(),
+                         PaletteColor(m_context.settings.GraphColor[3]));
+            obstacles.lines << *shown;
+        }
 
-        // The marker, solid black; its upright leg stops at the top edge.
+        // The marker, solid black; its upright leg stops at the top edge, and neither leg leaves the
+        // graph.
         m_sheet.surface().ForeColor(Qt::black);
         float levelEnd = m_graphScale.MarkerLevelEnd;
         if (levelEnd > m_graphScale.ResidualScaleMax) levelEnd = m_graphScale.ResidualScaleMax;
         m_sheet.pen(m_pens[4]);
-        const double xStart = m_graphScale.MmPerDecade * m_graphScale.MarkerStart;
-        const double xEnd = m_graphScale.MmPerDecade * m_graphScale.MarkerEnd;
-        const double yStart = -100 * m_graphScale.MarkerLevelStart / smax;
+        auto inX = [](double x) { return std::clamp(x, 0.0, 150.0); };
+        auto inY = [](double y) { return std::clamp(y, -100.0, 0.0); };
+        const double xStart = inX(m_graphScale.MmPerDecade * m_graphScale.MarkerStart);
+        const double xEnd = inX(m_graphScale.MmPerDecade * m_graphScale.MarkerEnd);
+        const double yStart = inY(-100 * m_graphScale.MarkerLevelStart / smax);
+        const double yEnd = inY(-100 * levelEnd / smax);
         m_sheet.line(xStart, yStart, xEnd, yStart);
-        m_sheet.line(xEnd, yStart, xEnd, -100 * levelEnd / smax);
+        m_sheet.line(xEnd, yStart, xEnd, yEnd);
+        obstacles.lines << QLineF(xStart, yStart, xEnd, yStart) << QLineF(xEnd, yStart, xEnd, yEnd);
 
         // The label, in the notes box's font, right of the upright leg; left of it where it would cross
-        // the graph's right edge; always inside the graph.
+        // the graph's right edge; always inside the graph. Where that place is taken by points or lines,
+        // the nearest free place.
         const QString label = QStringLiteral("Δs'= ") + FormatMask(std::fabs(m_analysis.DeltaS), Mask::D1) +
                               QStringLiteral("cm");
         const double width = m_sheet.surface().TextWidth(label) / m_sheet.scale();
@@ -714,7 +770,24 @@ private:
         labelX = std::clamp(labelX, 1.0, std::max(1.0, 149 - width));
         double labelTop = -(100 * (2.0 * m_graphScale.MarkerLevelStart + levelEnd) / 3 + 2) / smax;
         labelTop = std::clamp(labelTop, -99.0, std::max(-99.0, -1 - height));
-        m_sheet.leftTop(label, labelX, labelTop);
+        const QPointF at =
+            FreePlace(QPointF(labelX, labelTop), QSizeF(width, height), labelArea(), obstacles, 0.3, 1);
+        m_sheet.leftTop(label, at.x(), at.y());
+    }
+
+    // Under the graph, right of the axis title: how many readings stand above the largest scale.
+    void pointsLeftOutNote(int leftOut)
+    {
+        if (leftOut == 0) return;
+        const QString font = m_sheet.surface().FontName();
+        const double size = m_sheet.surface().FontSize();
+        m_sheet.font(Gothic, 8);
+        m_sheet.rightTop(QStringLiteral("注）s'が%1mを超える %2 点は描いていない")
+                             .arg(FormatFileNumber(m_graphScale.ResidualScaleMax))
+                             .arg(leftOut),
+                         150, 6.5);
+        m_sheet.surface().FontName(font);
+        m_sheet.surface().FontSize(size);
     }
 
     const DataSheetContext &m_context;

@@ -1,5 +1,6 @@
 #include "graphscale.h"
 
+#include "numbers.h"
 #include "sheetmath.h"
 
 #include <algorithm>
@@ -108,6 +109,39 @@ void keepLevelLegInside(GraphScale &g)
     g.MarkerLevelStart = std::max(0.0f, smax - height);
 }
 
+// Line ends and marker; with keepDeltaSInGraph the scale widens while the marker stands above it.
+// When no step lies above the marker (50 m and more) the scale becomes the largest, 100 m, and stays.
+void lineAndMarkerInside(GraphScale &g, const AnalysisResult &analysis, bool keepDeltaSInGraph,
+                         double drawdown)
+{
+    for (;;) {
+        lineAndMarker(g, analysis);
+        if (!keepDeltaSInGraph) break;
+        const float smax = g.ResidualScaleMax;
+        if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax)) break;
+        double v = drawdown;
+        if (g.MarkerLevelStart > smax) v = g.MarkerLevelStart;
+        if (g.MarkerLevelEnd > smax) v = g.MarkerLevelEnd;
+        scalePass(g, v, drawdown);
+        if (g.ResidualScaleMax == smax) {
+            if (smax != ResidualScaleLargest) {
+                g.ResidualScaleMax = ResidualScaleLargest;
+                lineAndMarker(g, analysis);
+            }
+            break;
+        }
+    }
+}
+
+// The largest s' of the readings the graph draws (every reading, ignored ones too); 0 without any.
+float highestResidual(const TestRecord &test, const AnalysisResult &analysis)
+{
+    float highest = 0;
+    for (int i = 1; i <= std::min(test.RecRowCount, MaxReading); ++i)
+        highest = std::max(highest, analysis.RecResidual[static_cast<size_t>(i)]);
+    return highest;
+}
+
 } // namespace
 
 double GraphScale::xOf(double abscissa) const
@@ -143,29 +177,108 @@ GraphScale ComputeGraphScale(const TestRecord &test, const AnalysisResult &analy
     const double drawdown = analysis.Drawdown;
     scalePass(g, drawdown, drawdown);
 
-    // Nothing more for a test that cannot be analysed.
-    if (test.analysisImpossible()) return g;
-    g.hasLine = true;
+    g.hasLine = !test.analysisImpossible();
+    if (g.hasLine) lineAndMarkerInside(g, analysis, keepDeltaSInGraph, drawdown);
 
-    // Line ends and marker; widen the scale while the marker stands above it. When no step
-    //    lies above the marker (50 m and more) the scale becomes the largest, 100 m, and stays.
-    for (;;) {
-        lineAndMarker(g, analysis);
-        if (!keepDeltaSInGraph) break;
-        const float smax = g.ResidualScaleMax;
-        if (!(g.MarkerLevelStart > smax || g.MarkerLevelEnd > smax)) break;
-        double v = drawdown;
-        if (g.MarkerLevelStart > smax) v = g.MarkerLevelStart;
-        if (g.MarkerLevelEnd > smax) v = g.MarkerLevelEnd;
-        scalePass(g, v, drawdown);
-        if (g.ResidualScaleMax == smax) {
-            if (smax != 100) {
-                g.ResidualScaleMax = 100;
-                lineAndMarker(g, analysis);
-            }
-            break;
+    // Readings below the drawdown (a level that kept falling, late readings beyond it) would stand
+    // above the graph: the scale widens to hold the highest one, up to the largest. Where the scale
+    // already holds them it stays.
+    const float highest = highestResidual(test, analysis);
+    if (highest > g.ResidualScaleMax && g.ResidualScaleMax < ResidualScaleLargest) {
+        const float before = g.ResidualScaleMax;
+        scalePass(g, highest, drawdown);
+        if (g.ResidualScaleMax == before) g.ResidualScaleMax = ResidualScaleLargest;
+        if (g.hasLine) lineAndMarkerInside(g, analysis, keepDeltaSInGraph, drawdown);
+    }
+    if (g.hasLine) keepLevelLegInside(g);
+    return g;
+}
+
+GraphScale ComputePlotScale(const TestRecord &test, const AnalysisResult &analysis, bool keepDeltaSInGraph)
+{
+    try {
+        return ComputeGraphScale(test, analysis, keepDeltaSInGraph);
+    } catch (const SheetFault &) {
+    }
+    GraphScale g;
+    double xMin = INFINITY, xMax = 0;
+    for (int i = 1; i <= test.RecRowCount && i <= MaxReading; ++i) {
+        const double x = analysis.RecAbscissa[static_cast<size_t>(i)];
+        if (!(x > 0) || !std::isfinite(x)) continue;
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+    }
+    if (xMax > 0) {
+        g.DecadeLow = static_cast<float>(std::floor(std::log10(xMin)));
+        g.DecadeHigh = std::max(static_cast<float>(std::ceil(std::log10(xMax))), g.DecadeLow + 1);
+    } else {
+        g.DecadeHigh = 1;
+    }
+    g.DecadeSpan = g.DecadeHigh - g.DecadeLow;
+    g.MmPerDecade = 150 / g.DecadeSpan;
+    const double drawdown = analysis.Drawdown;
+    if (std::isfinite(drawdown)) scalePass(g, drawdown, drawdown);
+    return g;
+}
+
+QList<double> GraphGridLines(const GraphScale &g)
+{
+    QList<double> lines;
+    for (int e = static_cast<int>(g.DecadeLow); e <= static_cast<int>(g.DecadeHigh) - 1; ++e)
+        for (int n = 1; n <= 9; ++n)
+            lines << g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
+    return lines;
+}
+
+QList<GraphTick> GraphTickLabels(const GraphScale &g, const std::function<double(const QString &)> &textWidth)
+{
+    struct Tick
+    {
+        GraphTick label;
+        double left, right;
+        bool decade;
+        int power;
+    };
+    const int low = static_cast<int>(g.DecadeLow);
+    const int high = static_cast<int>(g.DecadeHigh);
+    QList<Tick> ticks;
+    auto add = [&](int e, int n) {
+        const float value = single(n * std::pow(10.0, e));
+        QString text;
+        if (value >= 1e7f || value < 0.01f)
+            text = FormatFileNumber(value);
+        else
+            text = FormatMask(value, value >= 1 ? Mask::Whole : value >= 0.1f ? Mask::D1 : Mask::D2);
+        const double half = textWidth(text) / 2;
+        double x = e == high ? 150.0 : g.MmPerDecade * (e + std::log10(n) - g.DecadeLow);
+        x = std::min(x, 152.5 - half); // a long label at the right edge stays inside the frame
+        ticks.append({{text, x}, x - half, x + half, n == 1, e});
+    };
+    for (int e = low; e <= high - 1; ++e) {
+        add(e, 1);
+        add(e, 5);
+    }
+    add(high, 1);
+
+    auto apart = [](const QList<Tick> &shown) {
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            if (shown[i].left < shown[i - 1].right + 1) return false;
+        return true;
+    };
+    QList<Tick> shown = ticks;
+    if (!apart(shown)) {
+        QList<Tick> decades;
+        for (const Tick &tick : ticks)
+            if (tick.decade) decades << tick;
+        for (int every = 1; every <= high - low; ++every) {
+            shown.clear();
+            for (const Tick &tick : decades)
+                if ((high - tick.power) % every == 0) shown << tick;
+            if (apart(shown)) break;
         }
     }
-    keepLevelLegInside(g);
-    return g;
+    QList<GraphTick> labels;
+    for (const Tick &tick : shown)
+        labels << tick.label;
+    return labels;
 }

@@ -1,4 +1,5 @@
 // hytrace-cli run as a process: analyze prints one JSON object a file, convert writes HYT002.
+#include "certainty.h"
 #include "cp932.h"
 #include "testsupport.h"
 
@@ -50,7 +51,8 @@ QStringList exampleArgs(QStringList args)
     return args;
 }
 
-const QStringList detailKeys = {"chosen_window", "k_by_fit_points", "points", "r2", "windows"};
+const QStringList detailKeys = {"chosen_window", "delta_s_se", "k_by_fit_points", "k_high", "k_low",
+                                "points",        "r2",         "windows"};
 
 const QStringList readKeys = {"analysable",
                               "borehole",
@@ -287,6 +289,18 @@ void TestCli::detailsOnTheExamples()
         QVERIFY2(byCount.contains(QString::number(n)), qPrintable(name));
         QCOMPARE(byCount[QString::number(n)].toDouble(), o["conductivity"].toDouble());
 
+        // The 95 % interval of k from that of delta_s, t(0.975, n - 2) standard errors either side;
+        // k_high is null where the interval of delta_s reaches 0. (The numbers carry nine digits.)
+        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-7 * std::fabs(b); };
+        const double k = o["conductivity"].toDouble(), ds = std::fabs(o["delta_s"].toDouble());
+        const double half = StudentTQuantile(0.975, n - 2) * o["delta_s_se"].toDouble();
+        QVERIFY(half > 0);
+        QVERIFY(near(o["k_low"].toDouble(), k * ds / (ds + half)));
+        if (ds > half)
+            QVERIFY2(near(o["k_high"].toDouble(), k * ds / (ds - half)), qPrintable(name));
+        else
+            QVERIFY2(o["k_high"].isNull(), qPrintable(name));
+
         // Without the details the rest of the object is the same.
         for (const QString &k : detailKeys)
             o.remove(k);
@@ -317,6 +331,8 @@ void TestCli::detailsOfATestThatCannotBeAnalysed()
     QCOMPARE(byCount.keys(), (QStringList{"3", "4", "5"}));
     for (const QString &k : byCount.keys())
         QVERIFY(byCount[k].isNull());
+    for (const char *key : {"delta_s_se", "k_low", "k_high"})
+        QVERIFY(o[QLatin1String(key)].isNull());
 
     // Marked as not analysable: the readings, and nothing fitted.
     QVERIFY(TestSupport::WriteFileBytes(
@@ -329,6 +345,8 @@ void TestCli::detailsOfATestThatCannotBeAnalysed()
     QVERIFY(m["chosen_window"].isNull());
     QVERIFY(m["r2"].isNull());
     QVERIFY(m["k_by_fit_points"].toObject().isEmpty());
+    for (const char *key : {"delta_s_se", "k_low", "k_high"})
+        QVERIFY(m[QLatin1String(key)].isNull());
 }
 
 void TestCli::defaultMethod()
@@ -384,6 +402,19 @@ void TestCli::convert()
     r = cli({QStringLiteral("convert"), example("BH1-03.HYT"), out});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(FileBytes(out), FileBytes(example("BH1-03.HYT")));
+    // Texts of any length come out whole: a survey name of 120 characters, a borehole number of 300,
+    // notes of 5000.
+    const QByteArray example03 = FileBytes(example("BH1-03.HYT"));
+    QList<QByteArray> parts = example03.split('"');
+    QVERIFY(parts.size() > 21); // the quoted items: 3 survey, 5 borehole, 21 notes
+    parts[3] = TestSupport::Cp932Bytes(QString(120, u'調'));
+    parts[5] = QByteArray(300, 'B');
+    parts[21] = TestSupport::Cp932Bytes(QString(5000, u'記'));
+    const QString longTexts = m_tmp.filePath(QStringLiteral("long-texts.HYT"));
+    QVERIFY(TestSupport::WriteFileBytes(longTexts, parts.join('"')));
+    r = cli({QStringLiteral("convert"), longTexts, out});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(FileBytes(out), FileBytes(longTexts));
 }
 
 void TestCli::convertFailures()

@@ -176,6 +176,21 @@ void TestCliFiles::careless_data()
     QTest::newRow("print of a series with a FIFO among its files")
         << (QStringList{"print"} + series + QStringList{"-o", "@/series.pdf"}) << QString() << 0
         << QStringLiteral("印刷 2 件、飛ばしたファイル 4 件") << QStringLiteral("series.pdf");
+    const QStringList profile{"profile", "--selection", "@/HYTLIST.DAT", "-o"};
+    QTest::newRow("profile into a test file by a link")
+        << (profile + QStringList{"@/link.pdf"}) << QString() << 2 << own << QString();
+    QTest::newRow("profile to a PNG without a borehole")
+        << (profile + QStringList{"@/profile.png"}) << QString() << 2
+        << QStringLiteral("PNG には --borehole で孔番を一つ指定してください") << QString();
+    QTest::newRow("profile to a name neither PDF nor PNG")
+        << (profile + QStringList{"@/profile.txt"}) << QString() << 2 << QStringLiteral("使い方")
+        << QString();
+    QTest::newRow("profile of a borehole without tests")
+        << (QStringList{"profile", "--borehole", "NONE", "--selection", "@/HYTLIST.DAT", "-o", "@/out.pdf"})
+        << QString() << 1 << QStringLiteral("孔番 NONE の試験がありません") << QString();
+    QTest::newRow("profile of the selection, a FIFO among its files")
+        << (profile + QStringList{"@/profile.pdf"}) << QString() << 0
+        << QStringLiteral("1 孔の深度分布を 1 頁に出力しました") << QStringLiteral("profile.pdf");
 #endif
 #ifdef HYTRACE_CLI_HAS_SHEET
     // A settings file that is none is an error like a missing one.
@@ -255,6 +270,8 @@ void TestCliFiles::specialOutputs_data()
                                 << QByteArray("%PDF");
     QTest::newRow("series") << QStringList{"print", "--series", "@", "BH1-", "00", "01", "-o", "%.pdf"}
                             << QByteArray("%PDF");
+    QTest::newRow("depth profile") << QStringList{"profile", "--selection", "@/HYTLIST.DAT", "-o", "%.pdf"}
+                                   << QByteArray("%PDF");
 #endif
 #ifdef HYTRACE_CLI_HAS_SHEET
     QTest::newRow("sheet") << QStringList{"sheet", "@/BH1-00.HYT", "-o", "%.pdf"} << QByteArray("%PDF");

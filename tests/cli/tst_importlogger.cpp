@@ -103,6 +103,25 @@ private slots:
         QCOMPARE(TestFileText(r), TestFileText(TestSupport::WithRecoveryOf(before, r)));
     }
 
+    // The test's texts come out whole, however long.
+    void keepsLongTextsWhole()
+    {
+        TestRecord longTexts = before;
+        longTexts.SurveyName = QString(120, u'調');
+        longTexts.BoreholeNo = QString(300, u'B');
+        longTexts.Notes = QString(5000, u'記');
+        const QString into = path("LONG.HYT");
+        QVERIFY(WriteTestFile(into, longTexts));
+        const auto run =
+            cli({logger, QStringLiteral("--into"), into, QStringLiteral("-o"), out, QStringLiteral("--value"),
+                 QStringLiteral("kpa"), QStringLiteral("--sensor-depth"), QStringLiteral("12")});
+        QCOMPARE(run.exitCode, 0);
+        const TestRecord r = written();
+        QCOMPARE(r.SurveyName, longTexts.SurveyName);
+        QCOMPARE(r.BoreholeNo, longTexts.BoreholeNo);
+        QCOMPARE(r.Notes, longTexts.Notes);
+    }
+
     void options()
     {
         // Every 2 minutes from a stop given by its time, the stable level left as it was.

@@ -109,8 +109,8 @@ private slots:
     void hytm01Reasons();
     void missingAndInvalidFiles();
     void notRegularFiles();
-    void longTextFieldsCut_data();
-    void longTextFieldsCut();
+    void longTextFieldsKeptWhole_data();
+    void longTextFieldsKeptWhole();
     void writerRefuses_data();
     void writerRefuses();
     void failedWriteLeavesOldFile();
@@ -638,35 +638,35 @@ void TestTestFile::notRegularFiles()
     QFile::remove(fifo);
 }
 
-// A text field longer than the windows and the page show is cut when it is read, in every variant.
-void TestTestFile::longTextFieldsCut_data()
+// A text field of any length is read whole, in every variant, and written back whole: a survey name of
+// 300 characters, notes of a megabyte. (What a page has no room for it cuts where it draws it.)
+void TestTestFile::longTextFieldsKeptWhole_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("survey");
     QTest::addColumn<QString>("borehole");
     QTest::addColumn<QString>("notes");
     const QString longSurvey = QString(300, u'調'), longBorehole = QString(150, u'B') + QStringLiteral("-1");
-    // Notes cut inside a line break keep no half of it.
-    const QString longNotes = QString(MaxNotesLength - 1, u'記') + QStringLiteral("\r\n") + QString(50, u'x');
+    // Notes of two lines ("\n" is CR LF in the file), the second a megabyte long.
+    const QString longNotes = QString(999, u'記') + QStringLiteral("\n") + QString(1024 * 1024, u'x');
+    const QString notesRead = QString(longNotes).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const QString rows = QStringLiteral("0,0\n10,60\n1,4,0\n2,3,0\n3,2,0\n4,1.5,0\n");
     QTest::newRow("HYT002") << cp932(QStringLiteral(
                                          "\"HYT002\",\"%1\"\n\"%2\",2,4,1,5\n2,4,0,4\n0,\"\",\"\",\"\"\n"
                                          "\"re\",\"se\",\"r\",\"ve\"\n\"%3\"\n")
                                          .arg(longSurvey, longBorehole, longNotes) +
                                      rows)
-                            << longSurvey.left(MaxSurveyNameLength) << longBorehole.left(MaxBoreholeNoLength)
-                            << QString(MaxNotesLength - 1, u'記');
+                            << longSurvey << longBorehole << notesRead;
     QTest::newRow("headerless")
         << cp932(longBorehole + QStringLiteral(",2,4,1,5,2,2,0,4\n0,0\n10,60\n1,4\n2,3\n\"%1\",\"%2\"\n")
                                     .arg(longNotes, longSurvey))
-        << longSurvey.left(MaxSurveyNameLength) << longBorehole.left(MaxBoreholeNoLength)
-        << QString(MaxNotesLength - 1, u'記');
+        << longSurvey << longBorehole.toUpper() << notesRead;
     QTest::newRow("HYTM01")
         << cp932(QStringLiteral("HYTM01\n%1\n\n2 4\n\n1 5\n\n10 60\nWL\n1 4\n2 3\nE\n").arg(longBorehole))
-        << QString() << longBorehole.left(MaxBoreholeNoLength) << DefaultNotes;
+        << QString() << longBorehole << DefaultNotes;
 }
 
-void TestTestFile::longTextFieldsCut()
+void TestTestFile::longTextFieldsKeptWhole()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, survey);
@@ -681,6 +681,17 @@ void TestTestFile::longTextFieldsCut()
     QCOMPARE(r.SurveyName, survey);
     QCOMPARE(r.BoreholeNo, borehole);
     QCOMPARE(r.Notes, notes);
+
+    // Written as "HYT002" and read again: every text as it was, the result texts too.
+    r.RateText = QString(200, u'9');
+    r.KMantissaText = QString(100, u'1');
+    r.KExponentText = QString(50, u'-');
+    const QString copy = m_tmp.filePath(QStringLiteral("long-copy.HYT"));
+    QVERIFY(WriteTestFile(copy, r));
+    TestRecord back;
+    ResetTestRecordAtStartUp(back, 0);
+    QVERIFY(ReadTestFile(copy, back).ok);
+    QVERIFY(sameRecord(back, r));
 }
 
 void TestTestFile::writerRefuses_data()
@@ -748,7 +759,7 @@ void TestTestFile::failedWriteLeavesOldFile()
     const QByteArray old = QByteArrayLiteral("old");
     QVERIFY(WriteFileBytes(path, old));
     TestRecord r = busyRecord();
-    r.Notes = QString(MaxNotesLength, u'記'); // the longest notes a file keeps, twice the limit in bytes
+    r.Notes = QString(1000, u'記'); // a thousand characters of notes, twice the limit in bytes
 
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);

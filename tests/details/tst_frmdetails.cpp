@@ -4,20 +4,24 @@
 #include "frmdetails.h"
 #include "hytest.h"
 #include "hytraceapp.h"
+#include "recoveryplot.h"
 #include "testsupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QChartView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScatterSeries>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <limits>
 
 namespace {
 
@@ -55,11 +59,20 @@ private:
     QLineEdit *box(const QString &name) { return control<QLineEdit>(&main(), name); }
     FrmDetails *details() { return app->detailsWindow(); }
     QTableWidget *table(const char *name) { return control<QTableWidget>(details(), QLatin1String(name)); }
-    QScatterSeries *series(const QString &name)
+    // The points of the plot drawn under the legend's name.
+    QList<RecoveryPlot::Point> series(const QString &name)
     {
-        for (QAbstractSeries *s : details()->chartView()->chart()->series())
-            if (s->name() == name) return qobject_cast<QScatterSeries *>(s);
+        for (const RecoveryPlot::Part part :
+             {RecoveryPlot::Part::Used, RecoveryPlot::Part::Ignored, RecoveryPlot::Part::Chosen})
+            if (RecoveryPlot::partName(part) == name) return details()->plot()->points(part);
         qFatal("no series %s", qPrintable(name));
+    }
+    static QList<int> readingsOf(const QList<RecoveryPlot::Point> &points)
+    {
+        QList<int> readings;
+        for (const RecoveryPlot::Point &p : points)
+            readings << p.reading;
+        return readings;
     }
     // The window follows once the event that changed the test is handled.
     static void settle() { QCoreApplication::processEvents(); }
@@ -140,8 +153,8 @@ private slots:
         QCOMPARE(markedRows(sensitivity), QList<int>{1});
         QCOMPARE(cell(sensitivity, 1, 2), QStringLiteral("1.33×10-4"));
         QVERIFY(summary->text().startsWith(QStringLiteral("k = 1.33×10-4 cm/sec")));
-        QCOMPARE(series(QStringLiteral("解析に使用しない読み"))->count(), 1);
-        QCOMPARE(series(QStringLiteral("採用した区間の読み"))->count(), 4);
+        QCOMPARE(series(QStringLiteral("解析に使用しない読み")).size(), 1);
+        QCOMPARE(series(QStringLiteral("採用した区間の読み")).size(), 4);
         QCOMPARE(table("TblReadings")->rowCount(), 23);
 
         // Looking changes nothing in the test, nor marks it modified.
@@ -164,19 +177,19 @@ private slots:
         QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(4, last->height() / 2));
         settle();
         QVERIFY(last->isChecked());
-        QCOMPARE(series(QStringLiteral("解析に使用しない読み"))->count(), 2);
+        QCOMPARE(series(QStringLiteral("解析に使用しない読み")).size(), 2);
         QCOMPARE(windows->rowCount(), 17);
         QCOMPARE(cell(table("TblReadings"), 22, 4), QStringLiteral("使用しない"));
 
         // A level typed in: the point moves at every key and the chosen window follows the outlier.
         type(box(QStringLiteral("wl2(10)")), QStringLiteral("0.5"));
         bool found = false;
-        const QList<int> &readings = details()->plottedReadings(series(QStringLiteral("採用した区間の読み")));
+        const QList<RecoveryPlot::Point> chosen = series(QStringLiteral("採用した区間の読み"));
+        const QList<int> readings = readingsOf(chosen);
         QVERIFY(readings.contains(10));
-        const QScatterSeries *chosen = series(QStringLiteral("採用した区間の読み"));
         for (qsizetype i = 0; i < readings.size(); ++i)
             if (readings[i] == 10) {
-                QCOMPARE(float(chosen->at(i).y()), std::fabs(0.5f - 1.9f));
+                QCOMPARE(float(chosen.at(i).residual), std::fabs(0.5f - 1.9f));
                 found = true;
             }
         QVERIFY(found);
@@ -198,7 +211,7 @@ private slots:
         QCOMPARE(table("TblWindows")->rowCount(), 0);
         QCOMPARE(table("TblSensitivity")->rowCount(), 0);
         QCOMPARE(table("TblReadings")->rowCount(), 23);
-        QCOMPARE(series(QStringLiteral("解析に使用する読み"))->count(), 22);
+        QCOMPARE(series(QStringLiteral("解析に使用する読み")).size(), 22);
 
         // Cleared again, with more fit points than readings: no window at all.
         QTest::mouseClick(impossible, Qt::LeftButton, {}, QPoint(4, impossible->height() / 2));
@@ -209,27 +222,167 @@ private slots:
         QCOMPARE(markedRows(table("TblSensitivity")), QList<int>{});
     }
 
+    void opensBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("1366×768: no room beside, narrow over the rate table")
+            << QRect(66, 70, 1235, 627) << QRect(0, 0, 1366, 768) << QRect(0, 0, 480, 768);
+        QTest::newRow("1920×1080: the room on the right")
+            << QRect(0, 40, 1235, 627) << QRect(0, 0, 1920, 1080) << QRect(1235, 0, 685, 1080);
+        QTest::newRow("2560×1440: whole on the right")
+            << QRect(100, 100, 1235, 627) << QRect(0, 0, 2560, 1440) << QRect(1335, 100, 1160, 640);
+        QTest::newRow("main window on the right: whole on the left")
+            << QRect(1300, 50, 1235, 627) << QRect(0, 0, 2560, 1440) << QRect(140, 50, 1160, 640);
+        QTest::newRow("main window low on the screen: kept on it")
+            << QRect(0, 1000, 1235, 440) << QRect(0, 0, 2560, 1440) << QRect(1235, 800, 1160, 640);
+        QTest::newRow("second screen, its panel on top")
+            << QRect(1400, 100, 1235, 627) << QRect(1366, 30, 1920, 1050) << QRect(2635, 30, 651, 1050);
+    }
+
+    void opensBesideTheMainWindow()
+    {
+        QFETCH(QRect, mainFrame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        QCOMPARE(DetailsPlacement(mainFrame, available, FrmDetails::PreferredSize, FrmDetails::NarrowWidth),
+                 expected);
+    }
+
+    void narrowedItStillShowsEverything()
+    {
+        openExample();
+        main().command(QStringLiteral("mnuDetails"))->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(details()));
+        // The screen has no room beside the main window: the window opened narrow, on the screen.
+        QVERIFY(details()->screen()->availableGeometry().contains(details()->frameGeometry()));
+        QVERIFY(!details()->sideBySide());
+
+        // It fits a 1366×768 screen below its title bar however narrow it is made.
+        const QSize least = details()->minimumSizeHint();
+        QVERIFY2(least.width() <= 360 && least.height() <= 720,
+                 qPrintable(QStringLiteral("%1×%2").arg(least.width()).arg(least.height())));
+        details()->resize(least.width(), 720);
+        settle();
+        QVERIFY(!details()->sideBySide());
+        const QRect window = details()->rect();
+        for (const QWidget *part : std::initializer_list<const QWidget *>{
+                 control<QLabel>(details(), QStringLiteral("LblSummary")), details()->plot(),
+                 control<QLabel>(details(), QStringLiteral("LblPoint")),
+                 control<QTabWidget>(details(), QStringLiteral("TabTables")), table("TblWindows"),
+                 table("TblSensitivity"), control<QPushButton>(details(), QStringLiteral("CmdClose"))}) {
+            const QRect at(part->mapTo(details(), QPoint(0, 0)), part->size());
+            QVERIFY2(part->isVisible() && at.height() >= 10 && window.contains(at),
+                     qPrintable(part->objectName()));
+        }
+        // Every reading still drawn inside the plot.
+        RecoveryPlot *plot = details()->plot();
+        QCOMPARE(plot->points().size(), 23);
+        for (const RecoveryPlot::Point &p : plot->points())
+            QVERIFY(plot->rect().contains(plot->position(p).toPoint()));
+
+        // Made wide again, the tables stand beside the plot.
+        details()->resize(FrmDetails::PreferredSize);
+        settle();
+        QVERIFY(details()->sideBySide());
+    }
+
+    // Readings the sheet cannot draw (an abscissa below zero, one near the largest single-precision
+    // number) leave the plot drawable: a frame around the readings that have a place on it.
+    void oddReadingsStillDraw_data()
+    {
+        QTest::addColumn<float>("odd");
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("below zero") << -2.0f << 2;
+        QTest::newRow("huge") << 3e38f << 3;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 2;
+    }
+    void oddReadingsStillDraw()
+    {
+        QFETCH(float, odd);
+        QFETCH(int, drawn);
+        AnalysisDetails d;
+        d.record.RecRowCount = 3;
+        d.record.FitPoints = AnalysisImpossible;
+        d.result.Drawdown = 2;
+        const float abscissae[] = {2, odd, 40};
+        for (size_t i = 1; i <= 3; ++i) {
+            d.result.RecAbscissa[i] = abscissae[i - 1];
+            d.result.RecResidual[i] = 1;
+        }
+        RecoveryPlot plot;
+        plot.resize(400, 300);
+        plot.setAnalysis(d, true);
+        QCOMPARE(plot.points().size(), drawn);
+        QVERIFY(!plot.grab().isNull());
+        for (const RecoveryPlot::Point &p : plot.points())
+            QVERIFY(plot.rect().contains(plot.position(p).toPoint()));
+    }
+
+    void showsHowCertainKIs()
+    {
+        // pumping.HYT: four fit points, ds' = 182.98 cm with a standard error of 4.67 cm, so
+        // 182.98 -/+ 4.303 x 4.67: k from 2.25E-04 to 2.81E-04, within 1.5 times either way.
+        dialogs->choose(QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT"));
+        main().command(QStringLiteral("mnuOpen"))->trigger();
+        main().command(QStringLiteral("mnuDetails"))->trigger();
+        QLabel *certainty = control<QLabel>(details(), QStringLiteral("LblCertainty"));
+        QCOMPARE(certainty->text(),
+                 QStringLiteral("95%信頼区間　ΔS' = 162.87 ～ 203.08 cm (標準誤差 4.67 cm, 読み 4 点, "
+                                "t = 4.303)　　k = 2.25×10-4 ～ 2.81×10-4 cm/sec"));
+
+        // BH1-01: the chosen window's four readings scatter so that ds' = 231.4 -/+ 272.0 reaches 0: k has
+        // no upper bound, and the window says so in words.
+        openExample();
+        settle();
+        QVERIFY2(certainty->text().contains(QStringLiteral("cm/sec 以上 (上限なし)")),
+                 qPrintable(certainty->text()));
+        QVERIFY(certainty->text().contains(QStringLiteral("\n注意: ΔS' の 95%信頼区間が 0 に届き")));
+        QVERIFY(certainty->text().contains(QStringLiteral("ノイズの影響が大きい可能性があります")));
+
+        // Two fit points leave no scatter to judge by; a test that cannot be analysed has no interval.
+        type(box(QStringLiteral("TxtKinji")), QStringLiteral("2"));
+        QVERIFY(certainty->text().contains(QStringLiteral("2 点のため")));
+        QCheckBox *impossible = control<QCheckBox>(&main(), QStringLiteral("Check1"));
+        QTest::mouseClick(impossible, Qt::LeftButton, {}, QPoint(4, impossible->height() / 2));
+        settle();
+        QVERIFY(certainty->text().isEmpty());
+    }
+
     void hoveringAPointShowsItsRowAndValues()
     {
         openExample();
         main().command(QStringLiteral("mnuDetails"))->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(details()));
         settle();
-        QChartView *view = details()->chartView();
-        QScatterSeries *ignored = series(QStringLiteral("解析に使用しない読み"));
-        QCOMPARE(details()->plottedReadings(ignored), QList<int>{3});
-        const QPoint at = view->mapFromScene(
-            view->chart()->mapToScene(view->chart()->mapToPosition(ignored->at(0), ignored)));
-        for (const QPoint p : {at + QPoint(30, 30), at}) {
-            QMouseEvent move(QEvent::MouseMove, p, view->viewport()->mapToGlobal(p), Qt::NoButton,
-                             Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &move);
-        }
-        settle();
+        RecoveryPlot *plot = details()->plot();
+        const QList<RecoveryPlot::Point> ignored = series(QStringLiteral("解析に使用しない読み"));
+        QCOMPARE(readingsOf(ignored), QList<int>{3});
+        const QPoint at = plot->position(ignored.at(0)).toPoint();
+        QLabel *line = control<QLabel>(details(), QStringLiteral("LblPoint"));
         const QString expected =
             QStringLiteral("行 4　t' = 1.50 分　t/t' = 7.667　s' = 1.510 m　（解析に使用しない）");
         QCOMPARE(details()->pointText(3), expected);
-        QCOMPARE(control<QLabel>(details(), QStringLiteral("LblPoint"))->text(), expected);
+
+        // The pointer moved over the plot as a mouse moves it, through the window system to the window:
+        // beside the point nothing, on it its text in the line under the plot and as the tip at the
+        // pointer; away again, both go.
+        const auto moveTo = [&](const QPoint &p) {
+            QTest::mouseMove(details()->windowHandle(), plot->mapTo(details(), p));
+            settle();
+        };
+        moveTo(at + QPoint(30, 30));
+        QCOMPARE(line->text(), QStringLiteral(" "));
+        moveTo(at + QPoint(2, -1));
+        QCOMPARE(plot->hoveredReading(), 3);
+        QCOMPARE(line->text(), expected);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), expected);
+        moveTo(at + QPoint(30, 30));
+        QCOMPARE(plot->hoveredReading(), -1);
+        QCOMPARE(line->text(), QStringLiteral(" "));
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 };
 

@@ -680,21 +680,24 @@ void TestListCore::csvSeriesByteForByte()
     EvaluateResultList(1, f.run);
     QCOMPARE(f.list.LineCount, 3);
     // The pumping test's k as the text list shows it: 25 cm3/s over 200 cm, the first window's
-    // ds' of 195.9 cm, so k = 57.5 / (12.56636 x 200 x 195.9) = 1.17E-04.
+    // ds' of 195.9 cm, so k = 57.5 / (12.56636 x 200 x 195.9) = 1.17E-04. That window's four readings
+    // scatter by SE = 2.876 cm about their line: ds' 195.9 -/+ 4.303 x 2.876 gives k from 1.10E-04 to
+    // 1.25E-04; the test marked as not analysable has neither bound.
     QCOMPARE(f.list.Lines[0][ColKMantissa] + f.list.Lines[0][ColKExponent], QStringLiteral("1.17×10-4"));
 
     const QString folder = data.path() + u'/';
     const QByteArray expected =
         "\xEF\xBB\xBF"
         "孔番,試験深度上端 (GL-m),試験深度下端 (GL-m),試験,揚(注)水量 (l/min),透水係数 k (cm/sec),"
+        "k の95%信頼区間 下限 (cm/sec),k の95%信頼区間 上限 (cm/sec),"
         "試験前水位 (GL-m),平衡水位 (GL-m),回復水位 (GL-m),地層区分,ファイル\r\n"
-        "No.1,10.00,12.00,揚水,1.500,1.17E-04,3.00,3.45,4.56,\"砂,礫～粘土\"\"混り\"\"\"," +
+        "No.1,10.00,12.00,揚水,1.500,1.17E-04,1.10E-04,1.25E-04,3.00,3.45,4.56,\"砂,礫～粘土\"\"混り\"\"\"," +
         (folder + QStringLiteral("S-00.HYT")).toUtf8() +
         "\r\n"
-        "\"No,2\",12.00,14.00,注水,1.500,1.17E-04,3.00,3.45,4.56,\"粘土\"\"混り\"\"\"," +
+        "\"No,2\",12.00,14.00,注水,1.500,1.17E-04,1.10E-04,1.25E-04,3.00,3.45,4.56,\"粘土\"\"混り\"\"\"," +
         (folder + QStringLiteral("S-01.HYT")).toUtf8() +
         "\r\n"
-        "No.1,10.00,12.00,揚水,1.500,,3.00,3.45,4.56,\"砂,礫～粘土\"\"混り\"\"\"," +
+        "No.1,10.00,12.00,揚水,1.500,,,,3.00,3.45,4.56,\"砂,礫～粘土\"\"混り\"\"\"," +
         (folder + QStringLiteral("S-03.HYT")).toUtf8() + "\r\n";
     const QString path = data.filePath(QStringLiteral("list.csv"));
     QVERIFY(WriteCsvResultList(path, f.list, false));
@@ -705,7 +708,7 @@ void TestListCore::csvSeriesByteForByte()
     EvaluateResultList(1, f.run);
     const QByteArray perMetre = CsvResultListBytes(f.list, true);
     QVERIFY(perMetre.contains("揚(注)水量 (l/min/m)"));
-    QVERIFY(perMetre.contains("\r\nNo.1,10.00,12.00,揚水,0.750,1.17E-04,"));
+    QVERIFY(perMetre.contains("\r\nNo.1,10.00,12.00,揚水,0.750,1.17E-04,1.10E-04,1.25E-04,"));
 }
 
 // The rows, the 201-line stop and its warning are the text list's.
@@ -799,8 +802,9 @@ void TestListCore::eachFileListedAsAlone()
     QCOMPARE(f.session.test.Method, int16_t(1));
 }
 
-// A borehole number of a megabyte in every file is cut when read: each line of the text list keeps
-// the width of the cut number, and the list grows by one such line a file.
+// A borehole number of a megabyte is read whole and written whole into the text list, but the
+// column keeps the width of 40 places: the other lines do not grow with it, and the list grows by
+// one such line a file.
 void TestListCore::hugeBoreholeNumbersKeepTheListSmall()
 {
     QTemporaryDir data;
@@ -808,20 +812,26 @@ void TestListCore::hugeBoreholeNumbersKeepTheListSmall()
     r.BoreholeNo = QString(1024 * 1024, u'B');
     const QString text = TestFileText(r);
     QVERIFY(!text.isEmpty());
+    writeTest(data.filePath(QStringLiteral("H-00.HYT")), pumpingTest());
     QList<qsizetype> sizes;
     for (int files = 1; files <= 3; ++files) {
-        QVERIFY(WriteCp932File(data.filePath(QStringLiteral("H-%1.HYT").arg(files - 1, 2, 10, QChar(u'0'))),
-                               text));
+        QVERIFY(
+            WriteCp932File(data.filePath(QStringLiteral("H-%1.HYT").arg(files, 2, 10, QChar(u'0'))), text));
         RunFixture f;
         QTemporaryDir app;
         f.session.AppFolder = app.path();
         f.boxes.rows[0] = {data.path(), QStringLiteral("H-"), QString()};
         EvaluateResultList(1, f.run);
-        QCOMPARE(f.list.LineCount, files);
-        QCOMPARE(f.list.BoreholeWidth, int(MaxBoreholeNoLength));
+        QCOMPARE(f.list.LineCount, files + 1);
+        QCOMPARE(f.list.BoreholeWidth, 1024 * 1024);
         const QString list = TextResultListText(f.list, false);
-        for (const QString &line : list.split(QStringLiteral("\r\n")))
-            QVERIFY(line.size() <= MaxBoreholeNoLength + 70);
+        const QStringList lines = list.split(QStringLiteral("\r\n"));
+        QVERIFY(lines[3].startsWith(pumpingTest().BoreholeNo));
+        QVERIFY(lines[3].size() <= 40 + 70);
+        for (int i = 4; i < 4 + files; ++i) {
+            QVERIFY(lines[i].startsWith(r.BoreholeNo));
+            QVERIFY(lines[i].size() <= r.BoreholeNo.size() + 70);
+        }
         sizes << list.size();
     }
     QCOMPARE(sizes[2] - sizes[1], sizes[1] - sizes[0]);

@@ -57,6 +57,15 @@ QList<ListPageItem> layout(int lines, int pagesForward, ListState *used = nullpt
     return LayoutListPage(s, list, perMetre, "所有者ABC", m);
 }
 
+// The first page of a list of at most one page, without an owner line.
+QList<ListPageItem> onePage(const ListState &list)
+{
+    ListPageState s;
+    StartListPages(s, list.LineCount);
+    FixedPitch m;
+    return LayoutListPage(s, list, 0, QString(), m);
+}
+
 QList<ListPageItem> ofKind(const QList<ListPageItem> &items, ListPageItem::Kind kind)
 {
     QList<ListPageItem> out;
@@ -110,8 +119,8 @@ private slots:
 
         const ListPageItem *page = textItem(items, pageText);
         QVERIFY(page);
-        QCOMPARE(page->x, -25.0);
-        QCOMPARE(page->y, -30.0);
+        QCOMPARE(page->x, -25.0 + ListEdgeClearance);
+        QCOMPARE(page->y, -30.0 + ListEdgeClearance);
         const ListPageItem *title = textItem(items, "表　　簡易揚水試験結果一覧");
         QVERIFY(title);
         QCOMPARE(title->y, -5.0);
@@ -274,6 +283,58 @@ private slots:
         QVERIFY(textItem(items, QStringLiteral("  2.50"))); // what fits stays as it was
     }
 
+    // A title wider than the table shrinks to the table's width, down to 6 points; wider even then, it
+    // is cut there with "…". Either way it stays centred over the table.
+    void longTitleFitsTheTable_data()
+    {
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("cut");
+        // 48 full-width characters at 10 points are 169.3 mm.
+        QTest::newRow("48 at 10") << 48 << 10.0 << false;
+        QTest::newRow("63 at 7.5") << 63 << 7.5 << false;
+        QTest::newRow("90 cut at 6") << 90 << 6.0 << true;
+        QTest::newRow("a megabyte, cut at 6") << 1024 * 1024 << 6.0 << true;
+    }
+    void longTitleFitsTheTable()
+    {
+        QFETCH(int, chars);
+        QFETCH(double, points);
+        QFETCH(bool, cut);
+        ListState list = listOf(1);
+        list.ListTitle = QString(chars, QChar(u'表'));
+        const QList<ListPageItem> items = onePage(list);
+        FixedPitch m;
+        const ListPageItem *title = nullptr;
+        for (const ListPageItem &i : items)
+            if (i.kind == ListPageItem::Text && i.y == -5) title = &i;
+        QVERIFY(title);
+        QCOMPARE(title->points, points);
+        QCOMPARE(title->text.endsWith(QStringLiteral("…")), cut);
+        if (!cut) QCOMPARE(title->text, list.ListTitle);
+        const double width = m.textWidth(ListFace, title->points, title->text);
+        QVERIFY(title->x >= 0 && title->x + width <= ListTableWidth + 1e-9);
+        QVERIFY(qAbs(title->x + width / 2 - 85) < 1e-9);
+    }
+
+    // Depths and levels above the ground (negative under "(GL-m)") are written "GL+" and the value.
+    void levelsAboveTheGround()
+    {
+        ListState list = listOf(1);
+        ListLine &line = list.Lines[0];
+        line[ColDepthTop] = QStringLiteral(" -1.00～");
+        line[ColDepthBottom] = QStringLiteral("  2.00");
+        line[ColStableLevel] = QStringLiteral("-17.19");
+        line[ColRecoveryLevel] = QStringLiteral("  0.00");
+        const QList<ListPageItem> items = onePage(list);
+        QVERIFY(textItem(items, QStringLiteral("GL+1.00～  2.00")));
+        QVERIFY(textItem(items, QStringLiteral("GL+17.19")));
+        QVERIFY(textItem(items, QStringLiteral("  0.00")));
+        for (const ListPageItem &i : items)
+            QVERIFY2(!i.text.contains(u'-') || i.text == QStringLiteral("-4") || i.text.contains(u'('),
+                     qPrintable(i.text));
+    }
+
     void ownerLineRunsUpwards()
     {
         const QList<ListPageItem> items = layout(3, 0);
@@ -286,7 +347,7 @@ private slots:
         const QString text = "所有者ABC";
         for (int p = 0; p < 6; ++p) {
             QCOMPARE(owner[p].text, text.mid(p, 1));
-            QCOMPARE(owner[p].x, -24.0);
+            QCOMPARE(owner[p].x, -25.0 + ListEdgeClearance);
             QCOMPARE(owner[p].points, 8.0);
             QCOMPARE(owner[p].y, bottom - m.textWidth(ListFace, 8, text.left(p + 1)));
         }

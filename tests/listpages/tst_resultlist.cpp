@@ -2,9 +2,13 @@
 // document of its own, named for the queue), a new evaluation while it is open, the zoom, and its
 // hand-over from the list window.
 #include "../batch/queuejobs.h"
+#include "../list/fixtures.h"
 #include "../support/laptopscreen.h"
+#include "depthprofilepage.h"
+#include "depthprofilepreview.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
+#include "evaluation.h"
 #include "ichiranhyo.h"
 #include "listpages.h"
 #include "pageview.h"
@@ -15,12 +19,14 @@
 #include "stratumfile.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
@@ -224,6 +230,56 @@ private slots:
         QCOMPARE(printer->names, QStringList({"一覧表 (1/2)", "一覧表 (2/2)"}));
     }
 
+    // Every page of a list written as PDF (the paper's corner is the surface's) and printed keeps 5 mm
+    // clear of the paper's edges: the page text, the owner line, a title too long for the table.
+    void pagesKeepClearOfThePaperEdges_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << 0 << DefaultListTitle;
+        QTest::newRow("a long title, one page") << 38 << QString(63, QChar(u'表'));
+        QTest::newRow("three pages") << 100 << DefaultListTitle;
+    }
+    void pagesKeepClearOfThePaperEdges()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, title);
+        fill(list, lines);
+        list.ListTitle = title;
+        auto cleanup = qScopeGuard([this] { list.ListTitle = DefaultListTitle; });
+        if (lines > 0) list.Lines[0][ColBorehole] = QString(500, QChar(u'B'));
+        // The surface's corner at the paper's (a PDF), and 4 mm inside it (a printer's printable area).
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        PdfSurface pdf(&buffer, 300);
+        pdf.setRecording(true);
+        ListPageState shown;
+        StartListPages(shown, list.LineCount);
+        const int pages = PrintAllListPages(pdf, shown, list, 0, session.OwnerLine);
+        QCOMPARE(pages, std::max(1, (lines + 37) / 38));
+        QVERIFY(pdf.finish());
+        DocumentPrinter printer;
+        PrintAllListPages(printer, shown, list, 0, session.OwnerLine);
+        QList<std::pair<double, QList<DrawnItem>>> surfaces{{0, pdf.recorded()}};
+        for (const QList<DrawnItem> &page : printer.documents)
+            surfaces.append({4, page});
+        for (const auto &[margin, items] : surfaces) {
+            QVERIFY(!items.isEmpty());
+            for (const DrawnItem &i : items) {
+                const double offsetX = ListLeftMargin + margin, offsetY = ListTopMargin + margin;
+                const double left = std::min(i.x, i.x2) + offsetX, right = std::max(i.x, i.x2) + offsetX;
+                const double top = std::min(i.y, i.y2) + offsetY, bottom = std::max(i.y, i.y2) + offsetY;
+                QVERIFY2(left >= 5 && top >= 5 && right <= A4WidthMm - 5 && bottom <= A4HeightMm - 5,
+                         qPrintable(QStringLiteral("\"%1\" at %2, %3 - %4, %5 mm")
+                                        .arg(i.text)
+                                        .arg(left)
+                                        .arg(top)
+                                        .arg(right)
+                                        .arg(bottom)));
+            }
+        }
+    }
+
     void printAllMakesOneDocumentAPage()
     {
         open(76);
@@ -317,7 +373,7 @@ private slots:
         QCOMPARE(owner.size(), DefaultOwnerLine.size());
         QVERIFY(owner.first()->y > owner.last()->y);
         QVERIFY(qAbs(owner.first()->y2 - 16.0) < 0.01);
-        QCOMPARE(owner.first()->x, -24.0);
+        QCOMPARE(owner.first()->x, -ListLeftMargin + ListEdgeClearance);
     }
 
     void zoomFollowsThePages()
@@ -371,6 +427,105 @@ private slots:
         click(4);
         QTRY_VERIFY(!preview);
         QCOMPARE(list.LineCount, 1); // the table stays
+    }
+
+    // "深度分布(&Z)" in the list window: the rows' tests a page a borehole in a preview of their own that
+    // pages, zooms and prints each page as a document of its own, named for the queue.
+    void depthProfileFromTheListWindow()
+    {
+        QTemporaryDir data, app;
+        session.AppFolder = app.path();
+        TestRecord second = ListFixtures::pumpingTest();
+        second.BoreholeNo = QStringLiteral("No.2");
+        QString error;
+        QVERIFY(
+            WriteTestFile(data.filePath(QStringLiteral("P-00.HYT")), ListFixtures::pumpingTest(), &error));
+        QVERIFY(WriteTestFile(data.filePath(QStringLiteral("P-01.HYT")), second, &error));
+        StrataState strata;
+        ScriptedDialogs dialogs;
+        IchiranHyo window(session, strata, list, dialogs);
+        auto printer = std::make_unique<DocumentPrinter>();
+        DocumentPrinter &printed = *printer;
+        QObject::connect(&window, &IchiranHyo::depthProfileReady, &window,
+                         DepthProfileCommand(session, nullptr, [&printer] { return std::move(printer); }));
+        window.openList();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClicks(window.findChild<QLineEdit *>("Text1(0)"), data.path());
+        QTest::keyClick(window.findChild<QLineEdit *>("Text1(0)"), Qt::Key_Return);
+        QTest::keyClicks(window.findChild<QLineEdit *>("Text2(0)"), QStringLiteral("P-"));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::AltModifier);
+
+        // A button's access key clicks it a moment later, as a press of the button shows.
+        const auto preview = [] {
+            ProfilePreview *found = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<ProfilePreview *>(w)) found = p;
+            return found;
+        };
+        QTRY_VERIFY(preview());
+        QPointer<ProfilePreview> shown = preview();
+        QVERIFY(shown);
+        const auto closeIt = qScopeGuard([&shown] {
+            if (shown) shown->close();
+        });
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->windowTitle(), QStringLiteral("プレビュー (深度分布)"));
+        QCOMPARE(shown->pageCount(), 2);
+        QLineEdit *pageText = shown->findChild<QLineEdit *>("PText1");
+        QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        const auto press = [&shown](int i) {
+            QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("Command1(%1)").arg(i)),
+                              Qt::LeftButton);
+        };
+        press(0); // nothing before the first page
+        QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        press(1);
+        QCOMPARE(pageText->text(), QStringLiteral("(2/2)"));
+        press(1); // nor after the last
+        QCOMPARE(shown->shownPage(), 1);
+
+        // Zoomed: the page drawn anew at its size, as the page drawing draws it.
+        PageView &page = shown->pageView();
+        QTest::keyClick(&page, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(page.zoom(), 1.25);
+        ImageSurface expected(page.picture().size(), shown->screen()->logicalDotsPerInchX(), 1,
+                              shown->palette().color(QPalette::Window));
+        expected.ScaleWidth(printed.Width() / TwipsPerInch * MmPerInch);
+        expected.ScaleHeight(printed.Height() / TwipsPerInch * MmPerInch);
+        ListBoxes boxes = window.boxes();
+        ListRun again{session, strata, list, boxes, false, {}, {}, {}, {}};
+        const std::vector<BoreholeProfile> profiles = CollectDepthProfiles(again);
+        const double fontScale =
+            page.pageSize().width() * TwipsPerInch / shown->screen()->logicalDotsPerInchX() / printed.Width();
+        DrawDepthProfilePage(expected, profiles[1], QStringLiteral("(2/2)"), session.OwnerLine,
+                             fontScale * 1.25);
+        QCOMPARE(page.picture(), expected.image());
+
+        // The page shown, then all pages: in millimetres at full size, named by title, borehole and page.
+        press(2);
+        press(3);
+        QCOMPARE(printed.names, (QStringList{"透水係数の深度分布 No.2 (2/2)", "透水係数の深度分布 No.1 (1/2)",
+                                             "透水係数の深度分布 No.2 (2/2)"}));
+        QCOMPARE(printed.modes, (QList<int>{MillimetreUnits, MillimetreUnits, MillimetreUnits}));
+        QCOMPARE(texts(printed.documents[1]).filter(QStringLiteral("地点番号　No.1")).size(), 1);
+
+        // Again, from the list window: the same preview from its first page. No test at all: a message
+        // instead.
+        press(1);
+        const auto profileKey = [&window] {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(&window, Qt::Key_Z, Qt::AltModifier);
+        };
+        profileKey();
+        QTRY_COMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        QCOMPARE(preview(), shown.data());
+        window.findChild<QLineEdit *>("Text2(0)")->setText(QStringLiteral("NONE-"));
+        profileKey();
+        QTRY_COMPARE(dialogs.asked.size(), size_t(1));
+        QVERIFY(dialogs.asked[0].text.startsWith(QStringLiteral("深度分布を描く試験がありません。")));
+        QCOMPARE(pageText->text(), QStringLiteral("(1/2)"));
+        session.AppFolder.clear();
     }
 
     void pagesReachTheTestQueue()

@@ -131,7 +131,6 @@ private slots:
         QTest::newRow("Qt's Japanese texts") << QStringLiteral("qt6-translations-l10n");
         QTest::newRow("Qt widgets") << QStringLiteral("libqt6widgets6");
         QTest::newRow("Qt print support") << QStringLiteral("libqt6printsupport6");
-        QTest::newRow("Qt charts") << QStringLiteral("libqt6charts6");
     }
 
     void dependsOnWhatTheProgramLoads()
@@ -168,6 +167,19 @@ private slots:
             }
             QVERIFY(count > 0);
         }
+    }
+
+    void needsNoQtCharts()
+    {
+        // The details window draws its plot itself: Qt Charts is neither linked nor a dependency.
+        QVERIFY(unpack());
+        QVERIFY2(!depends.contains(QStringLiteral("libqt6charts6")),
+                 qPrintable(QStringList(depends.values()).join(u' ')));
+        const ProgramRun elf = RunProgram(
+            QStringLiteral("readelf"), {QStringLiteral("-d"), unpacked + QStringLiteral("/usr/bin/hytrace")});
+        QVERIFY2(elf.finished && elf.exitCode == 0, qPrintable(failure(elf)));
+        QVERIFY2(elf.out.contains("libQt6Widgets.so") && !elf.out.contains("libQt6Charts"),
+                 elf.out.constData());
     }
 
     void installedProgramDrawsPagesAndReadsFiles()

@@ -58,19 +58,20 @@ inline TestRecord BeyondTheMasksTest()
     return t;
 }
 
-// One sheet drawn on a recording A4 image at 300 dpi from the record's own counts.
+// One sheet drawn on a recording A4 image (300 dpi unless told) from the record's own counts.
 struct SheetRun
 {
     TestRecord test;
     AnalysisResult analysis;
     AppSettings settings;
     QString ownerLine = QStringLiteral("Hytrace 試験用");
-    ImageSurface surface{QSizeF(A4WidthMm, A4HeightMm), 300};
+    ImageSurface surface;
     DataSheetOutcome outcome;
 
     explicit SheetRun(const TestRecord &record, const std::function<void(AnalysisResult &)> &adjust = {},
-                      int keepDeltaSInGraph = 1, float scale = 1, LineWidths widths = {0, 1, 2, 3, 3})
-        : test(record)
+                      int keepDeltaSInGraph = 1, float scale = 1, LineWidths widths = {0, 1, 2, 3, 3},
+                      double dpi = 300)
+        : test(record), surface(QSizeF(A4WidthMm, A4HeightMm), dpi)
     {
         settings.KeepDeltaSInGraph = static_cast<int16_t>(keepDeltaSInGraph);
         DeriveFromRecord(test, analysis);

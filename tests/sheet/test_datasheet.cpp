@@ -2,13 +2,17 @@
 // the graph's scale, decades, marker and the widening that keeps ds' inside.
 #include "datasheet.h"
 #include "drawingsurface.h"
+#include "graphplace.h"
 #include "graphscale.h"
 #include "numbers.h"
 #include "sheetfixtures.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -114,6 +118,135 @@ QStringList strays(const SheetRun &run, int markerPen)
         }
     }
     return out;
+}
+
+// A varied sheet as engineers meet them, from one number: the method, the kind, a drawdown from 0.1 to
+// 40 m, 5 to 30 readings at the standard or at scattered times, and a recovery that follows the
+// recovery line, dies away, levels off, runs on below the drawdown or keeps falling, with noise and
+// now and then an ignored reading.
+TestRecord variedTest(quint32 seed, int *keep)
+{
+    QRandomGenerator rng(seed);
+    auto uniform = [&](double a, double b) { return a + (b - a) * rng.generateDouble(); };
+    TestRecord t = SamplePumpingTest();
+    t.Method = static_cast<int16_t>(rng.bounded(2));
+    t.TestKind = static_cast<int16_t>(rng.bounded(4) == 0 ? 1 : 0);
+    t.FitPoints = static_cast<float>(3 + rng.bounded(4));
+    *keep = static_cast<int>(rng.bounded(2));
+    t.RateRowCount = 1 + static_cast<int>(rng.bounded(8));
+    for (size_t i = 1; i <= static_cast<size_t>(t.RateRowCount); ++i) {
+        t.RateTime[i] = t.RateTime[i - 1] + static_cast<float>(1 + rng.bounded(10));
+        t.RateVolume[i] = static_cast<float>(uniform(1, 40));
+    }
+    const double pumpEnd = t.RateTime[static_cast<size_t>(t.RateRowCount)];
+    const double drawdown = std::pow(10.0, uniform(-1, std::log10(40.0)));
+    t.InitialLevel = static_cast<float>(uniform(0.5, 15));
+    t.StableLevel = static_cast<float>(t.InitialLevel + (t.isInjection() ? -drawdown : drawdown));
+    t.RecRowCount = 5 + static_cast<int>(rng.bounded(26));
+    const bool preset = rng.bounded(2) == 0;
+    const int shape = static_cast<int>(rng.bounded(6));
+    const double tau = std::pow(10.0, uniform(-0.5, 2));
+    const int turn = 2 + static_cast<int>(rng.bounded(static_cast<quint32>(t.RecRowCount - 1)));
+    const double growth = uniform(0.2, 4);
+    const double noise = rng.bounded(3) == 0 ? uniform(0.01, 0.2) : 0.0;
+    double time = 0;
+    for (size_t i = 1; i <= static_cast<size_t>(t.RecRowCount); ++i) {
+        time = preset && i <= 25 ? PresetRecoveryTimes[i] : time + std::pow(10.0, uniform(-1, 1.3));
+        const double line = std::log10((pumpEnd + time) / time) / std::log10((pumpEnd + 0.5) / 0.5);
+        double f = 1;
+        switch (shape) {
+        case 0:
+            f = line;
+            break; // the recovery line
+        case 1:
+            f = std::exp(-time / tau);
+            break; // dying away
+        case 2:
+            f = std::max(line, 0.3);
+            break; // levelling off
+        case 3:
+            f = static_cast<int>(i) < turn ? line : line + growth * (static_cast<int>(i) - turn) / 10.0;
+            break; // below the drawdown late
+        case 4:
+            f = 1 + growth * static_cast<double>(i) / t.RecRowCount;
+            break; // falling on
+        default:
+            f = line * (1 + uniform(-0.5, 0.5));
+            break; // scattered
+        }
+        f *= 1 + uniform(-noise, noise);
+        const double s = drawdown * std::max(f, 0.0);
+        t.RecTime[i] = static_cast<float>(time);
+        t.RecLevel[i] = static_cast<float>(t.InitialLevel + (t.isInjection() ? -s : s));
+        t.RecIgnore[i] = rng.bounded(12) == 0 ? 1 : 0;
+    }
+    return t;
+}
+
+// How a drawn text box and an outline circle of the graph meet, or a text box and a line.
+bool boxMeetsCircle(const DrawnItem &box, const DrawnItem &circle)
+{
+    const double cx = std::clamp(circle.x, box.x, box.x2), cy = std::clamp(circle.y, box.y, box.y2);
+    return std::hypot(circle.x - cx, circle.y - cy) < circle.x2;
+}
+bool boxMeetsLine(const DrawnItem &box, const DrawnItem &line)
+{
+    return ClipToBox(QLineF(line.x, line.y, line.x2, line.y2),
+                     QRectF(QPointF(box.x, box.y), QPointF(box.x2, box.y2)))
+        .has_value();
+}
+
+// What a sheet's graph shows wrongly: a point outside the graph, the fit line or the marker (drawn with
+// the pen of width markerPen) outside it, a line off the paper (-40, -260)-(170, 37), the Δs' label on
+// a point, on the fit line or on the marker.
+struct GraphFaults
+{
+    bool pointOutside = false, lineOutside = false, offPaper = false;
+    bool labelOnPoint = false, labelOnLine = false, labelOnMarker = false;
+    QStringList why;
+};
+GraphFaults graphFaults(const SheetRun &run, int markerPen)
+{
+    constexpr double e = 1e-6;
+    GraphFaults f;
+    const DrawnItem *label = nullptr;
+    for (const DrawnItem &i : run.items())
+        if (i.kind == DrawnItem::Text && i.text.startsWith(QStringLiteral("Δs'="))) label = &i;
+    for (const DrawnItem &i : run.items()) {
+        const double left = std::min(i.x, i.x2), right = std::max(i.x, i.x2);
+        const double top = std::min(i.y, i.y2), bottom = std::max(i.y, i.y2);
+        const bool fit = i.kind == DrawnItem::Line && i.drawStyle == DrawingSurface::DashDot;
+        const bool marker = i.kind == DrawnItem::Line && i.drawWidth == markerPen;
+        if (i.kind == DrawnItem::Circle) {
+            if (i.x < -e || i.x > 150 + e || i.y < -100 - e || i.y > e) {
+                f.pointOutside = true;
+                f.why << QStringLiteral("point outside: ") + describe(i);
+            }
+            if (label && boxMeetsCircle(*label, i)) {
+                f.labelOnPoint = true;
+                f.why << QStringLiteral("label on a point: ") + describe(i);
+            }
+            continue;
+        }
+        if (i.kind == DrawnItem::Text) continue;
+        if (left < -40 - e || right > 170 + e || top < -260 - e || bottom > 37 + e) {
+            f.offPaper = true;
+            f.why << QStringLiteral("off the paper: ") + describe(i);
+        }
+        if ((fit || marker) && (left < -e || right > 150 + e || top < -100 - e || bottom > e)) {
+            f.lineOutside = true;
+            f.why << QStringLiteral("line outside the graph: ") + describe(i);
+        }
+        if (label && fit && boxMeetsLine(*label, i)) {
+            f.labelOnLine = true;
+            f.why << QStringLiteral("label on the line: ") + describe(i);
+        }
+        if (label && marker && boxMeetsLine(*label, i)) {
+            f.labelOnMarker = true;
+            f.why << QStringLiteral("label on the marker: ") + describe(i);
+        }
+    }
+    return f;
 }
 
 int textCount(const QList<DrawnItem> &items, const std::function<bool(const DrawnItem &)> &which)
@@ -457,6 +590,50 @@ private slots:
         QVERIFY(!g.hasLine);
     }
 
+    // A window's plot takes the sheet's scale where the sheet can draw; where the sheet fails, a frame
+    // around the readings that have a place on the scale, without the line.
+    void plotScale_data()
+    {
+        QTest::addColumn<QList<float>>("abscissae");
+        QTest::addColumn<float>("low");
+        QTest::addColumn<float>("high");
+        QTest::addColumn<float>("top");
+        QTest::addColumn<bool>("line");
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("as the sheet") << QList<float>{1.2f, 3, 85} << 0.0f << 2.0f << 5.0f << true;
+        QTest::newRow("no reading") << QList<float>{} << 0.0f << 1.0f << 5.0f << false;
+        QTest::newRow("an abscissa below zero") << QList<float>{-1, 2, 30} << 0.0f << 2.0f << 5.0f << false;
+        QTest::newRow("an infinite abscissa") << QList<float>{2, inf, 300} << 0.0f << 3.0f << 5.0f << false;
+        QTest::newRow("all at one power of ten") << QList<float>{10, 10} << 1.0f << 2.0f << 5.0f << false;
+    }
+    void plotScale()
+    {
+        QFETCH(QList<float>, abscissae);
+        QFETCH(float, low);
+        QFETCH(float, high);
+        QFETCH(float, top);
+        QFETCH(bool, line);
+        TestRecord t;
+        t.FitPoints = 4;
+        AnalysisResult a;
+        for (const float x : abscissae)
+            a.RecAbscissa[static_cast<size_t>(++t.RecRowCount)] = x;
+        a.Drawdown = 3.2f;
+        a.DeltaS = 120;
+        a.Intercept = 10;
+        const GraphScale g = ComputePlotScale(t, a, true);
+        QCOMPARE(g.DecadeLow, low);
+        QCOMPARE(g.DecadeHigh, high);
+        QCOMPARE(g.DecadeSpan * g.MmPerDecade, 150.0f);
+        QCOMPARE(g.ResidualScaleMax, top);
+        QCOMPARE(g.hasLine, line);
+        if (line) {
+            const GraphScale sheet = ComputeGraphScale(t, a, true);
+            QCOMPARE(g.LineStartLevel, sheet.LineStartLevel);
+            QCOMPARE(g.LineEndOffset, sheet.LineEndOffset);
+        }
+    }
+
     void decades_data()
     {
         QTest::addColumn<int>("method");
@@ -554,8 +731,11 @@ private slots:
     {
         QFETCH(int, keep);
         QFETCH(QString, topLabel);
-        // s' = 4 m + 3 m per power of ten of t': the marker ends at 7 m over a drawdown of 3.2 m.
-        TestRecord t = straightLineTest(400, 300, {1, 2, 5, 10, 20, 50, 100});
+        // s' = 4 m + 3 m per power of ten of t' up to t' = 2, then level at 4.9 m: the marker ends at 7 m
+        // over a drawdown of 3.2 m, while every reading lies under the 5 m of the drawdown's scale.
+        TestRecord t = straightLineTest(400, 300, {1, 1.2f, 1.5f, 2, 30, 60, 100});
+        for (size_t i = 5; i <= 7; ++i)
+            t.RecLevel[i] = t.InitialLevel + 4.9f;
         SheetRun run(t, {}, keep);
         QVERIFY(run.outcome.ok);
         QVERIFY(qAbs(run.analysis.DeltaS - 300) < 0.01);
@@ -587,37 +767,62 @@ private slots:
         QCOMPARE(notKept.ResidualScaleMax, 5.0f);
     }
 
-    void notesStopAtFiveLines_data()
+    // Notes that need more than the five lines of 10 pt are set smaller, down to 8 pt (six lines); what
+    // has no room even then is left out and the last line drawn ends with "…".
+    void notesFitOrAreMarked_data()
     {
         QTest::addColumn<QString>("notes");
-        QTest::addColumn<int>("characters");
-        QTest::newRow("sixth line after CR LF") << QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6") << 5;
-        QTest::newRow("wrapped") << QString(150, QChar(u'記')) << -1;
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("characters"); // drawn, the "…" not counted
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("two lines") << SamplePumpingTest().Notes << 10.0 << 2
+                                   << int(SamplePumpingTest().Notes.size() - 2) << false;
+        QTest::newRow("five lines, nothing after the last break")
+            << QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n") << 10.0 << 5 << 5 << false;
+        QTest::newRow("sixth line after CR LF")
+            << QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6") << 8.0 << 6 << 6 << false;
+        const QString line22 = QString(22, QChar(u'記'));
+        QTest::newRow("five lines of 22 full-width characters")
+            << QStringList(5, line22).join(QStringLiteral("\r\n")) << 9.5 << 5 << 110 << false;
+        QTest::newRow("150 characters") << QString(150, QChar(u'記')) << 8.0 << 6 << 150 << false;
+        QTest::newRow("seventh line after CR LF")
+            << QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7") << 8.0 << 6 << 6 << true;
+        QTest::newRow("a thousand characters") << QString(1000, QChar(u'記')) << 8.0 << 6 << -1 << true;
+        QTest::newRow("a megabyte") << QString(1024 * 1024, QChar(u'x')) << 8.0 << 6 << -1 << true;
     }
-    void notesStopAtFiveLines()
+    void notesFitOrAreMarked()
     {
         QFETCH(QString, notes);
+        QFETCH(double, points);
+        QFETCH(int, lines);
         QFETCH(int, characters);
+        QFETCH(bool, marked);
         TestRecord t = SamplePumpingTest();
         t.Notes = notes;
         SheetRun run(t);
         QVERIFY(run.outcome.ok);
         QList<double> tops;
-        int count = 0;
+        QList<const DrawnItem *> drawn;
         for (const DrawnItem &i : run.items()) {
-            if (i.kind != DrawnItem::Text || i.fontSize != 10 || i.x < 74.99 || i.y < -231.6 || i.y > -215)
-                continue;
-            ++count;
-            QVERIFY(i.x <= 149 + 1e-9);
+            if (i.kind != DrawnItem::Text || i.x < 74.99 || i.y < -231.6 || i.y > -212) continue;
+            drawn << &i;
+            QCOMPARE(i.fontName, QStringLiteral("ＭＳ ゴシック"));
+            QVERIFY(qAbs(i.fontSize - points) < 1e-9);
+            QVERIFY(i.x <= 149 + 1e-9 && i.x2 <= 153);
+            QVERIFY(i.y + 3.9 * points / 10 <= -212 + 1e-6);
             if (!tops.contains(i.y)) tops << i.y;
         }
-        QCOMPARE(tops.size(), 5);
+        QCOMPARE(tops.size(), lines);
         QVERIFY(qAbs(tops.first() + 231.5) < 1e-6);
-        QVERIFY(qAbs(tops.last() + 215.9) < 1e-4);
-        if (characters >= 0)
-            QCOMPARE(count, characters);
-        else
-            QVERIFY(count < notes.size());
+        for (qsizetype n = 1; n < tops.size(); ++n)
+            QVERIFY(qAbs(tops[n] - tops[n - 1] - 3.9 * points / 10) < 1e-6);
+        QCOMPARE(drawn.constLast()->text == QStringLiteral("…"), marked);
+        if (characters >= 0) QCOMPARE(int(drawn.size()) - int(marked), characters);
+        // The label on the graph keeps the 10 pt of its own.
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Text && i.text.startsWith(QStringLiteral("Δs'=")))
+                QCOMPARE(i.fontSize, 10.0);
     }
 
     // The names fit the inner width of their cells: the survey name up to the frame at 153, the borehole
@@ -644,6 +849,142 @@ private slots:
         SheetRun narrow(t);
         const DrawnItem *name = findText(narrow.items(), t.SurveyName);
         QVERIFY(name && name->x2 <= 152 + 1e-9);
+    }
+
+    // A name too long for its cell at any size is cut with "…", however long it is: the 120 characters
+    // the reader once cut to 90 without a word, a megabyte.
+    void longNamesAreCutWithAMark_data()
+    {
+        QTest::addColumn<QString>("survey");
+        QTest::addColumn<QString>("borehole");
+        QTest::newRow("120 characters") << QString(120, QChar(u'調')) << QString(200, QChar(u'B'));
+        QTest::newRow("a megabyte") << QString(1024 * 1024, QChar(u'調'))
+                                    << QString(1024 * 1024, QChar(u'B'));
+    }
+    void longNamesAreCutWithAMark()
+    {
+        QFETCH(QString, survey);
+        QFETCH(QString, borehole);
+        TestRecord t = SamplePumpingTest();
+        t.SurveyName = survey;
+        t.BoreholeNo = borehole;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        QCOMPARE(run.test.SurveyName, survey); // the record keeps the whole name
+        const DrawnItem *name = nullptr, *number = nullptr;
+        for (const DrawnItem &i : run.items()) {
+            if (i.kind != DrawnItem::Text || qAbs(i.x - 6) > 1e-9) continue;
+            if (qAbs(centreY(i) + 234.5) < 1) name = &i;
+            if (qAbs(centreY(i) + 229.5) < 1) number = &i;
+        }
+        QVERIFY(name && number);
+        QVERIFY(name->text.endsWith(QStringLiteral("調…")) && name->x2 <= 152 + 1e-9);
+        QVERIFY(number->text.endsWith(QStringLiteral("B…")) && number->x2 <= 72 + 1e-9);
+        QVERIFY(qAbs(name->fontSize - 4.1) < 0.01 && qAbs(number->fontSize - 4.1) < 0.01);
+        QVERIFY(name->x2 > 145 && number->x2 > 69); // cut at the cell's end, not before
+    }
+
+    // Depths and levels are metres below the ground, "GL-"; one above it (negative) is written "GL+"
+    // with its value, never "GL--". The bottom depth takes the top's sign word unless it differs.
+    void levelsAboveTheGround_data()
+    {
+        QTest::addColumn<QList<float>>("values"); // top, bottom, initial, stable
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("below the ground")
+            << QList<float>{10, 11, 3.5f, 6.7f}
+            << QStringList{"GL- 10.00ｍ～ 11.00ｍ (L=100.0cm)", "GL-3.50ｍ", "GL-6.70ｍ"};
+        QTest::newRow("a level above the ground")
+            << QList<float>{10, 11, 3.5f, -17.19f}
+            << QStringList{"GL- 10.00ｍ～ 11.00ｍ (L=100.0cm)", "GL-3.50ｍ", "GL+17.19ｍ"};
+        QTest::newRow("just above, shown as 0.00")
+            << QList<float>{10, 11, -0.004f, 6.7f}
+            << QStringList{"GL- 10.00ｍ～ 11.00ｍ (L=100.0cm)", "GL-0.00ｍ", "GL-6.70ｍ"};
+        QTest::newRow("an interval across the ground")
+            << QList<float>{-1, 2, 3.5f, 6.7f}
+            << QStringList{"GL+ 1.00ｍ～ GL-2.00ｍ (L=300.0cm)", "GL-3.50ｍ", "GL-6.70ｍ"};
+        QTest::newRow("an interval above the ground")
+            << QList<float>{-2, -1, -3.5f, -0.5f}
+            << QStringList{"GL+ 2.00ｍ～ 1.00ｍ (L=100.0cm)", "GL+3.50ｍ", "GL+0.50ｍ"};
+    }
+    void levelsAboveTheGround()
+    {
+        QFETCH(QList<float>, values);
+        QFETCH(QStringList, lines);
+        TestRecord t = SamplePumpingTest();
+        t.DepthTop = values[0];
+        t.DepthBottom = values[1];
+        t.InitialLevel = values[2];
+        t.StableLevel = values[3];
+        SheetRun run(t);
+        QStringList drawn;
+        for (const double y : {-224.5, -219.5, -214.5}) {
+            QList<const DrawnItem *> pieces;
+            for (const DrawnItem &i : run.items())
+                if (i.kind == DrawnItem::Text && i.x >= 5 && i.x < 73 && qAbs(centreY(i) - y) < 1)
+                    pieces << &i;
+            std::sort(pieces.begin(), pieces.end(), [](auto *a, auto *b) { return a->x < b->x; });
+            QString line;
+            for (const DrawnItem *i : pieces)
+                line += i->text;
+            drawn << line;
+        }
+        QCOMPARE(drawn, lines);
+    }
+
+    // Every reading drawn lies inside the graph: the scale widens over the drawdown's to hold the
+    // highest reading (up to 100 m); readings above even that are left out and counted in a note under
+    // the graph. The fit line, the marker and its label stay inside, the option to keep Δs' inside on
+    // or off.
+    void everyReadingLiesInsideTheGraph_data()
+    {
+        QTest::addColumn<TestRecord>("test");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("the drawdown's scale holds them") << SamplePumpingTest() << 1 << 5.0f << 0;
+        // The engineer leaves them out of the fit; the graph still draws them.
+        TestRecord late = SamplePumpingTest();
+        for (size_t i = 18; i <= 25; ++i) {
+            late.RecLevel[i] = late.InitialLevel + 4 + 0.5f * static_cast<float>(i - 18);
+            late.RecIgnore[i] = 1;
+        }
+        QTest::newRow("late readings below the drawdown") << late << 1 << 10.0f << 0;
+        QTest::newRow("late readings below the drawdown, Δs' not kept inside") << late << 0 << 10.0f << 0;
+        TestRecord falling = SamplePumpingTest();
+        for (size_t i = 1; i <= 25; ++i)
+            falling.RecLevel[i] = falling.StableLevel + 2.4f * static_cast<float>(i);
+        QTest::newRow("a level that keeps falling") << falling << 1 << 100.0f << 0;
+        TestRecord far = SamplePumpingTest();
+        for (size_t i = 1; i <= 25; ++i)
+            far.RecLevel[i] = far.InitialLevel + 3.2f * std::pow(1.35f, static_cast<float>(i));
+        QTest::newRow("far beyond") << far << 1 << 100.0f << 14;
+        QTest::newRow("far beyond, Δs' not kept inside") << far << 0 << 100.0f << 14;
+    }
+    void everyReadingLiesInsideTheGraph()
+    {
+        QFETCH(TestRecord, test);
+        QFETCH(int, keep);
+        QFETCH(float, scale);
+        QFETCH(int, leftOut);
+        SheetRun run(test, {}, keep, 1, LineWidths{0, 1, 2, 3, 5});
+        QVERIFY2(run.outcome.ok, qPrintable(run.outcome.message()));
+        QCOMPARE(ComputeGraphScale(run.test, run.analysis, keep).ResidualScaleMax, scale);
+        const GraphFaults f = graphFaults(run, 5);
+        QVERIFY2(f.why.isEmpty(), qPrintable(f.why.join(u'\n')));
+        const QStringList found = strays(run, 5);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        int circles = 0;
+        for (const DrawnItem &i : run.items())
+            circles += i.kind == DrawnItem::Circle;
+        QCOMPARE(circles, test.RecRowCount - leftOut);
+        const DrawnItem *note =
+            findText(run.items(), QStringLiteral("注）s'が100mを超える %1 点は描いていない").arg(leftOut));
+        QCOMPARE(note != nullptr, leftOut > 0);
+        if (note) QVERIFY(note->x2 <= 150 + 1e-9 && note->y > 5 && note->y2 < 15);
+        if (!run.test.analysisImpossible())
+            QVERIFY(textCount(run.items(), [](const DrawnItem &i) {
+                        return i.text.startsWith(QStringLiteral("Δs'="));
+                    }) == 1);
     }
 
     // Nothing leaves the frame or prints over its neighbours, whatever the file holds.
@@ -796,6 +1137,68 @@ private slots:
         QVERIFY(!labels.contains(QStringLiteral("0.00")));
         QVERIFY(!labels.contains(QStringLiteral("5")));
         QVERIFY(labels.size() >= 4);
+    }
+
+    // A few hundred varied sheets: every point inside the graph, the fit line and the marker inside it,
+    // every line on the paper, the Δs' label clear of the points, the line and the marker.
+    void variedSheetsDrawTheirGraphWell()
+    {
+        constexpr int sheets = 330;
+        int drawn = 0, pointOutside = 0, lineOutside = 0, offPaper = 0, onPoint = 0, onLine = 0, onMarker = 0;
+        QStringList examples;
+        for (quint32 seed = 1; seed <= sheets; ++seed) {
+            int keep = 1;
+            const TestRecord t = variedTest(seed, &keep);
+            SheetRun run(t, {}, keep, 1, LineWidths{0, 1, 2, 3, 5}, 50);
+            if (!run.outcome.ok) continue;
+            ++drawn;
+            const GraphFaults f = graphFaults(run, 5);
+            pointOutside += f.pointOutside;
+            lineOutside += f.lineOutside;
+            offPaper += f.offPaper;
+            onPoint += f.labelOnPoint;
+            onLine += f.labelOnLine;
+            onMarker += f.labelOnMarker;
+            if (!f.why.isEmpty() && examples.size() < 10)
+                examples << QStringLiteral("sheet %1: ").arg(seed) + f.why.first();
+        }
+        qInfo("%d of %d sheets drawn; points outside %d, line or marker outside %d, off the paper %d; "
+              "label on points %d, on the line %d, on the marker %d",
+              drawn, sheets, pointOutside, lineOutside, offPaper, onPoint, onLine, onMarker);
+        QVERIFY(drawn > sheets * 9 / 10);
+        QVERIFY2(pointOutside + lineOutside + offPaper + onPoint + onLine + onMarker == 0,
+                 qPrintable(examples.join(u'\n')));
+    }
+
+    // A line clipped to the graph: one inside stays exactly as it was, one across an edge ends on it, one
+    // outside is gone.
+    void clipToTheGraph_data()
+    {
+        QTest::addColumn<QLineF>("line");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QLineF>("clipped");
+        QTest::newRow("inside") << QLineF(0.1, -0.3, 149.7, -99.9) << true << QLineF(0.1, -0.3, 149.7, -99.9);
+        QTest::newRow("out through the top") << QLineF(0, -50, 100, -150) << true << QLineF(0, -50, 50, -100);
+        QTest::newRow("from left of the paper")
+            << QLineF(-2000, 0, 150, -100) << true << QLineF(0, -100.0 * 2000 / 2150, 150, -100);
+        QTest::newRow("above the graph") << QLineF(-10, -160, 160, -120) << false << QLineF();
+        QTest::newRow("along the bottom edge") << QLineF(-10, 0, 200, 0) << true << QLineF(0, 0, 150, 0);
+    }
+    void clipToTheGraph()
+    {
+        QFETCH(QLineF, line);
+        QFETCH(bool, shown);
+        QFETCH(QLineF, clipped);
+        const auto result = ClipToBox(line, QRectF(0, -100, 150, 100));
+        QCOMPARE(result.has_value(), shown);
+        if (!shown) return;
+        QVERIFY2(qAbs(result->x1() - clipped.x1()) < 1e-9 && qAbs(result->y1() - clipped.y1()) < 1e-9 &&
+                     qAbs(result->x2() - clipped.x2()) < 1e-9 && qAbs(result->y2() - clipped.y2()) < 1e-9,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(result->x1())
+                                .arg(result->y1())
+                                .arg(result->x2())
+                                .arg(result->y2())));
     }
 
     void halfScaleIsTheSameLayoutAtHalfSize()

@@ -717,6 +717,25 @@ private slots:
         QCOMPARE(FileBytes(path), FileBytes(DataDir + QStringLiteral("/edited.HYT")));
     }
 
+    // Names longer than a line edit keeps by itself open whole, unchanged, and are saved whole.
+    void longNamesOpenAndSaveWhole()
+    {
+        TestRecord r = session->test;
+        r.SurveyName = QString(40000, u'調');
+        r.BoreholeNo = QString(40000, u'B');
+        r.Notes = QString(40000, u'記');
+        const QString path = dir.filePath(QStringLiteral("long.HYT"));
+        QVERIFY(WriteTestFile(path, r));
+        const QByteArray written = FileBytes(path);
+        open(path);
+        QCOMPARE(modified(), int16_t(0));
+        QCOMPARE(box(QStringLiteral("TxtKenmei"))->text(), r.SurveyName);
+        QCOMPARE(box(QStringLiteral("bvno"))->text(), r.BoreholeNo);
+        QCOMPARE(session->test.SurveyName, r.SurveyName);
+        window->command(QStringLiteral("mnuSave"))->trigger();
+        QCOMPARE(FileBytes(path), written);
+    }
+
     void unencodableTextIsNotSaved()
     {
         const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("keep.HYT"));

@@ -1,23 +1,19 @@
 #include "frmdetails.h"
 
+#include "certainty.h"
 #include "numbers.h"
+#include "recoveryplot.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
-#include <QLogValueAxis>
 #include <QPushButton>
-#include <QScatterSeries>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -96,27 +92,53 @@ void setRow(QTableWidget *table, int row, const QStringList &texts, bool marked)
     }
 }
 
-QScatterSeries *makeScatter(const QString &name, QScatterSeries::MarkerShape shape, qreal size,
-                            const QColor &fill, const QColor &border)
-{
-    auto *s = new QScatterSeries;
-    s->setName(name);
-    s->setMarkerShape(shape);
-    s->setMarkerSize(size);
-    s->setColor(fill);
-    s->setBorderColor(border);
-    return s;
-}
-
 } // namespace
 
-FrmDetails::FrmDetails(const TestRecord &test, FillSource fill, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_test(test), m_fill(std::move(fill))
+QRect DetailsPlacement(const QRect &mainFrame, const QRect &available, const QSize &preferred,
+                       int narrowWidth)
+{
+    const auto place = [&](int left, int width) {
+        const int height = std::min(width >= preferred.width() ? preferred.height() : available.height(),
+                                    available.height());
+        const int top =
+            std::clamp(mainFrame.top(), available.top(), available.top() + available.height() - height);
+        return QRect(left, top, width, height);
+    };
+    const int rightRoom = available.x() + available.width() - (mainFrame.x() + mainFrame.width());
+    const int leftRoom = mainFrame.x() - available.x();
+    for (const int width : {preferred.width(), narrowWidth}) {
+        if (rightRoom >= width)
+            return place(mainFrame.x() + mainFrame.width(), std::min(rightRoom, preferred.width()));
+        if (leftRoom >= width) {
+            const int w = std::min(leftRoom, preferred.width());
+            return place(mainFrame.x() - w, w);
+        }
+    }
+    return place(available.x(), std::min(narrowWidth, available.width()));
+}
+
+FrmDetails::FrmDetails(const TestRecord &test, const AppSettings &settings, FillSource fill, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_test(test), m_settings(settings), m_fill(std::move(fill))
 {
     setObjectName(QStringLiteral("FrmDetails"));
     setWindowTitle(Caption);
     buildWindow();
     refresh();
+    placeBesideParent();
+}
+
+void FrmDetails::placeBesideParent()
+{
+    const QWidget *main = parentWidget();
+    const QScreen *screen = main ? main->screen() : nullptr;
+    if (!screen) return;
+    // The frame the window manager gives this window: the main window's own.
+    const QRect mainFrame = main->frameGeometry(), mainClient = main->geometry();
+    const QMargins frame(mainClient.left() - mainFrame.left(), mainClient.top() - mainFrame.top(),
+                         mainFrame.right() - mainClient.right(), mainFrame.bottom() - mainClient.bottom());
+    const QRect place = DetailsPlacement(mainFrame, screen->availableGeometry(), PreferredSize.grownBy(frame),
+                                         NarrowWidth + frame.left() + frame.right());
+    setGeometry(place.marginsRemoved(frame));
 }
 
 void FrmDetails::buildWindow()
@@ -125,39 +147,14 @@ void FrmDetails::buildWindow()
     m_summary->setObjectName(QStringLiteral("LblSummary"));
     m_summary->setWordWrap(true);
     m_summary->setTextFormat(Qt::PlainText);
+    m_certainty = new QLabel;
+    m_certainty->setObjectName(QStringLiteral("LblCertainty"));
+    m_certainty->setWordWrap(true);
+    m_certainty->setTextFormat(Qt::PlainText);
 
-    m_chart = new QChart;
-    m_chart->setObjectName(QStringLiteral("ChtRecovery"));
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    m_chart->setMargins(QMargins(4, 4, 4, 4));
-    m_used = makeScatter(QStringLiteral("解析に使用する読み"), QScatterSeries::MarkerShapeCircle, 9,
-                         QColor(40, 90, 200), QColor(40, 90, 200));
-    m_ignored = makeScatter(QStringLiteral("解析に使用しない読み"), QScatterSeries::MarkerShapeRectangle, 9,
-                            Qt::transparent, QColor(130, 130, 130));
-    m_chosen = makeScatter(QStringLiteral("採用した区間の読み"), QScatterSeries::MarkerShapeCircle, 13,
-                           QColor(240, 140, 20), QColor(150, 60, 0));
-    m_line = new QLineSeries;
-    m_line->setName(QStringLiteral("近似直線"));
-    m_line->setPen(QPen(QColor(220, 40, 30), 2));
-    m_axisX = new QLogValueAxis;
-    m_axisX->setLabelFormat(QStringLiteral("%g"));
-    m_axisX->setMinorTickCount(8);
-    m_axisY = new QValueAxis;
-    m_axisY->setTitleText(QStringLiteral("s' (m)"));
-    m_chart->addAxis(m_axisX, Qt::AlignBottom);
-    m_chart->addAxis(m_axisY, Qt::AlignLeft);
-    for (QXYSeries *s : std::initializer_list<QXYSeries *>{m_line, m_used, m_ignored, m_chosen}) {
-        m_chart->addSeries(s);
-        s->attachAxis(m_axisX);
-        s->attachAxis(m_axisY);
-    }
-    for (QScatterSeries *s : {m_used, m_ignored, m_chosen})
-        connect(s, &QScatterSeries::hovered, this,
-                [this, s](const QPointF &point, bool state) { hovered(s, point, state); });
-    m_view = new QChartView(m_chart);
-    m_view->setObjectName(QStringLiteral("ChartView"));
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setMinimumSize(520, 380);
+    m_plot = new RecoveryPlot;
+    m_plot->setObjectName(QStringLiteral("PltRecovery"));
+    connect(m_plot, &RecoveryPlot::hovered, this, &FrmDetails::showPoint);
 
     m_pointLine = new QLabel(QStringLiteral(" "));
     m_pointLine->setObjectName(QStringLiteral("LblPoint"));
@@ -176,7 +173,7 @@ void FrmDetails::buildWindow()
         makeTable(QStringLiteral("TblSensitivity"),
                   {QStringLiteral("現在"), QStringLiteral("近似点数"), QStringLiteral("k (cm/sec)")},
                   {Mark, QStringLiteral("88"), QStringLiteral("8.88×10-8")});
-    m_sensitivity->setMinimumHeight(150);
+    m_sensitivity->setMinimumHeight(120);
 
     auto *tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("TabTables"));
@@ -193,15 +190,16 @@ void FrmDetails::buildWindow()
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(m_view, 1);
+    leftLayout->addWidget(m_plot, 1);
     leftLayout->addWidget(m_pointLine);
 
-    auto *split = new QSplitter;
-    split->addWidget(left);
-    split->addWidget(right);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    split->setSizes({640, 480});
+    m_split = new QSplitter;
+    m_split->setObjectName(QStringLiteral("SplDetails"));
+    m_split->setChildrenCollapsible(false);
+    m_split->addWidget(left);
+    m_split->addWidget(right);
+    m_split->setStretchFactor(0, 3);
+    m_split->setStretchFactor(1, 2);
 
     auto *close = new QPushButton(QStringLiteral("閉じる(&Q)"));
     close->setObjectName(QStringLiteral("CmdClose"));
@@ -213,9 +211,34 @@ void FrmDetails::buildWindow()
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
-    layout->addWidget(split, 1);
+    layout->addWidget(m_certainty);
+    layout->addWidget(m_split, 1);
     layout->addLayout(buttons);
-    resize(1160, 640);
+    resize(PreferredSize);
+    arrange();
+}
+
+bool FrmDetails::sideBySide() const
+{
+    return m_split->orientation() == Qt::Horizontal;
+}
+
+// The plot beside the tables in a wide window, above them in a narrow one.
+void FrmDetails::arrange()
+{
+    const Qt::Orientation wanted = width() >= SideBySideWidth ? Qt::Horizontal : Qt::Vertical;
+    if (m_split->orientation() == wanted) return;
+    m_split->setOrientation(wanted);
+    if (wanted == Qt::Horizontal)
+        m_split->setSizes({width() * 3 / 5, width() * 2 / 5});
+    else
+        m_split->setSizes({height() / 2, height() / 2});
+}
+
+void FrmDetails::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
 }
 
 void FrmDetails::scheduleRefresh()
@@ -238,7 +261,11 @@ void FrmDetails::refresh()
     DeriveFromWindow(copy, derived, m_fill ? m_fill() : WindowFill{});
     m_details = AnalyseInDetail(copy, derived);
     showSummary();
-    showPlot();
+    showCertainty();
+    m_plot->setAnalysis(m_details, m_settings.keepsDeltaSInGraph());
+    // The point under the pointer tells its new values.
+    const int hovered = m_plot->hoveredReading();
+    m_pointLine->setText(hovered >= 0 ? pointText(hovered) : QStringLiteral(" "));
     showWindows();
     showSensitivity();
     showReadings();
@@ -264,63 +291,34 @@ void FrmDetails::showSummary()
             .arg(rowLabel(w.lastReading)));
 }
 
-void FrmDetails::showPlot()
+void FrmDetails::showCertainty()
 {
     const AnalysisDetails &d = m_details;
-    const TestRecord &r = d.record;
-    const AnalysisResult &a = d.result;
-    m_axisX->setTitleText(AbscissaTitle(r.Method));
-    const bool hasWindow = d.fit.chosen >= 0;
-    const FitWindow chosen = hasWindow ? d.fit.windows[static_cast<size_t>(d.fit.chosen)] : FitWindow{};
-
-    QList<QPointF> used, ignored, inWindow;
-    m_usedReadings.clear();
-    m_ignoredReadings.clear();
-    m_chosenReadings.clear();
-    double xMin = INFINITY, xMax = 0, yMax = 0;
-    for (int i = 1; i <= r.RecRowCount; ++i) {
-        const auto slot = static_cast<size_t>(i);
-        const double x = a.RecAbscissa[slot], y = a.RecResidual[slot];
-        if (!(x > 0) || !std::isfinite(x) || !std::isfinite(y)) continue; // no place on a log axis
-        xMin = std::min(xMin, x);
-        xMax = std::max(xMax, x);
-        yMax = std::max(yMax, y);
-        const QPointF p(x, y);
-        if (r.isIgnored(slot)) {
-            ignored << p;
-            m_ignoredReadings << i;
-        } else if (hasWindow && i >= chosen.firstReading && i <= chosen.lastReading) {
-            inWindow << p;
-            m_chosenReadings << i;
-        } else {
-            used << p;
-            m_usedReadings << i;
-        }
+    m_certainty->setStyleSheet(QString());
+    if (!d.fitted) {
+        m_certainty->clear();
+        return;
     }
-    m_used->replace(used);
-    m_ignored->replace(ignored);
-    m_chosen->replace(inWindow);
-
-    // The line over the readings' span; the plot keeps to s' >= 0 and the readings' height and cuts
-    // the line where it leaves them.
-    QList<QPointF> line;
-    if (hasWindow && xMax > 0)
-        for (double x : {xMin, xMax})
-            line << QPointF(x, (chosen.intercept + chosen.deltaS * std::log10(x)) / 100.0);
-    m_line->replace(line);
-    const double yMin = 0;
-
-    if (xMax > 0) {
-        const double lo = std::pow(10.0, std::floor(std::log10(xMin)));
-        double hi = std::pow(10.0, std::ceil(std::log10(xMax)));
-        if (hi <= lo) hi = lo * 10;
-        m_axisX->setRange(lo, hi);
-    } else {
-        m_axisX->setRange(1, 10);
+    const ConductivityInterval c = ConductivityBounds(d.record, d.result);
+    if (!c.known) {
+        m_certainty->setText(
+            QStringLiteral("採用した区間の読みが 2 点のため、ばらつきから信頼区間を求められません。"));
+        return;
     }
-    if (yMax <= yMin) yMax = yMin + 1;
-    m_axisY->setRange(yMin, yMax * 1.08);
-    m_axisY->applyNiceNumbers();
+    const QString upper = c.hasUpperBound() ? QStringLiteral("～ %1 cm/sec").arg(kText(c.kHigh))
+                                            : QStringLiteral("cm/sec 以上 (上限なし)");
+    QString text = QStringLiteral("95%信頼区間　ΔS' = %1 ～ %2 cm (標準誤差 %3 cm, 読み %4 点, t = %5)　　"
+                                  "k = %6 %7")
+                       .arg(FormatMask(c.deltaSLow, Mask::D2), FormatMask(c.deltaSHigh, Mask::D2),
+                            FormatMask(c.deltaSStdError, Mask::D2))
+                       .arg(c.degreesOfFreedom + 2)
+                       .arg(FormatMask(c.t, Mask::D3), kText(c.kLow), upper);
+    const QString warning = WideIntervalText(c, d.result.Conductivity);
+    if (!warning.isEmpty()) {
+        text += QStringLiteral("\n注意: ") + warning;
+        m_certainty->setStyleSheet(QStringLiteral("color: #a04000;"));
+    }
+    m_certainty->setText(text);
 }
 
 void FrmDetails::showWindows()
@@ -377,7 +375,7 @@ void FrmDetails::showReadings()
     for (int i = 1; i <= r.RecRowCount; ++i) {
         const auto slot = static_cast<size_t>(i);
         const bool ignored = r.isIgnored(slot);
-        const bool inWindow = m_chosenReadings.contains(i);
+        const bool inWindow = inChosenWindow(i);
         setRow(m_readings, i - 1,
                {QString::number(rowLabel(i)), valueOr(r.RecTime[slot], Mask::D2),
                 valueOr(a.RecAbscissa[slot], Mask::D3), valueOr(a.RecResidual[slot], Mask::D3),
@@ -388,11 +386,12 @@ void FrmDetails::showReadings()
     }
 }
 
-const QList<int> &FrmDetails::plottedReadings(const QScatterSeries *series) const
+bool FrmDetails::inChosenWindow(int reading) const
 {
-    if (series == m_ignored) return m_ignoredReadings;
-    if (series == m_chosen) return m_chosenReadings;
-    return m_usedReadings;
+    const FitDetails &fit = m_details.fit;
+    if (fit.chosen < 0 || m_details.record.isIgnored(static_cast<size_t>(reading))) return false;
+    const FitWindow &w = fit.windows[static_cast<size_t>(fit.chosen)];
+    return reading >= w.firstReading && reading <= w.lastReading;
 }
 
 QString FrmDetails::pointText(int reading) const
@@ -410,25 +409,19 @@ QString FrmDetails::pointText(int reading) const
     text += QStringLiteral("　s' = ") + valueOr(a.RecResidual[slot], Mask::D3) + QStringLiteral(" m");
     if (r.isIgnored(slot))
         text += QStringLiteral("　（解析に使用しない）");
-    else if (m_chosenReadings.contains(reading))
+    else if (inChosenWindow(reading))
         text += QStringLiteral("　（採用した区間）");
     return text;
 }
 
-void FrmDetails::hovered(const QScatterSeries *series, const QPointF &point, bool state)
+void FrmDetails::showPoint(int reading, const QPoint &globalPosition)
 {
-    if (!state) {
+    if (reading < 0) {
         QToolTip::hideText();
         m_pointLine->setText(QStringLiteral(" "));
         return;
     }
-    const QList<QPointF> points = series->points();
-    const QList<int> &readings = plottedReadings(series);
-    const auto found = std::find(points.begin(), points.end(), point);
-    if (found == points.end()) return;
-    const auto index = static_cast<qsizetype>(found - points.begin());
-    if (index >= readings.size()) return;
-    const QString text = pointText(readings[index]);
+    const QString text = pointText(reading);
     m_pointLine->setText(text);
-    QToolTip::showText(QCursor::pos(), text, m_view);
+    QToolTip::showText(globalPosition, text, m_plot);
 }

@@ -3,22 +3,27 @@
 // chosen window's readings and its fitted line; the table of the windows the moving fit tried with the
 // chosen one marked; k against the number of fit points with the test's own count marked; the readings.
 // It follows the main window as the test is edited and changes nothing in the test: it analyses a
-// copy. Modeless.
+// copy. Modeless; it stands beside the main window and can be narrowed to a column that still
+// shows everything, the tables then below the plot.
 #pragma once
 
 #include "analysisdetails.h"
+#include "appsettings.h"
 
 #include <QWidget>
 #include <functional>
 
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
-class QLogValueAxis;
-class QScatterSeries;
+class QSplitter;
 class QTableWidget;
-class QValueAxis;
+class RecoveryPlot;
+
+// Where the window opens, as a frame on the screen's available area: beside the main window's frame on
+// the side with room for its preferred width, else for its narrow width; where neither side has room,
+// narrow at the left edge of the screen, over the main window's rate table and notes, so that the
+// recovery readings and the fit points stay in sight. As tall as preferred, or as the screen when narrow.
+QRect DetailsPlacement(const QRect &mainFrame, const QRect &available, const QSize &preferred,
+                       int narrowWidth);
 
 class FrmDetails : public QWidget
 {
@@ -27,7 +32,15 @@ public:
     // Which of the main window's boxes hold text: the row counts of the test shown.
     using FillSource = std::function<WindowFill()>;
 
-    FrmDetails(const TestRecord &test, FillSource fill, QWidget *parent = nullptr);
+    // The window's size where the screen has room, and its width beside a main window that leaves less.
+    static constexpr QSize PreferredSize{1160, 640};
+    static constexpr int NarrowWidth = 480;
+    // Narrower than this the plot stands above the tables instead of beside them.
+    static constexpr int SideBySideWidth = 900;
+
+    // The graph's options (the Δs' marker kept inside) are read at every analysis.
+    FrmDetails(const TestRecord &test, const AppSettings &settings, FillSource fill,
+               QWidget *parent = nullptr);
 
     // Analyses a copy of the test as the main window holds it now and shows it.
     void refresh();
@@ -38,39 +51,39 @@ public:
     const AnalysisDetails &details() const { return m_details; }
     // What hovering the point of reading i shows: its row in the main window and its values.
     QString pointText(int reading) const;
-    // The readings drawn on the plot by their point, in the order of the series' points.
-    const QList<int> &plottedReadings(const QScatterSeries *series) const;
-    QChartView *chartView() const { return m_view; }
+    RecoveryPlot *plot() const { return m_plot; }
+    // Whether the tables stand beside the plot (a wide window) or below it.
+    bool sideBySide() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildWindow();
+    // Beside the main window (the parent) as DetailsPlacement places it.
+    void placeBesideParent();
+    void arrange();
     void scrollToChosen();
     void showSummary();
-    void showPlot();
+    void showCertainty();
     void showWindows();
     void showSensitivity();
     void showReadings();
-    void hovered(const QScatterSeries *series, const QPointF &point, bool state);
+    void showPoint(int reading, const QPoint &globalPosition);
+    bool inChosenWindow(int reading) const;
 
     const TestRecord &m_test;
+    const AppSettings &m_settings;
     FillSource m_fill;
     AnalysisDetails m_details;
     bool m_refreshPending = false;
 
     QLabel *m_summary = nullptr;
+    QLabel *m_certainty = nullptr; // the 95 % intervals of Δs' and k, and a warning when k is ill fixed
     QLabel *m_pointLine = nullptr;
-    QChart *m_chart = nullptr;
-    QChartView *m_view = nullptr;
-    QLogValueAxis *m_axisX = nullptr;
-    QValueAxis *m_axisY = nullptr;
-    QScatterSeries *m_used = nullptr;
-    QScatterSeries *m_ignored = nullptr;
-    QScatterSeries *m_chosen = nullptr;
-    QLineSeries *m_line = nullptr;
-    QList<int> m_usedReadings, m_ignoredReadings, m_chosenReadings;
+    RecoveryPlot *m_plot = nullptr;
+    QSplitter *m_split = nullptr;
     QTableWidget *m_windows = nullptr;
     QTableWidget *m_sensitivity = nullptr;
     QTableWidget *m_readings = nullptr;

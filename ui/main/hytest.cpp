@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -69,6 +70,9 @@ QLineEdit *Hytest::makeBox(const QString &name, bool rightAligned, int width)
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
+    // A box shows a text of any length whole (a line edit keeps 32767 characters unless told), so that a
+    // long survey name opened from a file goes back into the record and the file as it came.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     if (rightAligned) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (width > 0) edit->setFixedWidth(width);
     edit->installEventFilter(this);
@@ -448,8 +452,10 @@ void Hytest::connectForm()
             if (on && m_form.method() != i) m_form.setMethod(i);
         });
     }
-    connect(m_keepDeltaS, &QCheckBox::toggled, this,
-            [this](bool on) { m_session.settings.KeepDeltaSInGraph = on ? 1 : 0; });
+    connect(m_keepDeltaS, &QCheckBox::toggled, this, [this](bool on) {
+        m_session.settings.KeepDeltaSInGraph = on ? 1 : 0;
+        emit testEdited(); // the graph's scale follows the option
+    });
     connect(m_presetTimesButton, &QPushButton::clicked, this, &Hytest::defaultTimes);
     connect(m_insertRowButton, &QPushButton::clicked, this, &Hytest::insertRow);
     connect(m_deleteRowButton, &QPushButton::clicked, this, &Hytest::deleteRow);

@@ -99,7 +99,8 @@ public:
 signals:
     // The close goes on after the save prompt: the application writes its settings and ends.
     void shutDown();
-    // The test in the window changed (a box, an option, an ignore mark): windows that show it follow.
+    // The test in the window changed (a box, an option, an ignore mark) or the graph's Δs' option did:
+    // windows that show it follow.
     void testEdited();
 
 protected:
