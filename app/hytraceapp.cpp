@@ -7,9 +7,7 @@
 #include "drawingsurface.h"
 #include "frmabout.h"
 #include "frmclm.h"
-#ifndef HYTRACE_WITHOUT_DETAILS_WINDOW // for now: the Windows build without Qt Charts
 #include "frmdetails.h"
-#endif
 #include "frmgroption.h"
 #include "frmhelp.h"
 #include "frmpdialog.h"
@@ -152,14 +150,6 @@ void HytraceApp::connectCommands()
     on("mnuDetails", [this] { openDetails(); });
 }
 
-#ifdef HYTRACE_WITHOUT_DETAILS_WINDOW
-FrmDetails *HytraceApp::detailsWindow() const
-{
-    return nullptr;
-}
-
-void HytraceApp::openDetails() {}
-#else
 FrmDetails *HytraceApp::detailsWindow() const
 {
     return m_detailsWindow.data();
@@ -180,7 +170,6 @@ void HytraceApp::openDetails()
     m_detailsWindow->raise();
     m_detailsWindow->activateWindow();
 }
-#endif
 
 void HytraceApp::printerSettings(QWidget *parent)
 {

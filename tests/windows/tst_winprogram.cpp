@@ -3,6 +3,7 @@
 // any language, and the data sheet preview prints the sheet through Qt's Windows print support into a
 // PDF file. With HYTRACE_WINDOWS_OUT set, the window's picture and the PDF are left in that folder.
 #include "dialogs.h"
+#include "frmdetails.h"
 #include "frmview.h"
 #include "hytest.h"
 #include "hytraceapp.h"
@@ -117,6 +118,19 @@ private slots:
         m_app->mainWindow().openTestFile(file);
         QCOMPARE(m_app->session().document.DocumentPath, file);
         QCOMPARE(m_app->mainWindow().windowTitle(), QStringLiteral("簡易揚水試験 - ") + file);
+    }
+
+    // The analysis details window follows the test in a window of its own, its plot drawn by the program.
+    void showsTheAnalysisDetails()
+    {
+        m_app->mainWindow().command(QStringLiteral("mnuDetails"))->trigger();
+        FrmDetails *details = m_app->detailsWindow();
+        QVERIFY(details);
+        QVERIFY(QTest::qWaitForWindowExposed(details));
+        QVERIFY(IsWindowVisible(reinterpret_cast<HWND>(details->winId())));
+        if (!outputFolder().isEmpty())
+            QVERIFY(details->grab().save(outputFolder() + QStringLiteral("/details.png")));
+        details->close();
     }
 
     void printsTheSheetToPdf()
