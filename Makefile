@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hytrace: `make run` and `make test` set everything up on a fresh Debian 12 machine.
 BUILD ?= build
 GENERATOR ?= Ninja
@@ -13,36 +14,57 @@ DESTDIR ?=
 # The Windows build (cross-built with MinGW-w64, tested under Wine) and its installer.
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: deps configure build run test install package bench fuzz format clean \
-        windows windows-test windows-installer
+.PHONY: deps deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots deps-windows configure build run test install \
+    uninstall package fresh-root-test screenshots bench fuzz format clean windows windows-test windows-installer
 
+# Every package of every group (scripts/install-deps.sh); each target below asks for the groups it needs.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build run package test fuzz bench
+
+deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots deps-windows:
+	@scripts/install-deps.sh $(patsubst deps-%,%,$@)
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-configure: deps $(BUILD)/build.ninja
+configure: deps-build $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: build deps-run
 	$(BUILD)/bin/hytrace
 
-test: build
+test: build deps-run deps-package deps-test
 	@scripts/test-printer.sh
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The programs stripped; what was installed is kept in $(BUILD)/installed-files.txt for make uninstall.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
 
-# The Debian package of the installed tree, below /usr: $(BUILD)/hytrace_VERSION_ARCH.deb
-package: build
-	cd $(BUILD) && cpack -G DEB
+# Removes what the last make install put there (the same PREFIX and DESTDIR).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DHYTRACE_MANIFEST=$(BUILD)/installed-files.txt \
+	    -DHYTRACE_PREFIX="$(PREFIX)" $(if $(DESTDIR),,-DHYTRACE_UPDATE_CACHES=ON) -P cmake/HytraceUninstall.cmake
+
+# The Debian package, built by dpkg-buildpackage with debhelper and CMake:
+# $(BUILD)/package/hytrace_VERSION_ARCH.deb (and the source package, .buildinfo, .changes).
+package: deps-build deps-package
+	JOBS=$(JOBS) scripts/build-package.sh $(BUILD)/package
+
+# The pictures of README.md (docs/screenshots/), made by the programs just built.
+screenshots: build deps-run deps-screenshots
+	scripts/screenshots.sh $(BUILD)
+
+# As root: a fresh Debian 12 root (debootstrap), where a plain user installs into ~/.local after root
+# installed only the build packages make install named (scripts/test-fresh-root.sh; minutes, not in test).
+fresh-root-test:
+	JOBS=$(JOBS) scripts/test-fresh-root.sh $(BUILD)/fresh-root
 
 # Timings and peak memory on generated files (docs/performance.md); builds the benchmark programs.
-bench: configure
+bench: configure deps-run deps-bench
 	BUILD=$(BUILD) scripts/bench.sh
 
 # One libFuzzer target a reader, each run for FUZZ_SECONDS from its seed corpus in fuzz/corpus/.
@@ -50,7 +72,7 @@ bench: configure
 # libFuzzer's default 2 GB limit (without the quarantine it stays near 55 MB): hence the higher limit.
 FUZZ_TARGETS = testfile settings stratumfile stratumitems listselection loggerfile
 
-fuzz: deps
+fuzz: deps-build deps-fuzz
 	cmake -S . -B build-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYTRACE_CORE_ONLY=ON \
 	    -DHYTRACE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
@@ -65,8 +87,7 @@ format:
 # hytrace.exe, hytrace-cli.exe and hytrace-cli-pages.exe in $(WINDOWS_BUILD)/bin/ with Qt and the MinGW
 # run time beside them. Qt for MinGW is built once from Debian's source package into a cache outside
 # the tree (scripts/build-qt-mingw.sh); the host's Qt tools (moc, rcc, uic) serve the build.
-windows:
-	@scripts/install-deps.sh windows
+windows: deps-windows
 	@qt=$$(JOBS=$(JOBS) scripts/build-qt-mingw.sh | tail -n 1) && \
 	cmake -S . -B $(WINDOWS_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=$$qt \

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: a borehole through the ground with a pump pipe, the water standing in it and the
 // water-level mark beside it. One drawing, given as SVG text for the icon theme and painted for the
 // window icon and the theme's fixed sizes.

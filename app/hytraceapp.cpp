@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hytraceapp.h"
 
 #include "appicon.h"
 #include "appsetup.h"
+#include "commandline.h"
 #include "contprint.h"
 #include "depthprofilepreview.h"
 #include "drawingsurface.h"
@@ -47,7 +49,7 @@ HytraceApp::HytraceApp(const QString &appFolder, QObject *parent)
 
 HytraceApp::~HytraceApp() = default;
 
-void HytraceApp::startUp()
+void HytraceApp::startUp(const QString &file)
 {
     Session &s = m_session;
     s.OwnerLine = DefaultOwnerLine;
@@ -57,6 +59,8 @@ void HytraceApp::startUp()
                                        ? ProgramFoldersOfThisProgram()
                                        : ChooseProgramFolders(m_appFolder, QString(), QString());
     m_settingsText = PrepareSettingsAtStartUp(s, KernelRelease(), folders.AppFolder);
+    // Beside the settings file, whose layout is fixed: the folder the file dialogs start in.
+    m_dialogs->keepLastFolderIn(folders.AppFolder + LastFolderFileName);
     s.HelpFolder = folders.HelpFolder;
     ResetTestRecordAtStartUp(s.test, s.test.Method);
     s.PerMetreRate = 0;
@@ -75,6 +79,13 @@ void HytraceApp::startUp()
     // the window is on the screen.
     m_mainWindow->installEventFilter(this);
     m_mainWindow->show();
+    if (IsStratumFileName(file)) {
+        // A stratum file opens in the stratum editor, beside an empty test.
+        ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_mainWindow.get())
+            ->openPath(file);
+    } else if (!file.isEmpty()) {
+        m_mainWindow->openTestFile(file);
+    }
 }
 
 bool HytraceApp::eventFilter(QObject *watched, QEvent *event)
@@ -124,8 +135,10 @@ IchiranHyo *HytraceApp::listWindow() const
 // typed. Nothing is written: the test is saved, or not, as any edit.
 void HytraceApp::importLogger()
 {
-    const auto path = m_dialogs->openFileName(m_mainWindow.get(), QStringLiteral("ロガーデータ取込"),
-                                              QString(), LoggerImportDialog::fileFilters());
+    // The dialog starts in the folder of the test shown, else in the folder used last.
+    const auto path =
+        m_dialogs->openFileName(m_mainWindow.get(), QStringLiteral("ロガーデータ取込"),
+                                FolderOf(m_session.document.DocumentPath), LoggerImportDialog::fileFilters());
     if (!path) return;
     LoggerImportDialog dialog(*m_dialogs, m_session.test.TestKind, m_mainWindow.get());
     dialog.openFile(*path);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: owns the one Session, the printer layer and the dialogs, creates the main
 // window and runs the program's start-up and shut-down.
 #pragma once
@@ -44,7 +45,9 @@ public:
     // printer from the system, the settings file's printer choice over it and applied, the paper
     // size and orientation remembered) follow by themselves once the window is painted, or before
     // the first command, whichever comes first.
-    void startUp();
+    // A file given (the command line's) is opened once the window is shown, as the open command opens
+    // a chosen file, with its messages.
+    void startUp(const QString &file = QString());
     // The printer steps of the start-up, when they are still to come.
     void finishStartUp();
     bool startUpFinished() const { return !m_printerStepsPending; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files. A copy run from its build folder (or unpacked into one folder)
 // has the usage text beside it and keeps everything there. An installed copy has the usage text in
 // its installed data folder instead and usually cannot write its own folder: the files it writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "contprint.h"
 
 #include "dialogs.h"
@@ -103,7 +104,9 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
             m_boxes[c][static_cast<size_t>(s)] = e;
             grid->addWidget(e, s + 1, gridColumn[c]);
         }
-        grid->addWidget(label(QStringLiteral("＆"), indexed("Label4", s), this), s + 1, 2);
+        // Between stem and number the form had "＆", which reads as the "&" of an access key: the row
+        // reads as the file names do, stem, numbers, ".HYT", as the result list shows them.
+        grid->addWidget(label(QString(), indexed("Label4", s), this), s + 1, 2);
         grid->addWidget(label(QStringLiteral("～"), indexed("Label1", s), this), s + 1, 4);
         grid->addWidget(label(QStringLiteral(".HYT"), indexed("Label5", s), this), s + 1, 6);
         box(First, s)->setText(QStringLiteral("00"));
@@ -115,11 +118,11 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
     grid->addWidget(m_status, ContSeriesCount + 1, 0, 1, 7);
 
     auto *buttons = new QHBoxLayout;
-    m_browse = new QPushButton(QStringLiteral("参照"), this);
+    m_browse = new QPushButton(QStringLiteral("参照(&R)"), this);
     m_browse->setObjectName(QStringLiteral("CmdSlct"));
-    auto *print = new QPushButton(QStringLiteral("印刷"), this);
+    auto *print = new QPushButton(QStringLiteral("印刷(&P)"), this);
     print->setObjectName(QStringLiteral("CmdCnPr"));
-    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
     cancel->setObjectName(QStringLiteral("CmdCancel"));
     buttons->addWidget(m_browse);
     buttons->addStretch();
@@ -164,7 +167,9 @@ ContinuousPrintCount ContPrint::runPrint()
 
 void ContPrint::browse()
 {
-    const std::optional<QString> path = m_dialogs.openFileName(this, QString(), QString(), TestFileFilters());
+    // The dialog starts in the series' folder, when it names one, else in the folder used last.
+    const std::optional<QString> path =
+        m_dialogs.openFileName(this, QString(), box(Folder, m_browseSeries)->text(), TestFileFilters());
     QString folder, stem;
     if (!path || !SplitNumberedTestFile(*path, &folder, &stem)) return;
     box(Folder, m_browseSeries)->setText(folder);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print window: five numbered series of test files and the run that prints the data
 // sheet of every readable file among them.
 #pragma once

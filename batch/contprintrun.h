@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print run: the data sheets of up to five numbered series of test files, one print
 // document a sheet. The run itself knows nothing of windows; it drives a target that shows each test in
 // the entry form (EntryForm, the main window's boxes), shows the status line and prints the sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and evaluating the 5 x 100 test files of a result list in-process, against merely reading
 // the same bytes.
 // Usage: bench_analysis FOLDER STEM1 [STEM2 ...] [--runs N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up: a bare Qt main window that ends once it has been painted.
 #include "firstpaint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the analysis details window takes to follow one edit of a full form (8 rate rows, 29
 // recovery readings): from the changed level box to the window analysed again and painted.
 // Usage: bench_details [--runs N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's peak memory after a result list of 5 x 100 test files: starts the application as
 // hytrace does, opens the result list window from the main window's command, evaluates the text
 // result list of the selection and reports the peak resident set size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up of the program to its first painted main window: the same steps as hytrace's main,
 // then the end of the process once the main window has been painted. The program folder is the first
 // argument (a scratch folder), so no settings file of a real installation is read. With --phases the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a logger file of a long test for `make bench`: ROWS samples every half second (default one
 // million, nearly six days), a pumping of an hour and its recovery, with noise and a few spikes.
 #include "loggerfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second yardstick for the start-up: a plain Qt main window holding as many widgets of each kind as
 // hytrace's main window (83 entry boxes, 42 labels, 32 check boxes, 4 option buttons, 3 frames, 3
 // buttons, a notes box, 4 menus with 12 entries, a toolbar of 8 buttons), in the same faces, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing data sheets in-process: one sheet onto a PDF and onto a 150 dpi image, and 100 sheets of a
 // numbered series into one PDF as the continuous print does.
 // Usage: bench_sheet FILE.HYT FOLDER STEM [--runs N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers of the benchmark programs: a median of repeated timings and the peak memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the process once a window (or one of its children) has been painted: the start-up benchmarks
 // measure from the start of the process to the first painted frame, and the tearing down of the
 // windows and the printer that would follow a quit is no part of the start-up.

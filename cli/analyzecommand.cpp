@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analyzecommand.h"
 
 #include "analysis.h"
@@ -32,6 +33,8 @@ void usage(FILE *to)
                "                      ないときは null, k_high は ΔS' の区間が 0 に届くときも null)\n"
                "      k_by_fit_points 近似点数 3 から使用する読みの数 (10 まで) ごとの k cm/sec\n"
                "                      (解析できない点数では null)\n"
+               "      reason          解析できない理由 (データシートと同じ。回復水位が変化しない、\n"
+               "                      読みがない、など; 解析できるときは null)\n"
                "終了コード: 0 すべて読めた, 1 読めないファイルがあった・出力が失われた, 2 使い方の誤り\n",
                to);
 }
@@ -84,6 +87,11 @@ void addDetails(JsonObjectWriter &o, const TestRecord &record, const AnalysisRes
         for (const FitPointsConductivity &c : ConductivityByFitPoints(record, result))
             item.addRounded(FitPointsKey(c.fitPoints), c.conductivity);
     o.addJson("k_by_fit_points", item.take());
+    // Why not, in the data sheet's words.
+    if (record.analysisImpossible())
+        o.add("reason", NotAnalysableReason(record, result, result.MeanRate));
+    else
+        o.addNull("reason");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli analyze: reads test files and analyses each as the result list does.
 #pragma once
 

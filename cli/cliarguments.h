@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Argument pieces shared by the commands of hytrace-cli.
 #pragma once
 

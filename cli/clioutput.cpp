@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "clioutput.h"
 
 #include "cp932.h"
+#include "filenames.h"
 #include "textfile.h"
 
 #include <cerrno>
@@ -35,6 +37,14 @@ int writeAll(const QByteArray &bytes)
     return errno != 0 ? errno : -1;
 }
 } // namespace
+
+QStringList CommandArguments(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << TextOfDiskName(QByteArray(argv[i]));
+    return args;
+}
 
 bool IsStandardOutput(const QString &output)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the commands of hytrace-cli put what they make: a file, replaced whole, or standard output;
 // and the outputs they refuse.
 #pragma once
@@ -5,6 +6,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+// The arguments after the program's name. A file name comes as the bytes it has on the disk: one that
+// is not UTF-8 (code page 932, unpacked from a Windows archive) is read as code page 932, so that the
+// commands find the file by that name (Qt's own list would make it unreadable).
+QStringList CommandArguments(int argc, char **argv);
 
 // "-" names standard output.
 bool IsStandardOutput(const QString &output);

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "importloggercommand.h"
 
+#include "analysis.h"
 #include "cliarguments.h"
 #include "loggerfile.h"
 #include "loggerimport.h"
@@ -186,6 +188,10 @@ int RunImportLogger(const QStringList &args)
     if (readings.rows == 0)
         return importError(o.logger, QStringLiteral("停止後、最初の読み取り時刻までのデータがありません。"));
     ApplyRecoveryImport(record, readings);
+    // The result texts of the test written: the readings are new, the texts read with them are not.
+    AnalysisResult derived;
+    DeriveFromRecord(record, derived);
+    StoreResultTexts(record, derived);
     QString error;
     if (!WriteTestFile(o.out, record, &error)) return importError(o.out, error);
     return 0;

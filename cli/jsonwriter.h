@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JSON object written byte for byte as QJsonDocument writes it in its compact form (members in the
 // order of their keys, strings in UTF-8 with the same escapes, numbers the same way), without building
 // a QJsonObject first: the analyze command writes one such object a file.

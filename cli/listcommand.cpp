@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "listcommand.h"
 
 #include "cliarguments.h"
@@ -171,13 +172,21 @@ bool load(const Options &o, Records &r, int *exitCode)
     return true;
 }
 
-int written(const QString &path, bool ok, const QString &error)
+// The end of a run: 1 when the output was not written, or when test files of the selection were left
+// out because their names cannot be read (a list without them must not pass for the whole series).
+int written(const QString &path, bool ok, const QString &error, const ListBoxes &boxes)
 {
+    int exitCode = 0;
     if (!ok) {
         std::fprintf(stderr, "%s を書けません: %s\n", qPrintable(path), qPrintable(error));
-        return 1;
+        exitCode = 1;
     }
-    return 0;
+    const QString unreadable = UnreadableTestFilesNotice(boxes);
+    if (!unreadable.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(unreadable));
+        exitCode = 1;
+    }
+    return exitCode;
 }
 } // namespace
 
@@ -218,14 +227,14 @@ int RunList(const QStringList &args, ListPagesWriter writePages)
         const bool ok =
             writePages(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
         if (ok) std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
-        return written(o->output, ok, error);
+        return written(o->output, ok, error, r.boxes);
     }
     QString error;
     const bool perMetre = r.session.ratesPerMetre();
     const bool csv = QFileInfo(o->output).suffix().compare(u"csv", Qt::CaseInsensitive) == 0;
     const bool ok = csv ? WriteCsvResultList(o->output, r.list, perMetre, &error)
                         : WriteTextOutput(o->output, TextResultListText(r.list, perMetre), &error);
-    return written(o->output, ok, error);
+    return written(o->output, ok, error, r.boxes);
 }
 
 int RunComment(const QStringList &args)
@@ -243,7 +252,7 @@ int RunComment(const QStringList &args)
                      MaxCommentIntervals, leftOut);
     QString error;
     const bool ok = WriteTextOutput(o->output, text, &error);
-    return written(o->output, ok, error);
+    return written(o->output, ok, error, r.boxes);
 }
 
 int RunProfile(const QStringList &args, ProfilePagesWriter writePages)
@@ -268,5 +277,5 @@ int RunProfile(const QStringList &args, ProfilePagesWriter writePages)
     const bool ok = writePages(o->output, profiles, r.session.OwnerLine, &error);
     if (ok)
         std::fprintf(stderr, "%zu 孔の深度分布を %zu 頁に出力しました。\n", profiles.size(), profiles.size());
-    return written(o->output, ok, error);
+    return written(o->output, ok, error, r.boxes);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli list and comment: the result list and the comment text of a selection file, the same
 // bytes the result list window writes for the same selection and options.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed result list as one PDF: every list page a page of the file, drawn as on the printer; and
 // the depth profile pages the same way, or one of them as an image.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
 #include "analyzecommand.h"
 #include "clioutput.h"
@@ -5,6 +6,7 @@
 #include "importloggercommand.h"
 #include "listcommand.h"
 #include "platform.h"
+#include "programinfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -35,6 +37,8 @@ void usage(FILE *to)
                "  profile --selection HYTLIST.DAT [--borehole NO] -o OUT.pdf|OUT.png\n"
                "                                           透水係数の深度分布図を PDF か PNG に出力\n"
 #endif
+               "  --help                                   この使い方を表示\n"
+               "  --version                                版数とライセンスを表示\n"
                "各コマンドの --help で詳しい使い方を表示します。\n",
                to);
 }
@@ -66,6 +70,10 @@ int run(const QString &command, const QStringList &args)
         usage(stdout);
         return 0;
     }
+    if (command == u"--version") {
+        WriteStandardOutput(VersionText(QStringLiteral("hytrace-cli")).toUtf8());
+        return 0;
+    }
     if (command == u"analyze") return RunAnalyze(args);
     if (command == u"convert") return RunConvert(args);
     if (command == u"import-logger") return RunImportLogger(args);
@@ -87,7 +95,7 @@ int main(int argc, char **argv)
     if (CommandDrawsPages(argc, argv)) return runPageProgram(argv);
 #endif
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = CommandArguments(argc, argv);
     if (args.isEmpty()) {
         usage(stderr);
         return 2;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli-pages: the commands of hytrace-cli that draw pages (sheet, print, list to a PDF, profile).
 // hytrace-cli becomes this program with its arguments unchanged, so that its other commands start
 // without Qt Gui.
@@ -51,7 +52,7 @@ int main(int argc, char **argv)
 {
     Platform::PrepareStandardStreams();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = CommandArguments(argc, argv);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     const int exitCode = run(command, args);
     // What went to standard output must have arrived: a full disk under a redirection is an error.

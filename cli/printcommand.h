@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli print: the continuous print of numbered series of test files into one PDF, a page for
 // every file that reads, drawn as the run prints it.
 #pragma once

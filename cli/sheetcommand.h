@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli sheet: the data sheet of a test file as a PDF (fonts embedded) or a 150 dpi PNG.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hytrace_forbid_links(TARGET lib...)
 # Stops the configuration when TARGET reaches any of the libraries through its link libraries, at any
 # depth: the guard of the layering (a command-line program that must not pull in Qt Widgets, say).

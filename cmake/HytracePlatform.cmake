@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the programs are laid out and built on each system. On Linux they install below a prefix (bin/,
 # libexec/hytrace/, share/hytrace/); on Windows into one folder (Program Files\Hytrace), the programs, Qt's
 # libraries and plugins and the usage text side by side, as a Windows program is installed.
@@ -16,6 +17,7 @@ if(WIN32)
     # The installer's uninstaller beside the program marks an installed copy, which keeps the files it
     # writes in the user's AppData\Local\Hytrace; a copy without it keeps them in its own folder.
     set(HYTRACE_INSTALLED_MARK Uninstall.exe)
+    set(HYTRACE_EXAMPLES_INSTALL_DIR examples)
     # What a Windows program of the build needs to run under Wine on the build machine (the icon drawn
     # at build time, the tests): the build's own Wine prefix and Qt's libraries in bin/. (Wine passes
     # no QT_ variable on to Windows programs: the tests find Qt's plugins through their qt.conf.)
@@ -31,6 +33,7 @@ else()
     set(HYTRACE_PAGES_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/hytrace)
     set(HYTRACE_PAGES_INSTALL_FULL_DIR ${CMAKE_INSTALL_FULL_LIBEXECDIR}/hytrace)
     set(HYTRACE_INSTALLED_MARK "")
+    set(HYTRACE_EXAMPLES_INSTALL_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/hytrace/examples)
     set(HYTRACE_RUN_ENVIRONMENT "")
     set(HYTRACE_TEST_ARGUMENTS "")
 endif()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hytrace_add_test(NAME SOURCES file... LIBS lib... [LABELS label...])
 # The one way to add a test: builds it, registers it with ctest, runs it headless with the
 # examples folder at hand.

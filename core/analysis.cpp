@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis.h"
 
 #include "numbers.h"
@@ -132,11 +133,12 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
     const int points = static_cast<int>(std::min(n, static_cast<double>(MaxReading + 1)));
     for (int j = 0; j + n <= a.UsedPointCount; ++j) {
         double sx = 0, sxx = 0, sy = 0, sxy = 0, syy = 0;
-        bool allEqual = true;
+        bool allEqual = true, flat = true;
         for (int k = j + 1; k <= j + points; ++k) {
             if (!(X[k] > 0) || !std::isfinite(X[k]) || !std::isfinite(Y[k]))
                 return fail(r, details, FitFailure::AbscissaNotPositive); // log10 needs a positive abscissa
             if (X[k] != X[j + 1]) allEqual = false;
+            if (Y[k] != Y[j + 1]) flat = false;
             const double x = logX[k];
             const double y = 100.0 * Y[k];
             sx += x;
@@ -148,7 +150,9 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
         const double lxx = sxx - sx * sx / n;
         const double lxy = sxy - sy * sx / n;
         if (allEqual || lxx == 0 || !std::isfinite(lxx)) return fail(r, details, FitFailure::EqualAbscissas);
-        const double b = lxy / lxx;
+        // A window of one s' is flat: its slope is 0, not the rounding residue of the sums, whose k would
+        // be some 10^11 cm/sec with a Δs' shown as 0.0.
+        const double b = flat ? 0.0 : lxy / lxx;
         const double intercept = sy / n - (sx / n) * b;
         if (!std::isfinite(b) || !std::isfinite(intercept))
             return fail(r, details, FitFailure::AbscissaNotPositive);
@@ -208,6 +212,52 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
 bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
 {
     return fitRecovery(r, a, details, true);
+}
+
+void StoreResultTexts(TestRecord &record, const AnalysisResult &derived)
+{
+    TestRecord r = record;
+    AnalysisResult a = derived;
+    r.RateText.clear();
+    r.KMantissaText.clear();
+    r.KExponentText.clear();
+    const bool fitted = !r.analysisImpossible() && fitRecovery(r, a, nullptr, true);
+    record.RateText = fitted ? r.RateText : QString();
+    record.KMantissaText = fitted ? r.KMantissaText : QString();
+    record.KExponentText = fitted ? r.KExponentText : QString();
+}
+
+bool RecoveryIsFlat(const TestRecord &record, const AnalysisResult &derived)
+{
+    int used = 0;
+    float first = 0;
+    const int rows = std::clamp(record.RecRowCount, 0, MaxReading);
+    for (int i = 1; i <= rows; ++i) {
+        if (record.isIgnored(static_cast<size_t>(i))) continue;
+        const float s = derived.RecResidual[static_cast<size_t>(i)];
+        if (used++ == 0)
+            first = s;
+        else if (s != first)
+            return false;
+    }
+    return used >= 2;
+}
+
+QString NotAnalysableReason(const TestRecord &record, const AnalysisResult &derived, float meanRate)
+{
+    if (!(record.DepthBottom > record.DepthTop)) return QStringLiteral("試験区間が不正のため解析不能");
+    bool anyUsed = false;
+    const int rows = std::clamp(record.RecRowCount, 0, MaxReading);
+    for (int i = 1; i <= rows && !anyUsed; ++i)
+        anyUsed = !record.isIgnored(static_cast<size_t>(i));
+    if (!anyUsed) return QStringLiteral("回復水位の読みがないため解析不能");
+    if (RecoveryIsFlat(record, derived)) return QStringLiteral("回復水位が変化しないため解析不能");
+    const bool large = meanRate >= 2;
+    if (!record.isInjection())
+        return large ? QStringLiteral("揚水量が多量のため解析不能")
+                     : QStringLiteral("揚水量が極少のため解析不能");
+    return large ? QStringLiteral("注入量が多量のため解析不能")
+                 : QStringLiteral("注入量が極少のため解析不能");
 }
 
 double ConductivityWithFitPoints(const TestRecord &record, const AnalysisResult &derived, int fitPoints)

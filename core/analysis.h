@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery analysis: the per-reading values derived from a test, and the moving-window fit of
 // s' against log10 of t/t' (or t') whose steepest line gives the conductivity
 // k = 2.3 Q / (4 pi L ds'). Computes in double precision and stores single-precision results.
@@ -57,7 +58,7 @@ enum class FitFailure {
     TooFewReadings,      // fewer used readings than fit points: no window at all
     AbscissaNotPositive, // a used reading's t/t' (or t') is not a positive finite number
     EqualAbscissas,      // a window whose abscissae are all equal
-    Flat,                // every window's slope is 0
+    Flat,                // every window's slope is 0: s' the same in each window, the level does not move
     NoPumpingTime,       // the last rate time is 0
     NoConductivity,      // no interval length, or k not positive (bottom above top, negative volume)
 };
@@ -86,6 +87,21 @@ struct FitDetails
 // already done stay (RateText may be new while the k texts are not). details, when given, receives
 // the windows tried up to the end or the failure, the chosen one and the reason of a failure.
 bool FitRecovery(TestRecord &record, AnalysisResult &result, FitDetails *details = nullptr);
+
+// The result texts a test file carries, as the analysis of this derived record gives them: RateText,
+// KMantissaText and KExponentText as the fit writes them, all three empty when the test cannot be
+// analysed (marked so, or its fit fails). The fit runs on a copy: nothing else of the record changes, its
+// fit points included. A test saved thus never carries the k of another test.
+void StoreResultTexts(TestRecord &record, const AnalysisResult &derived);
+
+// Why a test cannot be analysed, in the data sheet's words, for a derived record marked so or whose fit
+// failed: a tested interval whose bottom is not below its top; no reading to fit (none, or every one
+// ignored); a level that does not move (every used reading has the same s', so every window is flat and
+// Δs' is 0); otherwise the rate, large or small against 2 l/min (meanRate), as the cause.
+QString NotAnalysableReason(const TestRecord &record, const AnalysisResult &derived, float meanRate);
+
+// Whether the used readings of a derived record are at least two and all have the same s'.
+bool RecoveryIsFlat(const TestRecord &record, const AnalysisResult &derived);
 
 // k of the derived record fitted with another number of fit points by the same rule, on a copy: the
 // record and its texts stay as they are. Not a number where that fit fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery analysis shown in full: the windows the moving fit tried, the one it chose, and how k
 // moves with the number of fit points. Works on copies; the test itself is not touched.
 #pragma once

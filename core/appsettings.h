@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's options kept between runs in "HYTSET.INI", and the program's own printer choice.
 #pragma once
 

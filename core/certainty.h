@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How certain k is: the 95 % confidence interval of the chosen window's slope Δs' from the scatter of
 // its readings about the line (Student's t for n - 2 degrees of freedom), and the interval of k it
 // gives. k = 2.3 Q / (4 pi L |Δs'|) falls as |Δs'| grows, so the larger |Δs'| gives the lower k, and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one converter between Unicode text and code page 932 (Windows Japanese), the code page of
 // every file Hytrace reads or writes. Table-driven, the same on every system: the tables were made
 // from glibc's "CP932", which maps as Windows does and also writes a few characters that only read

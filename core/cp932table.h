@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables of the code page 932 codec (core/cp932.cpp), generated once from glibc's "CP932" by
 // scripts/cp932-table.cpp and kept in core/cp932table.cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "entryform.h"
 
 #include "testfile.h"
@@ -315,8 +316,11 @@ void EntryForm::leave(const EntryKey &key)
     if (key.field == EntryField::RateTime && i < WindowRateRows)
         setStartLabel(i, ApplyMask(m_held.rateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
     if (key.field == EntryField::RateVolume && m_held.rateVolume[at(i)].isEmpty() &&
-        !m_held.rateTime[at(i)].isEmpty())
+        !m_held.rateTime[at(i)].isEmpty()) {
         setText(EntryKey::rateTime(i), QString());
+        // The row's end time is gone: the next row no longer starts at it.
+        if (i < WindowRateRows) setStartLabel(i, QStringLiteral(" ～"));
+    }
 }
 
 void EntryForm::enter(const EntryKey &key)
@@ -432,27 +436,52 @@ void EntryForm::presetRecoveryTimes()
     setModified();
 }
 
-void EntryForm::insertRecoveryRow()
+// The texts go through their change rules; the mark goes with them as it is, since the row it comes
+// from held it under the same texts.
+void EntryForm::moveReading(int from, int to)
 {
+    setText(EntryKey::recTime(to), m_held.recTime[at(from)]);
+    setText(EntryKey::recLevel(to), m_held.recLevel[at(from)]);
+    const bool mark = m_held.ignored[at(from)];
+    m_record.RecIgnore[at(to)] = mark ? 1 : 0;
+    if (m_held.ignored[at(to)] == mark) return;
+    m_held.ignored[at(to)] = mark;
+    emit checkedChanged(EntryKey::ignore(to), mark);
+}
+
+void EntryForm::clearReading(int row)
+{
+    setText(EntryKey::recTime(row), QString());
+    setText(EntryKey::recLevel(row), QString());
+    m_record.RecIgnore[at(row)] = 0;
+    if (!m_held.ignored[at(row)]) return;
+    m_held.ignored[at(row)] = false;
+    emit checkedChanged(EntryKey::ignore(row), false);
+}
+
+bool EntryForm::lastRecoveryRowHolds() const
+{
+    const size_t last = at(WindowRecoveryRows - 1);
+    return !m_held.recTime[last].isEmpty() || !m_held.recLevel[last].isEmpty();
+}
+
+bool EntryForm::insertRecoveryRow()
+{
+    if (lastRecoveryRowHolds()) return false;
     const int r = m_held.currentRecoveryRow;
-    for (int i = WindowRecoveryRows - 2; i >= r; --i) {
-        setText(EntryKey::recTime(i + 1), m_held.recTime[at(i)]);
-        setText(EntryKey::recLevel(i + 1), m_held.recLevel[at(i)]);
-    }
-    setText(EntryKey::recTime(r), QString());
-    setText(EntryKey::recLevel(r), QString());
+    for (int i = WindowRecoveryRows - 2; i >= r; --i)
+        moveReading(i, i + 1);
+    clearReading(r);
     setModified();
+    return true;
 }
 
 void EntryForm::deleteRecoveryRow()
 {
     const int r = m_held.currentRecoveryRow;
-    for (int i = r; i <= WindowRecoveryRows - 2; ++i) {
-        setText(EntryKey::recTime(i), m_held.recTime[at(i + 1)]);
-        setText(EntryKey::recLevel(i), m_held.recLevel[at(i + 1)]);
-    }
-    setText(EntryKey::recTime(WindowRecoveryRows - 1), QString());
-    setText(EntryKey::recLevel(WindowRecoveryRows - 1), QString());
+    for (int i = r; i <= WindowRecoveryRows - 2; ++i)
+        moveReading(i + 1, i);
+    clearReading(WindowRecoveryRows - 1);
     setModified();
 }
 

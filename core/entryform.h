@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's entry form without widgets: what every box and mark of the form holds, the rules a
 // change of one applies to the test record and to the other boxes, the mask a box applies when it is
 // left, and which rows are filled. The window shows the form; a batch run or a tool fills it alone.
@@ -124,11 +125,15 @@ public:
     // The start label of rate row i+1 (Label9(i), i = 0..7).
     QString startLabel(int i) const { return m_held.startLabels[static_cast<size_t>(i)]; }
 
-    // The buttons on the recovery rows. The preset times go into t2(1..29); insert and delete move the
-    // time and level texts of the rows from the current recovery row on (the ignore marks stay).
+    // The buttons on the recovery rows. The preset times go into t2(1..29). Insert and delete move the
+    // readings of the rows from the current recovery row on, each with its time, its level and its
+    // ignore mark: the deleted reading's mark goes with it, the inserted row is empty and unmarked.
+    // Insert refuses (false, nothing changed) while the last row holds a time or a level, which it
+    // would push out of the form.
     void presetRecoveryTimes();
-    void insertRecoveryRow();
+    bool insertRecoveryRow();
     void deleteRecoveryRow();
+    bool lastRecoveryRowHolds() const;
     int currentRecoveryRow() const { return m_held.currentRecoveryRow; }
     bool rowButtonsEnabled() const { return m_held.rowButtons; }
 
@@ -187,6 +192,9 @@ private:
     void store(const EntryKey &key, const QString &text);
     void show(const EntryKey &key, const QString &text);
     void setStartLabel(int i, const QString &text);
+    // Row to takes the reading of row from: time, level and ignore mark.
+    void moveReading(int from, int to);
+    void clearReading(int row);
     void setRowButtons(bool enabled);
     void setModified()
     {

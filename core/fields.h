@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader of the comma-separated files (test data, stratum, item list, list selection).
 //
 // Items are separated by commas and line ends; blanks before an item are skipped. An item that begins

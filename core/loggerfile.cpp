@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loggerfile.h"
 
 #include "cp932.h"
+#include "filenames.h"
 #include "numbers.h"
 
 #include <QFile>
@@ -638,11 +640,12 @@ LoggerReadResult ReadLoggerDevice(QIODevice &device, LoggerData &data)
 
 LoggerReadResult ReadLoggerFile(const QString &path, LoggerData &data)
 {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (path.isEmpty() || !OpenByDiskName(f, path, QIODevice::ReadOnly)) {
         data = LoggerData();
         LoggerReadResult r;
-        r.error = QStringLiteral("ファイルを開けません: %1").arg(path);
+        const QString name = UnreadableNameReason(path);
+        r.error = name.isEmpty() ? QStringLiteral("ファイルを開けません: %1").arg(path) : name;
         return r;
     }
     return ReadLoggerDevice(f, data);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text file of a water-level logger: metadata lines, perhaps a row of column names, then one row
 // per sample with its time and one or more values.
 //

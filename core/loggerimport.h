@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a logger's samples to the recovery readings of a test: the depth to water of one value column,
 // the moment the pump stopped (t' = 0), the levels at the reading times and the texts they give the
 // recovery rows.

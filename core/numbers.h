@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number of a text, the display masks and the plain number form of the files.
 //
 // The number of a text: blanks anywhere are ignored and the longest leading decimal number

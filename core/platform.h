@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the operating system beyond Qt: the kind and identity of a file, the
 // replacement of one, where this executable lies and how another program runs in its place, and the
 // standard streams. platform_posix.cpp answers for Linux, platform_windows.cpp for Windows; nothing
 // else of the program knows which system it runs on.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -43,6 +45,19 @@ QString CreateUniqueFile(const QString &folder, const QString &prefix, QString *
 // system's reason.
 bool RenameOver(const QString &from, const QString &to, QString *reason);
 
+// Replaces the file whose name is on the disk as the bytes disk (a name in code page 932 bytes, unpacked
+// from a Windows archive, which Qt cannot name; filenames.h) with the bytes, under a temporary name beside
+// it renamed over it, a link followed; the replaced file's owner and permissions kept. Linux only: Windows
+// names every file in Unicode.
+struct DiskNameWrite
+{
+    enum Stage { Nothing, Creating, Writing, Renaming } failed = Nothing; // where it failed
+    QString reason;                                                       // the system's
+    bool diskFull = false;
+};
+DiskNameWrite ReplaceUnderDiskName(QByteArray disk, const QByteArray &bytes,
+                                   const std::optional<FileFacts> &existing);
+
 // The replaced file's owner, group and permissions for the new file open on handle (a file handle as
 // QFileDevice::handle gives it), as far as the process may set them; a new file written under a short
 // name first takes the permissions a file made afresh would have. Nothing on Windows.
@@ -65,11 +80,6 @@ bool RunInstead(const std::string &program, char **argv, int *exitCode, std::str
 // Whether the faces the pages and windows name, "ＭＳ 明朝" and "ＭＳ ゴシック", are the system's own
 // (Windows): then the IPA faces stand in only where one is missing. On Linux they always stand in.
 bool HasWindowsFaces();
-
-// Whether the program opens a test file named on its command line: on Windows, where the file
-// association (opening a ".HYT" file from the Explorer) starts it so; not on Linux, where its menu
-// entry starts it without one and its command line is not read.
-bool OpensFileOfCommandLine();
 
 // The Qt platform a program that draws pages but shows no window starts with: one that finds the
 // system's fonts and wants no display. "offscreen" on Linux (fontconfig); "minimal:enable_fonts" on

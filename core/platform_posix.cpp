@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer on Linux (POSIX).
 #include "platform.h"
+
+#include "filenames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +27,7 @@ QString systemReason(int error)
 std::optional<FileFacts> FactsOf(const QString &path)
 {
     struct stat st = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    if (path.isEmpty() || ::stat(DiskName(path).constData(), &st) != 0) return std::nullopt;
     FileFacts facts;
     facts.kind = S_ISDIR(st.st_mode)   ? FileKind::Directory
                  : S_ISREG(st.st_mode) ? FileKind::Regular
@@ -43,8 +46,8 @@ QString DevicePath(const QString &path)
 bool SameFile(const QString &a, const QString &b)
 {
     struct stat x = {}, y = {};
-    if (a.isEmpty() || b.isEmpty() || ::stat(QFile::encodeName(a).constData(), &x) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &y) != 0)
+    if (a.isEmpty() || b.isEmpty() || ::stat(DiskName(a).constData(), &x) != 0 ||
+        ::stat(DiskName(b).constData(), &y) != 0)
         return false;
     return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
@@ -74,6 +77,58 @@ bool RenameOver(const QString &from, const QString &to, QString *reason)
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
     *reason = systemReason(errno);
     return false;
+}
+
+namespace {
+// Writes all the bytes, a write cut short carried on; false with errno set when they did not all go.
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+} // namespace
+
+DiskNameWrite ReplaceUnderDiskName(QByteArray disk, const QByteArray &bytes,
+                                   const std::optional<FileFacts> &existing)
+{
+    DiskNameWrite w;
+    struct stat st = {};
+    if (::lstat(disk.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char target[PATH_MAX];
+        if (::realpath(disk.constData(), target)) disk = target;
+    }
+    const qsizetype slash = disk.lastIndexOf('/');
+    QByteArray temporary = (slash < 0 ? QByteArray() : disk.left(slash + 1)) + ".hytrace-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        w.failed = DiskNameWrite::Creating;
+        w.reason = systemReason(errno);
+        return w;
+    }
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    w.diskFull = !written && errno == ENOSPC;
+    w.reason = systemReason(errno);
+    KeepOwnerAndMode(fd, existing, true);
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        ::unlink(temporary.constData());
+        w.failed = DiskNameWrite::Writing;
+        return w;
+    }
+    if (::rename(temporary.constData(), disk.constData()) != 0) {
+        w.reason = systemReason(errno);
+        w.diskFull = false;
+        ::unlink(temporary.constData());
+        w.failed = DiskNameWrite::Renaming;
+        return w;
+    }
+    return DiskNameWrite();
 }
 
 // A user who is not root can give a file only to a group of his own, and to no other owner.
@@ -119,11 +174,6 @@ bool RunInstead(const std::string &program, char **argv, int *, std::string *rea
 }
 
 bool HasWindowsFaces()
-{
-    return false;
-}
-
-bool OpensFileOfCommandLine()
 {
     return false;
 }

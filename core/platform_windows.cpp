@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer on Windows. Paths go to the system as UTF-16 (the "W" functions), never through a
 // code page, and long ones with the "\\?\" prefix.
 #include "platform.h"
@@ -195,6 +196,14 @@ bool RenameOver(const QString &from, const QString &to, QString *reason)
     return false;
 }
 
+DiskNameWrite ReplaceUnderDiskName(QByteArray, const QByteArray &, const std::optional<FileFacts> &)
+{
+    DiskNameWrite w;
+    w.failed = DiskNameWrite::Creating;
+    w.reason = systemReason(ERROR_INVALID_NAME);
+    return w;
+}
+
 void KeepOwnerAndMode(int, const std::optional<FileFacts> &, bool) {}
 
 QString SystemRelease()
@@ -259,11 +268,6 @@ bool RunInstead(const std::string &program, char **, int *exitCode, std::string 
 }
 
 bool HasWindowsFaces()
-{
-    return true;
-}
-
-bool OpensFileOfCommandLine()
 {
     return true;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide records of one running program. The application object owns the single
 // Session; every window and procedure is handed the records it works on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "HYTSET.INI" in the program folder: the calculation method, the graph and print options and the
 // printer choice, kept between runs.
 #pragma once

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testfile.h"
 
 #include "cp932.h"
 #include "fields.h"
+#include "filenames.h"
 #include "numbers.h"
 #include "platform.h"
 #include "textfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test data file (".HYT"): written as "HYT002", read as "HYT002", "HYT001", "HYTM01" or the older
 // headerless variant. Code page 932 text with CR LF line ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one current test: identity, depths and levels, test kind, method, fit points, notes, the rate
 // rows (row 0 is the start of pumping) and the recovery readings (reading 0 is the moment the pump
 // stops), the row counts and the three result texts of the last analysis.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "textfile.h"
 
 #include "cp932.h"
+#include "filenames.h"
 #include "platform.h"
 
 #include <QFile>
@@ -38,9 +40,10 @@ QString reasonOf(const QString &path, const QFileDevice &f)
 
 bool ReadCp932File(const QString &path, QString *text, QString *error)
 {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("ファイルを開けません: %1").arg(path));
+    QFile f;
+    if (path.isEmpty() || !OpenByDiskName(f, path, QIODevice::ReadOnly)) {
+        const QString name = UnreadableNameReason(path);
+        setError(error, name.isEmpty() ? QStringLiteral("ファイルを開けません: %1").arg(path) : name);
         return false;
     }
     const qint64 size = f.size();
@@ -115,6 +118,30 @@ QString replacedFile(const QString &path)
     return file.isSymLink() ? path : file.filePath();
 }
 
+// A file whose name, or that of a folder above it, is on the disk in code page 932 bytes (unpacked from
+// a Windows archive): Qt cannot name it, so the text goes into a temporary file beside it by the system's
+// own calls and is renamed over it, the same single step that replaces any file.
+bool writeByDiskName(const QString &path, const QByteArray &disk, const QByteArray &bytes,
+                     const std::optional<Platform::FileFacts> &existing, QString *error)
+{
+    const Platform::DiskNameWrite w = Platform::ReplaceUnderDiskName(disk, bytes, existing);
+    const QString reason = w.diskFull ? QStringLiteral("ディスクの空き容量が足りません。") : w.reason;
+    switch (w.failed) {
+    case Platform::DiskNameWrite::Nothing:
+        return true;
+    case Platform::DiskNameWrite::Creating:
+        setError(error, QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, reason));
+        return false;
+    case Platform::DiskNameWrite::Writing:
+        setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason));
+        return false;
+    case Platform::DiskNameWrite::Renaming:
+        break;
+    }
+    setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, reason));
+    return false;
+}
+
 } // namespace
 
 bool IsSameFile(const QString &a, const QString &b)
@@ -134,6 +161,8 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
     if (existing && existing->kind != Platform::FileKind::Regular) return writeInto(path, bytes, error);
+    const QByteArray disk = DiskName(path);
+    if (disk != QFile::encodeName(path)) return writeByDiskName(path, disk, bytes, existing, error);
 
     // A name so long that the temporary name beside it (its name and seven characters) would not fit is
     // written under a short name of the same folder first, then renamed over the file: the same single

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file reading and writing of code page 932 text, and the atomic replacement of a file.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the example test files of this folder (code page 932, CR LF).
 
 The recovery curves follow s' = A log10(t/t'), limited by the drawdown at the stop, with a little

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of "HYTLIST.DAT". A selection that reads writes, and the
 // written file reads back to the same title and rows (a double quote becomes "”", as the file
 // cannot carry one); one that does not read leaves the state as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the logger-file reader. A file that reads has samples at strictly
 // increasing times and lines, a time text for each, and a value array a column; its first column goes
 // through the depth series, the stop detection and the readings without a fault, and every reading

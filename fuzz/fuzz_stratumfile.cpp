@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of the stratum file. A table that reads either writes, and the
 // written text reads back to the same names and depths (to the seven digits the file keeps) with
 // the same text on a second writing, or it is refused with a reason.

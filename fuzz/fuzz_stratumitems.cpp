@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of "BDXITEM.TXT". The names read write as their list, which
 // reads back to the non-empty names of slots 0..19 the file can carry, in the same order.
 #include "fuzzinput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the test-file reader, decoded as the reader of a file decodes them.
 // A record that reads must write, and the written file must read back with the same texts, counts
 // and marks; its analysis runs as the result list runs it. The text also goes through the number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzz target shares: the input decoded as the reader of a file decodes it, and a check
 // that stops the run (libFuzzer then keeps the input).
 #pragma once

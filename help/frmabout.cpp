@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmabout.h"
 
 #include "apptitle.h"
@@ -14,7 +15,7 @@
 
 QString VersionLine(int major, int minor, int revision)
 {
-    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
 namespace {
@@ -66,12 +67,16 @@ FrmAbout::FrmAbout(Dialogs &dialogs, const VersionRecord &record, ProgramStarter
     user->setObjectName(QStringLiteral("lblUsername"));
     auto *copyright = new QLabel(QStringLiteral("著作権：") + record.LegalCopyright, this);
     copyright->setObjectName(QStringLiteral("lblCopyright"));
+    auto *licence = new QLabel(QStringLiteral("ライセンス：") + record.Licence, this);
+    licence->setObjectName(QStringLiteral("lblLicense"));
 
     auto *texts = new QVBoxLayout;
     texts->addWidget(title);
     texts->addWidget(version);
     texts->addSpacing(8);
     texts->addWidget(description);
+    texts->addSpacing(8);
+    texts->addWidget(licence);
     texts->addStretch(1);
     auto *top = new QHBoxLayout;
     top->addWidget(icon);

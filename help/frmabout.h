@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: the product name, the version and the texts of the version record, and a button that
 // starts the platform's system information tool.
 #pragma once
@@ -9,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-// "ﾊﾞｰｼﾞｮﾝ " + major.minor.revision, the revision with four digits.
+// "ﾊﾞｰｼﾞｮﾝ " + major.minor.revision, as the version is written everywhere else ("1.0.0").
 QString VersionLine(int major, int minor, int revision);
 
 // The system information tools, in this order: on Linux the desktops' own, looked up on PATH; on

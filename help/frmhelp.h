@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The usage-text window: shows "HYTreadme.txt" of the program folder. The text can be edited in the
 // window but is never written back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system information tools on Linux: the desktops' own, looked up on PATH.
 #include "frmabout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comment text: a short block of fixed Japanese phrases for every tested interval of the
 // selection, saying how much water moved, how permeable the ground is, where the water stood,
 // whether the head points to confined water, and in which stratum the interval lies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "csvlist.h"
 
 #include "analysis.h"
@@ -42,6 +43,15 @@ QString CsvField(const QString &text)
     return u'"' + doubled + u'"';
 }
 
+QString CsvTextField(const QString &text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !formulaStarts.contains(text.front())) return CsvField(text);
+    QString doubled = u'\'' + text;
+    doubled.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + doubled + u'"';
+}
+
 QString ConductivityNumberText(const QString &mantissa, const QString &exponent)
 {
     QString m = mantissa;
@@ -59,15 +69,22 @@ QString CsvListRow(const TestRecord &record, const AnalysisResult &analysis, boo
 {
     const float rate = ListRate(record, analysis, perMetre);
     const ConductivityInterval interval = ConductivityBounds(record, analysis);
-    return joined(
-        {record.BoreholeNo, FormatMask(record.DepthTop, Mask::D2), FormatMask(record.DepthBottom, Mask::D2),
-         record.isInjection() ? QStringLiteral("注水") : QStringLiteral("揚水"),
-         std::isfinite(rate) ? FormatMask(rate, Mask::D3) : QString(),
-         record.analysisImpossible() ? QString()
-                                     : ConductivityNumberText(record.KMantissaText, record.KExponentText),
-         conductivityBoundText(interval.kLow), conductivityBoundText(interval.kHigh),
-         FormatMask(record.InitialLevel, Mask::D2), FormatMask(record.StableLevel, Mask::D2),
-         FormatMask(LastRecoveryLevel(record), Mask::D2), stratum, path});
+    return QStringList{CsvTextField(record.BoreholeNo),
+                       CsvField(FormatMask(record.DepthTop, Mask::D2)),
+                       CsvField(FormatMask(record.DepthBottom, Mask::D2)),
+                       CsvTextField(record.isInjection() ? QStringLiteral("注水") : QStringLiteral("揚水")),
+                       CsvField(std::isfinite(rate) ? FormatMask(rate, Mask::D3) : QString()),
+                       CsvField(record.analysisImpossible()
+                                    ? QString()
+                                    : ConductivityNumberText(record.KMantissaText, record.KExponentText)),
+                       CsvField(conductivityBoundText(interval.kLow)),
+                       CsvField(conductivityBoundText(interval.kHigh)),
+                       CsvField(FormatMask(record.InitialLevel, Mask::D2)),
+                       CsvField(FormatMask(record.StableLevel, Mask::D2)),
+                       CsvField(FormatMask(LastRecoveryLevel(record), Mask::D2)),
+                       CsvTextField(stratum),
+                       CsvTextField(path)}
+        .join(u',');
 }
 
 QString CsvListHeader(bool perMetre)

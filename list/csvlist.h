@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list for spreadsheets: one header row and one row a list line with plain values, in
 // UTF-8 with a byte order mark and CR LF, fields quoted where they need it, so that a spreadsheet on a
 // Japanese desktop reads the characters right and can compute with the numbers.
@@ -14,6 +15,11 @@ struct TestRecord;
 // A field as it stands in the file: quoted, with its quotes doubled, when it holds a comma, a double
 // quote or a line break.
 QString CsvField(const QString &text);
+// A text cell (borehole number, kind, stratum name, path): one that begins as a formula would, with
+// "=", "+", "-", "@", a tab or a CR, is written quoted with a leading "'", so that a spreadsheet takes it
+// as text and runs nothing ("=1+2" stays "=1+2"; Excel hides the "'", LibreOffice Calc shows it).
+// Numbers are written with CsvField and stay numbers.
+QString CsvTextField(const QString &text);
 
 // k as a number from its list texts: mantissa "1.63" and exponent "-4" give "1.63E-04" (a mantissa
 // rounded up to "10.00" is written "1.00" with the next exponent).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // k against depth for each borehole of a result list: the tests of the selection rows grouped by
 // their borehole number, each with its interval, its k and the 95 % interval of k, or why it has none,
 // its recovered water level, and the stratum table its row names the layers by.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The depth profile page of one borehole, A4 portrait: depth downwards from ground level, k on a
 // logarithmic axis of whole decades, each tested interval a bar over its depth range at its k with the
 // 95 % interval as a whisker, the tests without k marked at their depth with the reason, the stratum

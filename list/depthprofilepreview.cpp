@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "depthprofilepreview.h"
 
 #include "depthprofilepage.h"
@@ -5,6 +6,7 @@
 #include "pageview.h"
 #include "printersurface.h"
 #include "session.h"
+#include "windowkeys.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -17,6 +19,7 @@ ProfilePreview::ProfilePreview(Session &session, DrawingSurface &printer, QWidge
 {
     setObjectName(QStringLiteral("ProfilePreview"));
     setWindowTitle(ProfilePreviewCaption);
+    CloseOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     m_page = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);
     m_strip = BuildPreviewStrip(*this, *m_page);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of the depth profiles "プレビュー (深度分布)": a page a borehole at screen size, paging,
 // printing of the page shown or of all pages (each a print document of its own), and zoom.
 #pragma once

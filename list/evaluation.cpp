@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "evaluation.h"
 
 #include "analysis.h"
 #include "csvlist.h"
+#include "filenames.h"
 #include "numbers.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "testfile.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -136,8 +137,7 @@ int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure fai
             record.RateVolume.fill(0);
             record.RecTime.fill(0);
             record.RecLevel.fill(0);
-            if (QFileInfo::exists(path) &&
-                ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
+            if (FileIsThere(path) && ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
                 DeriveFromRecord(record, analysis);
                 FitDetails fit;
                 if (record.analysisImpossible())
@@ -154,6 +154,24 @@ int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure fai
         say(ListIdleStatus);
     }
     return leftOut;
+}
+
+QString UnreadableTestFilesNotice(const ListBoxes &boxes)
+{
+    QStringList names;
+    QStringList folders;
+    for (const ListSelectionRow &row : boxes.rows) {
+        const QString folder = NumberedTestFolder(row.Folder);
+        if (row.Stem.isEmpty() || folders.contains(folder)) continue;
+        folders << folder;
+        for (const QString &name : NamesNotUtf8In(folder).unreadable)
+            if (name.endsWith(QStringLiteral(".HYT"), Qt::CaseInsensitive)) names << folder + name;
+    }
+    if (names.isEmpty()) return QString();
+    return QStringLiteral(
+               "次の試験ファイルは、名前が UTF-8 でもシフトJIS(コードページ932)でもないため読めず、"
+               "載せていません。名前を変えてください。\n") +
+           names.join(u'\n');
 }
 
 void EvaluateResultList(int index, ListRun &run)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list evaluation: walks the numbered test files of the selection rows, reads and
 // analyses each one that exists, looks up its stratum and stores one preformatted list line.
 #pragma once
@@ -59,6 +60,11 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
 int WalkSelection(ListRun &run, const std::function<bool(int row)> &visit);
 // The same walk, telling visit also why the file's fit gave no k (FitFailure::None when it gave one).
 int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure failure)> &visit);
+
+// The test files (".HYT") in the folders of the rows with a stem whose names the program cannot read,
+// being neither UTF-8 nor code page 932: they are in no list. The words that tell the user which, one
+// name a line; empty when there are none.
+QString UnreadableTestFilesNotice(const ListBoxes &boxes);
 
 // Evaluation with index 0 (printed list) or 1 (text result list): saves the selection, fills the
 // list line table and hands over. Files beyond the table's 201 lines are counted in LinesLeftOut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ichiranhyo.h"
 
 #include "comment.h"
@@ -10,6 +11,7 @@
 #include "testfile.h"
 #include "textfile.h"
 #include "textlist.h"
+#include "windowkeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,6 +50,7 @@ IchiranHyo::IchiranHyo(Session &session, StrataState &strata, ListState &list, D
 {
     setObjectName(QStringLiteral("IchiranHyo"));
     setWindowTitle(WindowTitle);
+    CloseOnEscape(*this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buildSelectionRows());
@@ -321,7 +324,11 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
 {
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
-    auto leftOut = [this] { tellLeftOut(m_list.LinesLeftOut, MaxListLines, QStringLiteral("一覧表")); };
+    // What the list leaves out is told before it is shown or written.
+    auto leftOut = [this, &current] {
+        tellLeftOut(m_list.LinesLeftOut, MaxListLines, QStringLiteral("一覧表"));
+        warnUnreadable(current);
+    };
     run.printedList = [this, leftOut] {
         leftOut();
         emit printedListReady();
@@ -333,6 +340,12 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
     emit filesReading();
     EvaluateResultList(index, run);
     emit filesRead();
+}
+
+void IchiranHyo::warnUnreadable(const ListBoxes &current)
+{
+    const QString notice = UnreadableTestFilesNotice(current);
+    if (!notice.isEmpty()) warn(notice);
 }
 
 void IchiranHyo::writeListFile(const QStringList &filters,
@@ -354,6 +367,7 @@ void IchiranHyo::makeComment()
     emit filesReading();
     const QString text = MakeCommentText(run, &leftOut);
     emit filesRead();
+    warnUnreadable(current);
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
     const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
     if (!path.isEmpty()) {
@@ -379,7 +393,9 @@ void IchiranHyo::makeDepthProfile()
 
 void IchiranHyo::browseTestFile()
 {
-    const QString path = chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles}, QString());
+    // The dialog starts in the row's folder, when it names one, else in the folder used last.
+    const QString path = chooseFile(false, {QStringLiteral("揚水試験ファイル (*.HYT)"), AllFiles},
+                                    m_folderBoxes[static_cast<size_t>(m_currentRow)]->text());
     QString folder, stem;
     if (path.isEmpty() || !SplitNumberedTestFile(path, &folder, &stem)) return;
     // The folder box always ends in "/", even for a bare file name.
@@ -392,7 +408,8 @@ void IchiranHyo::browseTestFile()
 
 void IchiranHyo::browseStratumFile()
 {
-    const QString path = chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles}, QString());
+    const QString path = chooseFile(false, {QStringLiteral("地層区分ファイル (*.CLM)"), AllFiles},
+                                    m_stratumBoxes[static_cast<size_t>(m_currentRow)]->text());
     if (!path.isEmpty()) m_stratumBoxes[static_cast<size_t>(m_currentRow)]->setText(path);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list window "試験結果一覧表": five selection rows of folder, stem and stratum file, the
 // title, the list options, and the buttons that start the printed list, the text result list and the
 // comment text. Modeless.
@@ -79,6 +80,8 @@ private:
     void tellLeftOut(int leftOut, int limit, const QString &what);
     void warn(const QString &text);
     void warnNotWritten(const QString &path, const QString &error);
+    // Test files of the selection left out because their names cannot be read.
+    void warnUnreadable(const ListBoxes &current);
     QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
     void runList(int index, const std::function<void()> &write);
     void writeListFile(const QStringList &filters,

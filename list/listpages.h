@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One page of the printed result list: where every text and line of the page stands, in millimetres
 // from the table's top-left corner (the table lies 25 mm from the left and 30 mm from the top edge of
 // the surface). The layout is worked out first and then drawn on the surface in use, preview or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paging of the printed result list: 38 list lines a page, the page text "(1/3)", the first line of
 // the page shown, and the size at which a stratum text fits its column.
 #pragma once

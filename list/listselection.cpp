@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "listselection.h"
 
 #include "fields.h"
+#include "filenames.h"
 #include "testfile.h"
 #include "textfile.h"
-
-#include <QFileInfo>
 
 namespace {
 QString quoted(const QString &value)
@@ -35,7 +35,7 @@ QString ListSelectionText(const ListSelection &rows, const QString &title)
 
 bool ReadListSelection(const QString &path, ListState &state)
 {
-    if (!QFileInfo(path).isFile()) return false;
+    if (!IsFileOnDisk(path)) return false;
     QString text;
     if (!ReadCp932File(path, &text)) return false;
     return ReadListSelectionText(text, state);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection file "HYTLIST.DAT" in the program folder: the list title on the first line, then
 // one line a selection row with its folder, stem and stratum file, every value in double quotes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of the result list: the five selection rows with their title, the table of
 // preformatted list lines of the last evaluation, and the clay-ground choice of the comment text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page previews of the result list window share (the list pages, the depth profiles): the
 // strip of paging, printing and zoom buttons over the zoomable page, and the opening geometry, the
 // page picture in the paper's proportions at 90 % of the screen's height.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The printed result list: paging (Qt Core only), the page drawing and the list preview window.
 add_library(hytrace_list_pagestate STATIC
     ${CMAKE_CURRENT_LIST_DIR}/listpagestate.cpp ${CMAKE_CURRENT_LIST_DIR}/listpagestate.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resultlist.h"
 
 #include "drawingsurface.h"
@@ -6,6 +7,7 @@
 #include "pageview.h"
 #include "printersurface.h"
 #include "session.h"
+#include "windowkeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,7 @@ void ResultList::build()
 {
     setObjectName(QStringLiteral("ResultList"));
     setWindowTitle(ResultListCaption);
+    CloseOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_page = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);

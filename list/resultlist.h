@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list preview "プレビュー (データシート)": the printed result list page by page at screen size,
 // with paging and printing of the page shown or of all pages, each page a print document of its own.
 // The user can zoom the page shown.

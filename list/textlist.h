@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text result list: the list line table as a plain-text file laid out with blanks for a
 // fixed-pitch font in which a full-width character takes two half-width places.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger import dialog: shows a logger file's first lines, lets the user choose the value column
 // and what it measures, plots the depth to water with the moment the pump stopped (found by itself,
 // movable by mouse, keys or its time), and shows the recovery readings it will fill in. It changes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The depth to water of a logger's file over time, with the moment the pump stopped marked: the mark
 // follows a click or a drag, and Left/Right (Shift: ten points, PageUp/PageDown: a hundred) move it
 // point by point.

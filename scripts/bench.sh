@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make bench`: times Hytrace on generated test files and prints the figures that docs/performance.md
 # records. Nothing here is asserted; the goals are printed next to the figures.
 #   BUILD=build  the build folder (configured with RelWithDebInfo when missing)

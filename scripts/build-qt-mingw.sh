@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt (qtbase) for 64-bit Windows with MinGW-w64 from Debian's own source package of the host's Qt, into
 # a cache outside the work tree keyed by the source package's version; a second run finds it and does nothing.
 # Prints the Qt prefix as its last line.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes sure a CUPS server runs with the cups-pdf test queue "HytraceTestPDF" for the printer tests.
 # Only as root (CI and a fresh machine); otherwise the printer tests find what is there or skip.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs hytrace-cli of the Linux build and hytrace-cli.exe of the Windows build under Wine on the example
 # test files and the test data files of tests/, and compares what they give: `analyze` and
 # `analyze --details` byte for byte with their exit codes, the file `convert` writes byte for byte, and the

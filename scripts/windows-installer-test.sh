@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer as a user's machine takes it, under Wine in a Wine prefix of its own: installed
 # silently (/S), the installed hytrace-cli.exe compared with the Linux build on every test file
 # (scripts/windows-compare.sh), the main window of the installed hytrace.exe opened and closed, then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make windows-test: the tests of the Windows build under Wine (on a display of their own for the
 # program's window), then hytrace-cli.exe compared with the Linux build on every test file.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with-xvfb.sh COMMAND...: runs the command with DISPLAY set to an X server of its own (Xvfb on a free
 # display), which ends with it. Wine shows the Windows programs' windows there.
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own printer choice: whether it is in force (by the operating system's version), taking
 // it from the system printer, making it the printer in use, and the printer-settings command.
 #pragma once

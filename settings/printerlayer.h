@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our small platform layer over Qt Print Support: the installed printers (CUPS queues), the printer in
 // use, its paper size and bin by the program's codes, copies and orientation, and the end of the print
 // document (one document = one print job).

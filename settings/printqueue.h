@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the print system tells of one printer beyond Qt's printer information, and the tray a print job
 // asks for: CUPS on Linux (printqueue_cups.cpp), the Windows spooler on Windows (printqueue_windows.cpp).
 // Trays go by the program's paper bin codes, which are Windows' own (1 upper, 2 lower, 3 middle,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print queue's facts from CUPS, and the tray as a CUPS job option.
 #include "printqueue.h"
 

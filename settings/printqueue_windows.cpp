@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer's facts from the Windows spooler. Its trays are Windows' own bin codes, which the
 // program's codes are; Qt's Windows print engine puts the paper source set on the printer into the job's
 // settings, so a job needs nothing more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "datasheet.h"
 
 #include "drawingsurface.h"
@@ -439,17 +440,8 @@ private:
         m_sheet.size(10.5);
     }
 
-    // Why the test cannot be analysed: an interval whose end is not below its start, else the rate.
-    QString reason() const
-    {
-        if (!(m_test.DepthBottom > m_test.DepthTop)) return QStringLiteral("試験区間が不正のため解析不能");
-        const bool large = m_meanRate >= 2;
-        if (!m_test.isInjection())
-            return large ? QStringLiteral("揚水量が多量のため解析不能")
-                         : QStringLiteral("揚水量が極少のため解析不能");
-        return large ? QStringLiteral("注入量が多量のため解析不能")
-                     : QStringLiteral("注入量が極少のため解析不能");
-    }
+    // Why the test cannot be analysed: the interval, the readings, else the rate.
+    QString reason() const { return NotAnalysableReason(m_test, m_analysis, m_meanRate); }
 
     void conductivityBlock()
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-page data sheet of a test: title, heading, notes box, the rate and recovery tables, the
 // average block, the conductivity block and the semi-logarithmic graph of residual drawdown. One
 // procedure draws the preview, the printed page and the pages of the continuous print; only the

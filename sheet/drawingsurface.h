@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page-drawing target of all printed output: a printer page, a preview window's picture or an
 // image. The drawing code talks only to these operations; each kind of surface maps its coordinates,
 // fonts and pens onto a QPainter on its own device.

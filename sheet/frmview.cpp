@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmview.h"
 
 #include "dialogs.h"
@@ -7,6 +8,7 @@
 #include "printdatasheet.h"
 #include "printerlayer.h"
 #include "printersurface.h"
+#include "windowkeys.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +49,7 @@ FrmView::FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialo
 {
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
+    CloseOnEscape(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base); // the system's window colour

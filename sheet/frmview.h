@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data sheet preview: the current test's sheet at screen size, scaled to the printer's page, with
 // a print and a close button. Its picture is drawn once when it opens and kept while it is open; the
 // user can zoom it (then it is drawn again at that size from the values of the opening).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where things go on the data sheet's graph: a line clipped to the graph, and a free place for a label
 // among the points and lines drawn there. Sheet millimetres, y growing downwards.
 #pragma once

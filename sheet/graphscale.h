@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scale of the data sheet's semi-logarithmic graph: the powers of ten at its edges, the residual
 // drawdown at its top edge, where the fitted line begins and ends, and the legs of the ds' marker.
 // The graph spans x 0..150 mm and y -100 (top) .. 0 (bottom) on the sheet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data sheet on the printer in use, as one page of its own print document.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer in use as a drawing surface: its printable area is the drawable area, its paper the
 // sheet; EndDoc ends the print document, so what was drawn since prints as one job.
 #pragma once

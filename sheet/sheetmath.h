@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arithmetic of the page drawings with the failures a person is told about: a division by zero, the
 // logarithm of a value that is not positive and a result too large for a single-precision number
 // are raised as a SheetFault with the program's error number, since C++ itself traps none of them.

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmclm.h"
 
 #include "dialogs.h"
 #include "numberbox.h"
 #include "numbers.h"
 #include "testfile.h"
+#include "windowkeys.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,6 +61,7 @@ FrmClm::FrmClm(StrataState &state, const QString &appFolder, Dialogs &dialogs, Q
 {
     setObjectName(QStringLiteral("FrmClm"));
     setWindowTitle(Caption);
+    CloseOnEscape(*this);
     buildControls();
 
     m_itemList = ReadStratumItemList(m_appFolder);
@@ -112,7 +115,8 @@ QLayout *FrmClm::buildRows()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    auto *label1 = new QLabel(QStringLiteral("深度（ｍ）(&D)"), this);
+    // "M" for the metres of the heading: "D" is the delete button's.
+    auto *label1 = new QLabel(QStringLiteral("深度（ｍ）(&M)"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setAlignment(Qt::AlignCenter);
     auto *label2 = new QLabel(QStringLiteral("地　層　名(&K)"), this);
@@ -362,15 +366,16 @@ void FrmClm::showRows()
 
 void FrmClm::openFile()
 {
-    // The dialog starts in the folder of the current file, when it has one.
-    const QFileInfo current(m_state.StratumFilePath);
-    const QString folder = !m_state.StratumFilePath.isEmpty() && current.absoluteDir().exists()
-                               ? current.absolutePath()
-                               : QString();
-    const auto chosen =
-        m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"), folder, OpenFilters());
+    // The dialog starts in the folder of the current file, when it has one, else in the folder used
+    // last.
+    const auto chosen = m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"),
+                                               FolderOf(m_state.StratumFilePath), OpenFilters());
     if (!chosen || chosen->isEmpty()) return;
-    const QString path = *chosen;
+    openPath(*chosen);
+}
+
+void FrmClm::openPath(const QString &path)
+{
     m_state.StratumFilePath = path;
     ReadStratumFile(m_state);
     m_fileNameBox->setText(path);
@@ -385,10 +390,10 @@ void FrmClm::saveFile(bool overwrite)
     const bool exists = !current.isEmpty() && QFileInfo(current).isFile();
     QString path = current;
     if (!overwrite || !exists) {
-        const auto chosen =
-            ChooseSavePath(m_dialogs, this, QStringLiteral("地層区分ファイルの保存"), current, SaveFilters());
+        const auto chosen = ChooseSavePath(m_dialogs, this, QStringLiteral("地層区分ファイルの保存"), current,
+                                           SaveFilters(), StratumSavePath);
         if (!chosen || chosen->isEmpty()) return;
-        path = StratumSavePath(*chosen);
+        path = *chosen;
         m_state.StratumFilePath = path;
     }
     QString error;
@@ -493,6 +498,7 @@ FrmClm *ShowStratumEditor(QPointer<FrmClm> &editor, StrataState &state, const QS
     if (!editor) {
         editor = new FrmClm(state, appFolder, dialogs, parent);
         editor->setAttribute(Qt::WA_DeleteOnClose);
+        if (parent) PlaceBeside(*editor, *parent);
     }
     editor->show();
     editor->raise();

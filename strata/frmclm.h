@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum editor "地層区分": edits the stratum table in place, two pages of ten rows, and opens
 // and saves it as a stratum file. Modeless.
 #pragma once
@@ -42,6 +43,8 @@ public:
     void deleteRow();
     void clearTable();
     void openFile();
+    // The open command's steps for a file already chosen (the file named on the command line).
+    void openPath(const QString &path);
     void saveFile(bool overwrite);
 
     // The file filters of the open and save dialogs.

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stratumfile.h"
 
 #include "cp932.h"
 #include "fields.h"
+#include "filenames.h"
 #include "numbers.h"
 #include "textfile.h"
 
-#include <QFileInfo>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +14,7 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-bool isFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool isFile(const QString &path) { return IsFileOnDisk(path); }
 
 void setError(QString *error, const QString &text)
 {
@@ -169,7 +170,7 @@ StratumItemList ReadStratumItemList(const QString &appFolder)
     const QStringList names = DefaultStratumItems();
     for (qsizetype i = 0; i < names.size(); ++i)
         defaults[static_cast<size_t>(i)] = names[i];
-    if (!QFileInfo::exists(path))
+    if (!FileIsThere(path))
         WriteCp932File(path, StratumItemListText(defaults));
     QString text;
     if (!ReadCp932File(path, &text))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum file (".CLM", and Corelith's ".CRL"): up to twenty rows of a depth and a layer name
 // that name the ground layers of one borehole; and the stratum item list "BDXITEM.TXT".
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSTAGE=DIR -DINSTALL=FILE -DUNINSTALL=FILE -P installfiles.cmake
 # Writes the installer's lists of the staged tree: File lines for the installer, Delete and RMDir lines for
 # the uninstaller, so that the uninstaller takes away exactly what was installed and nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard rules of the dialogs' entry boxes: Enter moves the focus to the next control of a fixed
 // order and is swallowed; entering a text box selects its whole text.
 #pragma once

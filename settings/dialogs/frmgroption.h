@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph options dialog: the data sheet's pen widths, the graph's colours and the A4 lock. It edits
 // working copies and writes them into the settings on OK only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer settings dialog: the printer, paper size, paper source, copies and orientation of the
 // program's printer choice, on the installed printers.
 #pragma once

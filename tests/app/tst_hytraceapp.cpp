@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up and shut-down around the main window.
 #include "appsetup.h"
+#include "commandline.h"
 #include "dialogs.h"
 #include "drawingsurface.h"
 #include "frmclm.h"
+#include "frmhelp.h"
 #include "hytest.h"
 #include "hytraceapp.h"
 #include "ichiranhyo.h"
 #include "printerlayer.h"
 #include "settingsfile.h"
 #include "testfile.h"
+#include "testsupport.h"
 #include "textfile.h"
 #include "widgettesting.h"
 
@@ -21,11 +25,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 class TestHytraceApp : public QObject
 {
@@ -35,13 +44,17 @@ private:
     QTemporaryDir dir;
     ScriptedDialogs *dialogs = nullptr;
 
-    std::unique_ptr<HytraceApp> start()
+    // The program started, with the file given as its command line names it; a message its start-up
+    // shows takes the answer given.
+    std::unique_ptr<HytraceApp> start(const QString &file = QString(),
+                                      std::optional<QMessageBox::StandardButton> answer = std::nullopt)
     {
         auto app = std::make_unique<HytraceApp>(dir.path());
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
+        if (answer) dialogs->press(*answer);
         app->setDialogs(std::move(scripted));
-        app->startUp();
+        app->startUp(file);
         return app;
     }
     QString settingsPath() const { return dir.filePath(SettingsFileName); }
@@ -95,6 +108,108 @@ private slots:
         dialogs->press(QMessageBox::No);
         QVERIFY(w.close());
         QVERIFY(settingsText().startsWith(QStringLiteral("KeisanSiki=0\r\n")));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("file");
+        const int run = int(CommandLine::Action::Run), help = int(CommandLine::Action::Help),
+                  version = int(CommandLine::Action::Version), error = int(CommandLine::Action::Error);
+        QTest::newRow("nothing") << QStringList{} << run << QString();
+        QTest::newRow("a file") << QStringList{"BH1-01.HYT"} << run << "BH1-01.HYT";
+        QTest::newRow("the first of two files") << QStringList{"a.HYT", "b.HYT"} << run << "a.HYT";
+        QTest::newRow("version") << QStringList{"--version"} << version << QString();
+        QTest::newRow("help") << QStringList{"--help"} << help << QString();
+        QTest::newRow("short help") << QStringList{"-h"} << help << QString();
+        QTest::newRow("help over version") << QStringList{"--version", "--help"} << help << QString();
+        QTest::newRow("help over an unknown option") << QStringList{"-x", "--help"} << help << QString();
+        QTest::newRow("unknown option") << QStringList{"--bogus", "a.HYT"} << error << "a.HYT";
+        QTest::newRow("a file named like an option") << QStringList{"--", "-a.HYT"} << run << "-a.HYT";
+        QTest::newRow("version after the end of options")
+            << QStringList{"--", "--version"} << run << "--version";
+        QTest::newRow("standard input is a name") << QStringList{"-"} << run << "-";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, action);
+        QFETCH(QString, file);
+        const CommandLine line = ReadCommandLine(args);
+        QCOMPARE(int(line.action), action);
+        QCOMPARE(line.file, file);
+        QCOMPARE(line.error.isEmpty(), action != int(CommandLine::Action::Error));
+    }
+
+    void fileOnTheCommandLineOpens_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("borehole");
+        QTest::newRow("HYT002") << QStringLiteral(HYTRACE_EXAMPLES_DIR "/pumping.HYT") << "B-1";
+        QTest::newRow("headerless") << QStringLiteral(HYTRACE_EXAMPLES_DIR "/old-headerless.HYT") << "B-4";
+    }
+    void fileOnTheCommandLineOpens()
+    {
+        // As the open command opens a chosen file: the record, the boxes, the caption, not modified.
+        QFETCH(QString, file);
+        QFETCH(QString, borehole);
+        auto app = start(file);
+        Hytest &w = app->mainWindow();
+        QVERIFY(dialogs->asked.empty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("簡易揚水試験 - ") + file);
+        QCOMPARE(app->session().document.DocumentPath, file);
+        QCOMPARE(app->session().test.BoreholeNo, borehole);
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("bvno"))->text(), borehole);
+        QCOMPARE(app->session().document.Modified, int16_t(0));
+        QVERIFY(w.close());
+    }
+
+    void stratumFileOnTheCommandLineOpensInTheEditor()
+    {
+        const QString file = dir.filePath(QStringLiteral("BH1.clm"));
+        QVERIFY(WriteCp932File(file, QStringLiteral("1.5,\"表土\"\r\n3.25,\"粘性土\"\r\n")));
+        auto app = start(file);
+        auto *editor = app->mainWindow().findChild<FrmClm *>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(app->strata().StratumFilePath, file);
+        QCOMPARE(app->strata().table.StratumName[1], QStringLiteral("粘性土"));
+        QCOMPARE(app->mainWindow().windowTitle(), QStringLiteral("簡易揚水試験 - 新規データ"));
+        QVERIFY(dialogs->asked.empty());
+        QVERIFY(app->mainWindow().close());
+    }
+
+    void unreadableFileOnTheCommandLineIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes"); // written to the file when not empty
+        QTest::newRow("missing") << dir.filePath(QStringLiteral("nowhere.HYT")) << QByteArray();
+        QTest::newRow("not a test") << dir.filePath(QStringLiteral("short.HYT"))
+                                    << QByteArray("\"HYT002\",\"a\"\r\n");
+        QTest::newRow("a folder") << dir.path() << QByteArray();
+    }
+    void unreadableFileOnTheCommandLineIsNamed()
+    {
+        // The open command's message over an empty test; the program goes on.
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        if (!bytes.isEmpty()) QVERIFY(TestSupport::WriteFileBytes(file, bytes));
+        auto app = start(file, QMessageBox::Ok);
+        Hytest &w = app->mainWindow();
+        QCOMPARE(int(dialogs->asked.size()), 1);
+        const ScriptedDialogs::Asked &asked = dialogs->asked.front();
+        QCOMPARE(asked.kind, ScriptedDialogs::Asked::Message);
+        QCOMPARE(asked.caption, QStringLiteral("簡易揚水試験"));
+        QCOMPARE(asked.icon, QMessageBox::Warning);
+        QVERIFY2(asked.text.startsWith(QStringLiteral("試験ファイルを開けませんでした。\n")),
+                 qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(file), qPrintable(asked.text));
+        QCOMPARE(w.windowTitle(), QStringLiteral("簡易揚水試験 - 新規データ"));
+        QVERIFY(app->session().document.DocumentPath.isEmpty());
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("bvno"))->text(), QString());
+        QCOMPARE(app->session().document.Modified, int16_t(0));
+        QVERIFY(w.close());
+        if (!bytes.isEmpty()) QCOMPARE(TestSupport::FileBytes(file), bytes); // never written over
     }
 
     // The printer steps wait for the window's first frame, or for the first command, whichever comes
@@ -234,6 +349,83 @@ private slots:
         QCOMPARE(app->session().document.DocumentPath, doc.DocumentPath);
         QCOMPARE(app->session().document.Modified, doc.Modified);
         list->close();
+    }
+
+    // Escape closes each modeless window as it cancels a dialog, with the focus in one of its boxes.
+    void escapeClosesTheWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("data sheet preview") << QStringLiteral("FrmView");
+        QTest::newRow("result list") << QStringLiteral("IchiranHyo");
+        QTest::newRow("list preview") << QStringLiteral("ResultList");
+        QTest::newRow("depth profile preview") << QStringLiteral("ProfilePreview");
+        QTest::newRow("stratum editor") << QStringLiteral("FrmClm");
+        QTest::newRow("analysis details") << QStringLiteral("FrmDetails");
+        QTest::newRow("usage text") << QStringLiteral("FrmHelp");
+    }
+    void escapeClosesTheWindows()
+    {
+        QFETCH(QString, window);
+        auto app = start();
+        Hytest &main = app->mainWindow();
+        const auto command = [&main](const char *name) { main.command(QLatin1String(name))->trigger(); };
+        if (window == u"FrmView") {
+            dialogs->press(QMessageBox::Ok); // the paper notice, when the printer is not on A4 portrait
+            command("mnuDSheet");
+        } else if (window == u"FrmDetails") {
+            command("mnuDetails");
+        } else if (window == u"FrmHelp") {
+            command("mnuReadme");
+        } else {
+            command("mnuDList");
+            if (window == u"FrmClm")
+                app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
+            if (window == u"ResultList")
+                app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdCnPr(0)"))->click();
+            if (window == u"ProfilePreview") {
+                QWidget *list = app->listWindow();
+                list->findChild<QLineEdit *>(QStringLiteral("Text1(0)"))
+                    ->setText(QStringLiteral(HYTRACE_EXAMPLES_DIR));
+                list->findChild<QLineEdit *>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("BH1-"));
+                list->findChild<QPushButton *>(QStringLiteral("CmdProfile"))->click();
+            }
+        }
+        QPointer<QWidget> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == window && w->isVisible()) shown = w;
+        QVERIFY2(shown, qPrintable(window));
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        if (auto *box = shown->findChild<QLineEdit *>()) box->setFocus(Qt::TabFocusReason);
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : shown.data();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY2(!shown || !shown->isVisible(), qPrintable(window));
+        QVERIFY(main.isVisible());
+    }
+
+    // The usage text names every command a person can give: each menu entry of the main window and
+    // each command button of the result list window.
+    void usageTextNamesEveryCommand()
+    {
+        const QString usage = UsageText(QStringLiteral(HYTRACE_HELP_SOURCE_DIR "/"));
+        QVERIFY(usage.startsWith(QStringLiteral("Hytrace 使用方法")));
+        auto app = start();
+        QStringList commands;
+        for (QAction *a : app->mainWindow().menuBar()->actions())
+            for (QAction *entry : a->menu()->actions())
+                if (!entry->isSeparator()) commands << entry->text();
+        app->mainWindow().command(QStringLiteral("mnuDList"))->trigger();
+        for (QPushButton *b : app->listWindow()->findChildren<QPushButton *>())
+            if (b->objectName().startsWith(u"Cmd") && b->objectName() != u"CmdSlct(0)" &&
+                b->objectName() != u"CmdSlct(1)")
+                commands << b->text();
+        static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)|…"));
+        QStringList missing;
+        for (QString c : commands)
+            if (!usage.contains(c.remove(accessKey))) missing << c;
+        QVERIFY(commands.size() > 20);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+        app->listWindow()->close();
     }
 
     void japaneseFacesAndTexts()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which folders the program uses: its own when run from the build folder, the user's configuration
 // folder and the installed data folder once installed.
 #include "frmhelp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recovery test that analyses, written as numbered test files where a test needs a series.
 #pragma once
 

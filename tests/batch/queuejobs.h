@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jobs of the CUPS test queue that a test printed under its own document title.
 #pragma once
 

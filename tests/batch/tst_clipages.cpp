@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli print and list -o *.pdf: the pages as the printer gets them, one PDF page a printed page.
 #include "batchfixtures.h"
 #include "listselection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print window driven by keys and clicks.
 #include "contprint.h"
 #include "dialogs.h"
@@ -70,15 +71,16 @@ private slots:
             QCOMPARE(edit(window, QString("Text2(%1)").arg(s))->text(), QString());
             QCOMPARE(edit(window, QString("Text3(%1)").arg(s))->text(), QString("00"));
             QCOMPARE(edit(window, QString("Text4(%1)").arg(s))->text(), QString("99"));
-            QCOMPARE(window->findChild<QLabel *>(QString("Label4(%1)").arg(s))->text(), QString("＆"));
+            QCOMPARE(window->findChild<QLabel *>(QString("Label4(%1)").arg(s))->text(), QString());
             QCOMPARE(window->findChild<QLabel *>(QString("Label1(%1)").arg(s))->text(), QString("～"));
             QCOMPARE(window->findChild<QLabel *>(QString("Label5(%1)").arg(s))->text(), QString(".HYT"));
         }
         QCOMPARE(window->findChild<QLabel *>("Label6")->text(), QString(" 印刷待機中"));
         QCOMPARE(QApplication::focusWidget(), edit(window, "Text1(0)"));
-        QCOMPARE(window->findChild<QPushButton *>("CmdSlct")->text(), QString("参照"));
-        QCOMPARE(window->findChild<QPushButton *>("CmdCnPr")->text(), QString("印刷"));
-        QCOMPARE(window->findChild<QPushButton *>("CmdCancel")->text(), QString("キャンセル"));
+        QCOMPARE(window->findChild<QPushButton *>("CmdSlct")->text(), QString("参照(&R)"));
+        QCOMPARE(window->findChild<QPushButton *>("CmdCnPr")->text(), QString("印刷(&P)"));
+        QCOMPARE(window->findChild<QPushButton *>("CmdCancel")->text(), QString("キャンセル(&C)"));
+        QCOMPARE(TestSupport::AccessKeyClashes(window), QStringList());
     }
 
     void enterWalksTheSeries()

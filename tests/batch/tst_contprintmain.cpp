@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print from the main window: its command, the main window's test and document
 // untouched by a run, and the sheets reaching the CUPS test queue.
 #include "batchfixtures.h"

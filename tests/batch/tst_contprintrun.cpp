@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print run without windows: paths, skips, the boxes it fills and the document state.
 #include "contprintrun.h"
 #include "testfile.h"

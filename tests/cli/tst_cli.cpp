@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli run as a process: analyze prints one JSON object a file, convert writes HYT002.
 #include "certainty.h"
 #include "cp932.h"
@@ -52,7 +53,7 @@ QStringList exampleArgs(QStringList args)
 }
 
 const QStringList detailKeys = {"chosen_window", "delta_s_se", "k_by_fit_points", "k_high", "k_low",
-                                "points",        "r2",         "windows"};
+                                "points",        "r2",         "reason",          "windows"};
 
 const QStringList readKeys = {"analysable",
                               "borehole",
@@ -327,6 +328,7 @@ void TestCli::detailsOfATestThatCannotBeAnalysed()
     QCOMPARE(o["chosen_window"].toInt(), 0);
     QCOMPARE(o["windows"].toArray()[0].toObject()["delta_s"].toDouble(), -50.0);
     QCOMPARE(o["windows"].toArray()[0].toObject()["r2"].toDouble(), 1.0);
+    QCOMPARE(o["reason"].toString(), QStringLiteral("揚水量が多量のため解析不能"));
     const QJsonObject byCount = o["k_by_fit_points"].toObject();
     QCOMPARE(byCount.keys(), (QStringList{"3", "4", "5"}));
     for (const QString &k : byCount.keys())
@@ -347,6 +349,27 @@ void TestCli::detailsOfATestThatCannotBeAnalysed()
     QVERIFY(m["k_by_fit_points"].toObject().isEmpty());
     for (const char *key : {"delta_s_se", "k_low", "k_high"})
         QVERIFY(m[QLatin1String(key)].isNull());
+
+    // A level that does not move: every window flat, no k (not the rounding residue's 10^11 cm/sec),
+    // and its own reason.
+    QVERIFY(TestSupport::WriteFileBytes(
+        path,
+        "\"HYT002\",\"\"\r\n\"B\",2,4,1,5\r\n2,5,0,4\r\n1,\"\",\"\",\"\"\r\n\"re\",\"se\",\"r\",\"ve\"\r\n"
+        "\"\"\r\n0,0\r\n10,60\r\n0.5,4.3,0\r\n1,4.3,0\r\n2,4.3,0\r\n5,4.3,0\r\n10,4.3,0\r\n"));
+    const QJsonObject plain = lines(cli({QStringLiteral("analyze"), path}).out).value(0);
+    QCOMPARE(plain["analysable"].toBool(), false);
+    QVERIFY(plain["conductivity"].isNull());
+    QCOMPARE(plain["k_mantissa_text"].toString(), QString());
+    const QJsonObject f =
+        lines(cli({QStringLiteral("analyze"), QStringLiteral("--details"), path}).out).value(0);
+    QCOMPARE(f["reason"].toString(), QStringLiteral("回復水位が変化しないため解析不能"));
+    QCOMPARE(f["windows"].toArray().size(), 2);
+    for (const QJsonValue w : f["windows"].toArray())
+        QCOMPARE(w.toObject()["delta_s"].toDouble(), 0.0);
+    QVERIFY(m["reason"].isString());
+    QVERIFY(lines(cli({QStringLiteral("analyze"), QStringLiteral("--details"), example("pumping.HYT")}).out)
+                .value(0)["reason"]
+                .isNull());
 }
 
 void TestCli::defaultMethod()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli under careless use, run as a process: an output that is one of the inputs, standard output
 // that loses what is written, a run that prints nothing, odd numbers and settings files, special files
 // as outputs and as inputs. The inputs, and any special file, stay as they were.
@@ -84,6 +85,7 @@ private slots:
     void specialOutputs();
     void noDisplaySession_data();
     void noDisplaySession();
+    void namesThatAreNotUtf8();
 };
 
 void TestCliFiles::initTestCase()
@@ -341,6 +343,49 @@ void TestCliFiles::specialOutputs()
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(begins));
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("-"))));
+}
+
+// Names as unpacked from a Windows zip archive, in code page 932 bytes, given on the command line and
+// found through a selection file; a name in bytes that are no text is named in the message, and a list
+// that had to leave its file out does not end with 0.
+void TestCliFiles::namesThatAreNotUtf8()
+{
+#ifdef HYTRACE_CLI_HAS_LIST
+    QTemporaryDir own;
+    const QByteArray folder = QFile::encodeName(own.path()) + '/';
+    const QByteArray bh1 = "\x82\x61\x82\x67\x82\x50-"; // "ＢＨ１-" in code page 932
+    const QByteArray example = FileBytes(at("BH1-00.HYT"));
+    QVERIFY(TestSupport::WriteFileBytes(own.filePath(QStringLiteral("ascii")), example));
+    QCOMPARE(::rename((folder + "ascii").constData(), (folder + bh1 + "00.HYT").constData()), 0);
+    QVERIFY(TestSupport::WriteFileBytes(own.filePath(QStringLiteral("HYTLIST.DAT")),
+                                        selectionOf(own.path(), QStringLiteral("ＢＨ１-"))));
+    // The command line as a shell passes it: the bytes of the names as they are on the disk.
+    const auto run = [&](const QByteArray &args) {
+        const QString script = own.filePath(QStringLiteral("run.sh"));
+        TestSupport::WriteFileBytes(script, "exec \"$1\" " + args + "\n");
+        return TestSupport::RunProgram(QStringLiteral("/bin/sh"), {script, QStringLiteral(HYTRACE_CLI_PATH)});
+    };
+    TestSupport::ProgramRun r = run("analyze '" + folder + bh1 + "00.HYT'");
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY(r.out.contains("\"read\":true"));
+    QVERIFY(r.out.contains("\"borehole\":\"BH1\""));
+    const QByteArray list = "list --selection '" + folder + "HYTLIST.DAT' -o -";
+    r = run(list);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY(r.out.contains("BH1    2.00"));
+
+    // Bytes that are neither UTF-8 nor code page 932: named, with the reason, and exit code 1.
+    QCOMPARE(::rename((folder + bh1 + "00.HYT").constData(), (folder + "\xff\xfe-00.HYT").constData()), 0);
+    r = run("analyze '" + folder + "\xff\xfe-00.HYT'");
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.contains("\"read\":false"));
+    QVERIFY2(QString::fromUtf8(r.out).contains(QStringLiteral("UTF-8 でもシフトJIS")), r.out.constData());
+    r = run(list);
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(own.path() + QStringLiteral("/<FF><FE>-00.HYT")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("UTF-8 でもシフトJIS")), qPrintable(err));
+#endif
 }
 
 // A command that draws nothing needs no display session and says nothing about one.

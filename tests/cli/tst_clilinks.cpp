@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli draws its pages with Qt Gui alone: the program as built loads neither Qt Widgets nor
 // Qt Print Support (nor, through them, the printer layer). The program itself loads Qt Core alone; the
 // commands that draw pages run in the page program beside it, which it becomes with the same arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli import-logger run as a process on logger files made from a known test.
 #include "loggerfixture.h"
 #include "loggerimport.h"
@@ -99,8 +100,15 @@ private slots:
                     0.004);
         }
         QCOMPARE(r.StableLevel, 5.12f); // 2 m + 1.5 log10(121), to the mask's centimetre
-        // Nothing else of the test changed.
-        QCOMPARE(TestFileText(r), TestFileText(TestSupport::WithRecoveryOf(before, r)));
+        // Nothing else of the test changed but the result texts, which are those of the readings written
+        // (k 1.03E-03 from 10 l/min), not those the test file carried.
+        QCOMPARE(r.RateText, QStringLiteral("10.00"));
+        QCOMPARE(r.KMantissaText + u'E' + r.KExponentText, QStringLiteral("1.03E-3"));
+        TestRecord expected = TestSupport::WithRecoveryOf(before, r);
+        expected.RateText = r.RateText;
+        expected.KMantissaText = r.KMantissaText;
+        expected.KExponentText = r.KExponentText;
+        QCOMPARE(TestFileText(r), TestFileText(expected));
     }
 
     // The test's texts come out whole, however long.

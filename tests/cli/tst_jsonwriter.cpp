@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyze command's JSON writer spells strings and numbers as QJsonDocument does.
 #include "jsonwriter.h"
 

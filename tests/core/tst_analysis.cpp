@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The derivations and the moving-window fit of the recovery analysis.
 #include "analysis.h"
 #include "analysisdetails.h"
@@ -81,6 +82,10 @@ private slots:
     void details();
     void sensitivityStopsAtTen();
     void markedTestIsNotFitted();
+    void savedResultTexts_data();
+    void savedResultTexts();
+    void notAnalysableReasons_data();
+    void notAnalysableReasons();
 };
 
 void TestAnalysis::workedExample()
@@ -270,6 +275,12 @@ void TestAnalysis::failures_data()
     QTest::newRow("no readings") << 1 << 10.0f << 60.0f << 4.0f << std::vector<Reading>{};
     QTest::newRow("flat") << 1 << 10.0f << 60.0f << 4.0f
                           << std::vector<Reading>{{1, 2.0f}, {10, 2.0f}, {100, 2.0f}, {1000, 2.0f}};
+    // s' the same everywhere, against abscissae whose logarithms are no round numbers: the sums leave a
+    // slope of rounding residue, which is no Δs'.
+    QTest::newRow("flat, residue of the sums")
+        << 0 << 10.0f << 60.0f << 4.0f
+        << std::vector<Reading>{{0.5f, 2.345f}, {1, 2.345f}, {1.5f, 2.345f}, {2, 2.345f}, {3, 2.345f},
+                                {4, 2.345f},    {5, 2.345f}, {6, 2.345f},    {8, 2.345f}, {10, 2.345f}};
     QTest::newRow("t'=0 under method 1")
         << 1 << 10.0f << 60.0f << 4.0f
         << std::vector<Reading>{{0, 3.0f}, {10, 2.5f}, {100, 2.0f}, {1000, 1.5f}};
@@ -567,6 +578,76 @@ void TestAnalysis::markedTestIsNotFitted()
     QVERIFY(d.fit.windows.empty());
     QVERIFY(d.byFitPoints.empty());
     QVERIFY(!FitFailureText(d.fit.failure).isEmpty());
+}
+
+// The texts a saved test carries are its own: k of this test's fit, nothing when it cannot be analysed,
+// whatever an earlier analysis left in the record; and its fit points stay as the window holds them.
+void TestAnalysis::savedResultTexts_data()
+{
+    QTest::addColumn<float>("fitPoints");
+    QTest::addColumn<std::vector<Reading>>("readings");
+    QTest::addColumn<QString>("texts"); // RateText, KMantissaText, KExponentText
+    QTest::newRow("analysable") << 4.0f << fiftyPerDecade() << QStringLiteral("6.00 1.83 -3");
+    QTest::newRow("marked") << AnalysisImpossible << fiftyPerDecade() << QStringLiteral("  ");
+    QTest::newRow("fit fails") << 4.0f << std::vector<Reading>{{1, 3.0f}, {10, 2.5f}, {100, 2.0f}}
+                               << QStringLiteral("  ");
+    QTest::newRow("fit points 0") << 0.0f << fiftyPerDecade() << QStringLiteral("6.00 1.83 -3");
+}
+
+void TestAnalysis::savedResultTexts()
+{
+    QFETCH(float, fitPoints);
+    QFETCH(std::vector<Reading>, readings);
+    QFETCH(QString, texts);
+    TestRecord r = makeRecord(1, 10, 60, 2, 4, readings, fitPoints);
+    r.RateText = QStringLiteral("9.99");
+    r.KMantissaText = QStringLiteral("8.26");
+    r.KExponentText = QStringLiteral("11");
+    AnalysisResult a;
+    DeriveFromRecord(r, a);
+    StoreResultTexts(r, a);
+    QCOMPARE(QStringList({r.RateText, r.KMantissaText, r.KExponentText}).join(u' '), texts);
+    QCOMPARE(r.FitPoints, fitPoints);
+}
+
+void TestAnalysis::notAnalysableReasons_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<float>("bottom");
+    QTest::addColumn<std::vector<Reading>>("readings");
+    QTest::addColumn<float>("meanRate");
+    QTest::addColumn<QString>("reason");
+    const auto flat = std::vector<Reading>{{1, 2.0f}, {10, 2.0f}, {100, 2.0f}, {1000, 2.0f, 0}};
+    const auto good = fiftyPerDecade();
+    QTest::newRow("interval") << 0 << 2.0f << flat << 6.0f << QStringLiteral("試験区間が不正のため解析不能");
+    QTest::newRow("no reading") << 0 << 4.0f << std::vector<Reading>{} << 6.0f
+                                << QStringLiteral("回復水位の読みがないため解析不能");
+    QTest::newRow("every reading ignored") << 1 << 4.0f << std::vector<Reading>{{1, 3.0f, 1}, {10, 2.5f, 1}}
+                                           << 6.0f << QStringLiteral("回復水位の読みがないため解析不能");
+    QTest::newRow("flat") << 1 << 4.0f << flat << 6.0f << QStringLiteral("回復水位が変化しないため解析不能");
+    QTest::newRow("flat but for an ignored reading")
+        << 0 << 4.0f << std::vector<Reading>{{1, 2.0f}, {10, 2.5f, 1}, {100, 2.0f}} << 6.0f
+        << QStringLiteral("回復水位が変化しないため解析不能");
+    QTest::newRow("one reading is no flat line") << 0 << 4.0f << std::vector<Reading>{{1, 2.0f}} << 6.0f
+                                                 << QStringLiteral("揚水量が多量のため解析不能");
+    QTest::newRow("pumping, small") << 0 << 4.0f << good << 1.9f
+                                    << QStringLiteral("揚水量が極少のため解析不能");
+    QTest::newRow("injection, large")
+        << 1 << 4.0f << good << 2.0f << QStringLiteral("注入量が多量のため解析不能");
+}
+
+void TestAnalysis::notAnalysableReasons()
+{
+    QFETCH(int, kind);
+    QFETCH(float, bottom);
+    QFETCH(std::vector<Reading>, readings);
+    QFETCH(float, meanRate);
+    QFETCH(QString, reason);
+    TestRecord r = makeRecord(1, 10, 60, 2, bottom, readings);
+    r.TestKind = int16_t(kind);
+    AnalysisResult a;
+    DeriveFromRecord(r, a);
+    QCOMPARE(NotAnalysableReason(r, a, meanRate), reason);
 }
 
 QTEST_APPLESS_MAIN(TestAnalysis)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How certain k is: Student's t quantile, the standard error of the chosen window's slope and the
 // 95 % intervals of Δs' and k, against tabulated values, hand-worked tables and a second
 // implementation written here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form's rules on the form alone: what a change of one box or mark does to the record, to
 // the other boxes and to Modified.
 #include "entryform.h"
@@ -161,7 +162,7 @@ private slots:
         QTest::newRow("empty volume empties the time")
             << QStringList{"t1(3)=20.0"} << "leave"
             << "q1(3)"
-            << "" << QStringList{"RateTime[3]=0"} << QStringList{"t1(3)=", "Label9(3)=　～"} << 1;
+            << "" << QStringList{"RateTime[3]=0"} << QStringList{"t1(3)=", "Label9(3)= ～"} << 1;
         QTest::newRow("leaving a masked box unchanged") << QStringList{"dept(0)=2.00"} << "leave"
                                                         << "dept(0)"
                                                         << "" << QStringList{"DepthTop=2"} << none << 0;
@@ -342,13 +343,16 @@ private slots:
         form.enter(EntryKey::recLevel(4));
         QVERIFY(form.rowButtonsEnabled());
         QCOMPARE(form.currentRecoveryRow(), 4);
-        form.insertRecoveryRow();
+        QVERIFY(form.insertRecoveryRow());
         QCOMPARE(form.text("t2(4)"), QString());
         QCOMPARE(form.text("wl2(5)"), QString("4"));
         QCOMPARE(form.text("t2(26)"), QString("80.00"));
         QCOMPARE(record.RecLevel[7], 6.0f);
-        QVERIFY(form.ignored(5)); // marks keep their rows
-        QCOMPARE(record.RecIgnore[5], int16_t(1));
+        // The mark went with its reading (level 5, now in row 6).
+        QVERIFY(!form.ignored(5));
+        QVERIFY(form.ignored(6));
+        QCOMPARE(record.RecIgnore[5], int16_t(0));
+        QCOMPARE(record.RecIgnore[6], int16_t(1));
 
         form.enter(EntryKey::recTime(2));
         form.deleteRecoveryRow();
@@ -356,10 +360,29 @@ private slots:
         QCOMPARE(form.text("wl2(3)"), QString());
         QCOMPARE(form.text("t2(29)"), QString());
         QCOMPARE(record.RecLevel[4], 4.0f);
+        QVERIFY(form.ignored(5) && !form.ignored(6));
+        QCOMPARE(record.RecIgnore[5], int16_t(1));
+        QCOMPARE(record.RecIgnore[6], int16_t(0));
+
+        // Deleting a marked reading takes its mark along.
+        form.enter(EntryKey::recLevel(5));
+        form.deleteRecoveryRow();
+        QCOMPARE(form.text("wl2(5)"), QString("6"));
+        for (int i = 0; i < WindowRecoveryRows; ++i)
+            QVERIFY2(!form.ignored(i) && record.RecIgnore[static_cast<size_t>(i)] == 0,
+                     qPrintable(QString::number(i)));
+
+        // A reading in the last row would be pushed out of the form: insert refuses and changes nothing.
+        form.setText("wl2(29)", "9.9");
+        form.enter(EntryKey::recTime(1));
+        const EntryForm::State before = form.state();
+        QVERIFY(!form.insertRecoveryRow());
+        QCOMPARE(form.state().recLevel, before.recLevel);
+        QCOMPARE(form.state().recTime, before.recTime);
 
         form.enter({EntryField::DepthTop, 0});
         QVERIFY(!form.rowButtonsEnabled());
-        QCOMPARE(form.currentRecoveryRow(), 2);
+        QCOMPARE(form.currentRecoveryRow(), 1);
     }
 
     // A held form put back: every box, mark, label and button state as held, each difference reported

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logger files read into samples, the depth to water, the stop found, the readings at their times and
 // the conductivity of the imported test, on files made from a known test.
 #include "analysis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number of a text, the display masks and the number form of the files.
 #include "numbers.h"
 

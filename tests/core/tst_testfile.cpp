@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test data file: the four variants the reader takes, the one the writer makes, and the files
 // that must not read or write.
 #include "testfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test record's start-up defaults, the new-test clear and its fixed texts.
 #include "testrecord.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis details window opened from the main window's menu and following its edits, driven with
 // real key presses and clicks in the main window.
 #include "dialogs.h"

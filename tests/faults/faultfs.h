@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders that refuse a write in one of the ways a real disk does: the folder is missing, the folder is
 // read-only, the file in it cannot be replaced, or the disk is full. The last three are small tmpfs
 // mounts, so they need root.

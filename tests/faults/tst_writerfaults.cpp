@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each writer against each fault of the disk: the earlier file stays byte for byte, no temporary file is
 // left behind, the writer says why in Japanese, and a window tells the user in a message box and goes on.
 #include "faultfs.h"
@@ -310,6 +311,9 @@ void TestWriterFaults::windows()
     QTemporaryDir app;
     ScriptedDialogs dialogs;
     dialogs.choose(site.target());
+    // The earlier file is replaced only when the user says so.
+    const bool replaces = QFileInfo::exists(site.target());
+    if (replaces) dialogs.press(QMessageBox::Yes);
     dialogs.press(QMessageBox::Ok);
     std::unique_ptr<QWidget> shown;
     const char *button = nullptr;
@@ -339,7 +343,8 @@ void TestWriterFaults::windows()
     QCOMPARE(dialogs.unanswered, 0);
     QStringList messages;
     for (const ScriptedDialogs::Asked &a : dialogs.asked)
-        if (a.kind == ScriptedDialogs::Asked::Message) messages << a.text;
+        if (a.kind == ScriptedDialogs::Asked::Message && a.text != OverwriteQuestion(site.target()))
+            messages << a.text;
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(ReasonOf(fault)), qPrintable(messages[0]));
     QVERIFY2(messages[0].count(site.target()) == 1, qPrintable(messages[0]));

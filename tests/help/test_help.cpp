@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The usage-text window and the about box.
 #include "cp932.h"
 #include "dialogs.h"
@@ -121,9 +122,12 @@ private slots:
         QCOMPARE(source.readAll(), bytes);
     }
 
-    void versionLineHasAFourDigitRevision()
+    void versionLineIsTheProgramsVersion()
     {
-        QCOMPARE(VersionLine(1, 60, 1), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.60.0001"));
+        // The version as the package, the manual pages and --version write it, not "1.60.0001".
+        QCOMPARE(VersionLine(1, 60, 1), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.60.1"));
+        QCOMPARE(VersionLine(ProgramVersion.Major, ProgramVersion.Minor, ProgramVersion.Revision),
+                 QStringLiteral("ﾊﾞｰｼﾞｮﾝ " HYTRACE_PROJECT_VERSION));
         const QString project = QStringLiteral("%1.%2.%3")
                                     .arg(ProgramVersion.Major)
                                     .arg(ProgramVersion.Minor)
@@ -144,10 +148,12 @@ private slots:
         QCOMPARE(box.windowTitle(), QStringLiteral("Hytraceのﾊﾞｰｼﾞｮﾝ情報"));
         auto label = [&box](const char *name) { return box.findChild<QLabel *>(name)->text(); };
         QCOMPARE(label("lblTitle"), QStringLiteral("Hytrace"));
-        QCOMPARE(label("lblVersion"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.60.0001"));
+        QCOMPARE(label("lblVersion"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.60.1"));
         QCOMPARE(label("lblDescription"), record.FileDescription);
         QCOMPARE(label("lblUsername"), QStringLiteral("User：") + record.CompanyName);
         QCOMPARE(label("lblCopyright"), QStringLiteral("著作権：") + record.LegalCopyright);
+        QCOMPARE(label("lblLicense"),
+                 QStringLiteral("ライセンス：GNU 一般公衆利用許諾書 第3版またはそれ以降 (GPL-3.0-or-later)"));
         QVERIFY(box.findChild<QWidget *>("Line1(0)") && box.findChild<QWidget *>("Line1(1)"));
         QVERIFY(box.findChild<QPushButton *>("cmdOK")->isDefault());
         QVERIFY(box.isModal());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small test records for the result list tests, written as test files where a test needs files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list window driven by real key and mouse events, with its dialogs answered in advance.
 #include "dialogs.h"
 #include "fixtures.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+#include <cstdio>
 
 using namespace ListFixtures;
 
@@ -88,6 +91,9 @@ private slots:
     void openingAnOpenWindowKeepsWhatWasTyped();
     void windowAndCommandLineWriteTheSameFiles();
     void fileThatCannotBeCreated();
+    void namesThatAreNotUtf8();
+    void savingOverAFileAsksFirst_data();
+    void savingOverAFileAsksFirst();
     void printedListAfterTellingWhatWasLeftOut();
 
 private:
@@ -331,7 +337,9 @@ void TestIchiranHyo::windowAndCommandLineWriteTheSameFiles()
     click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
     click(child<QPushButton>(QStringLiteral("CmdComTxt")));
     click(child<QPushButton>(QStringLiteral("CmdCsv")));
-    QCOMPARE(proposedNames(*dialogs), QStringList({QString(), QStringLiteral("Comment.txt"), QString()}));
+    // The first dialog has no folder to start from; the others start where the list went.
+    QCOMPARE(proposedNames(*dialogs),
+             QStringList({QString(), data.filePath(QStringLiteral("Comment.txt")), data.path()}));
     QCOMPARE(list.LineCount, 3);
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
 
@@ -379,6 +387,80 @@ void TestIchiranHyo::fileThatCannotBeCreated()
     QVERIFY(messages(*dialogs).at(0).startsWith(QStringLiteral("ファイルを作成できません。")));
     QVERIFY(window->isVisible());
     QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral(" 印刷待機中"));
+}
+
+// Files unpacked from a Windows archive: a code page 932 name is listed under the stem typed in
+// Japanese; a name that is no text at all is named in a warning, not left out in silence.
+void TestIchiranHyo::namesThatAreNotUtf8()
+{
+    QTemporaryDir data;
+    const QByteArray folder = QFile::encodeName(data.path()) + '/';
+    TestRecord r = pumpingTest();
+    QVERIFY(WriteTestFile(data.filePath(QStringLiteral("a")), r));
+    QCOMPARE(::rename((folder + "a").constData(), (folder + "\x82\x61\x82\x67-00.HYT").constData()), 0);
+    box("Text1", 0)->setText(data.path());
+    box("Text2", 0)->setText(QStringLiteral("ＢＨ-"));
+    dialogs->cancel();
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
+    QCOMPARE(list.LineCount, 1);
+    QVERIFY(messages(*dialogs).isEmpty());
+
+    QCOMPARE(::rename((folder + "\x82\x61\x82\x67-00.HYT").constData(), (folder + "\xff-00.HYT").constData()),
+             0);
+    dialogs->press(QMessageBox::Ok);
+    dialogs->cancel();
+    click(child<QPushButton>(QStringLiteral("CmdCnPr(1)")));
+    QCOMPARE(list.LineCount, 0);
+    QCOMPARE(messages(*dialogs).size(), 1);
+    QVERIFY2(messages(*dialogs).at(0).contains(data.path() + QStringLiteral("/<FF>-00.HYT")),
+             qPrintable(messages(*dialogs).at(0)));
+    QCOMPARE(dialogs->unanswered, 0);
+}
+
+void TestIchiranHyo::savingOverAFileAsksFirst_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("text list") << QStringLiteral("CmdCnPr(1)") << QStringLiteral("list.txt");
+    QTest::newRow("CSV") << QStringLiteral("CmdCsv") << QStringLiteral("list.csv");
+    QTest::newRow("comment text") << QStringLiteral("CmdComTxt") << QStringLiteral("Comment.txt");
+}
+
+// A name of another file chosen by mistake: No goes back to the dialog with that name, and the file
+// stays; Yes replaces it.
+void TestIchiranHyo::savingOverAFileAsksFirst()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QTemporaryDir data;
+    box("Text1", 0)->setText(data.path());
+    box("Text2", 0)->setText(QStringLiteral("BH1-"));
+    const QString earlier = data.filePath(name);
+    const QString other = data.filePath(QStringLiteral("other-") + name);
+    QVERIFY(TestSupport::WriteFileBytes(earlier, "earlier\r\n"));
+    dialogs->choose(earlier);
+    dialogs->press(QMessageBox::No);
+    dialogs->choose(other);
+    click(child<QPushButton>(button));
+    QCOMPARE(dialogs->unanswered, 0);
+    QCOMPARE(dialogs->asked.size(), size_t(3));
+    const ScriptedDialogs::Asked &question = dialogs->asked[1];
+    QCOMPARE(question.kind, ScriptedDialogs::Asked::Message);
+    QCOMPARE(question.text, OverwriteQuestion(earlier));
+    QVERIFY(question.text.contains(QStringLiteral("上書きしますか")));
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(dialogs->asked[2].kind, ScriptedDialogs::Asked::Save);
+    QCOMPARE(dialogs->asked[2].text, earlier); // the dialog again, with the name chosen
+    QCOMPARE(FileBytes(earlier), QByteArray("earlier\r\n"));
+    QVERIFY(!FileBytes(other).isEmpty());
+
+    dialogs->asked.clear();
+    dialogs->choose(earlier);
+    dialogs->press(QMessageBox::Yes);
+    click(child<QPushButton>(button));
+    QCOMPARE(dialogs->unanswered, 0);
+    QCOMPARE(dialogs->asked.size(), size_t(2));
+    QCOMPARE(FileBytes(earlier), FileBytes(other));
 }
 
 void TestIchiranHyo::printedListAfterTellingWhatWasLeftOut()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list without its window: list lines, the text result list, the comment text, the
 // stratum lookup, the selection file and the walk over numbered test files.
 #include "analyzecommand.h"
@@ -103,6 +104,7 @@ private slots:
     void unwritableSelectionFileKeepsTheSelection();
     void seriesGivesLinesInOrder();
     void zeroPumpingTimeAndZeroLength();
+    void flatRecoveryHasNoK();
     void moreFilesThanTheTablesHold();
     void eachFileListedAsAlone();
     void hugeBoreholeNumbersKeepTheListSmall();
@@ -110,6 +112,9 @@ private slots:
     void commandLineUsage();
     void csvField_data();
     void csvField();
+    void csvTextField_data();
+    void csvTextField();
+    void csvCellsAreNeverFormulas();
     void conductivityNumber_data();
     void conductivityNumber();
     void csvSeriesByteForByte();
@@ -605,6 +610,26 @@ void TestListCore::zeroPumpingTimeAndZeroLength()
     QCOMPARE(comment.count(QStringLiteral("揚水量は1.50(l/min)とそれほど多くない。")), 1);
 }
 
+// A level that does not move has no Δs' and so no k, in every list: not the rounding residue's k.
+void TestListCore::flatRecoveryHasNoK()
+{
+    QTemporaryDir data;
+    TestRecord flat = pumpingTest();
+    TestSupport::SetReadings(
+        flat,
+        {{0.5f, 4.567f}, {1, 4.567f}, {1.5f, 4.567f}, {2, 4.567f}, {3, 4.567f}, {5, 4.567f}, {8, 4.567f}});
+    writeTest(data.filePath(QStringLiteral("F-00.HYT")), flat);
+    RunFixture f;
+    QTemporaryDir app;
+    f.session.AppFolder = app.path();
+    f.boxes.rows[0] = {data.path(), QStringLiteral("F-"), QString()};
+    EvaluateResultList(1, f.run);
+    QCOMPARE(f.list.LineCount, 1);
+    QCOMPARE(f.list.Lines[0][ColKMantissa], QStringLiteral("    －  "));
+    QCOMPARE(f.list.CsvRows[0].split(u',').at(5), QString());
+    QVERIFY(MakeCommentText(f.run).contains(QStringLiteral("透水係数は計算不能で")));
+}
+
 void TestListCore::csvField_data()
 {
     QTest::addColumn<QString>("text");
@@ -622,6 +647,49 @@ void TestListCore::csvField()
     QFETCH(QString, text);
     QFETCH(QString, field);
     QCOMPARE(CsvField(text), field);
+}
+
+// OWASP's guidance on CSV injection: a text cell that a spreadsheet would take for a formula is
+// written quoted after a "'"; every other text as CsvField writes it.
+void TestListCore::csvTextField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("formula") << QStringLiteral("=1+2") << QStringLiteral("\"'=1+2\"");
+    QTest::newRow("command") << QStringLiteral("=cmd|' /C calc'!A0")
+                             << QStringLiteral("\"'=cmd|' /C calc'!A0\"");
+    QTest::newRow("plus") << QStringLiteral("+81") << QStringLiteral("\"'+81\"");
+    QTest::newRow("minus") << QStringLiteral("-1") << QStringLiteral("\"'-1\"");
+    QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QStringLiteral("\"'@SUM(A1)\"");
+    QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("\"'\t=1\"");
+    QTest::newRow("carriage return") << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+    QTest::newRow("quotes inside") << QStringLiteral("=\"a\",b") << QStringLiteral("\"'=\"\"a\"\",b\"");
+    QTest::newRow("not at the start") << QStringLiteral("B-1=2") << QStringLiteral("B-1=2");
+    QTest::newRow("full-width equals") << QStringLiteral("＝1") << QStringLiteral("＝1");
+    QTest::newRow("path") << QStringLiteral("/data/B-1.HYT") << QStringLiteral("/data/B-1.HYT");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestListCore::csvTextField()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(CsvTextField(text), field);
+}
+
+// A row of hostile texts: its text cells are text, its numbers, negative ones too, numbers.
+void TestListCore::csvCellsAreNeverFormulas()
+{
+    TestRecord r = pumpingTest();
+    r.BoreholeNo = QStringLiteral("=cmd|' /C calc'!A0");
+    r.InitialLevel = -1.5f;
+    AnalysisResult a;
+    DeriveFromRecord(r, a);
+    QVERIFY(FitRecovery(r, a));
+    const QString row = CsvListRow(r, a, false, QStringLiteral("@砂"), QStringLiteral("+/x/=1.HYT"));
+    QVERIFY2(row.startsWith(QStringLiteral("\"'=cmd|' /C calc'!A0\",10.00,12.00,揚水,1.500,")),
+             qPrintable(row));
+    QVERIFY2(row.endsWith(QStringLiteral(",-1.50,3.45,4.56,\"'@砂\",\"'+/x/=1.HYT\"")), qPrintable(row));
 }
 
 void TestListCore::conductivityNumber_data()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // k against depth for each borehole: the tests of a selection grouped by borehole, and the page drawn
 // on the recording surface, every bar checked against the axes the page itself draws.
 #include "depthprofile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list preview driven by its buttons: paging, printing the shown page and all pages (each a
 // document of its own, named for the queue), a new evaluation while it is open, the zoom, and its
 // hand-over from the list window.

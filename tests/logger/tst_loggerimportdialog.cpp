@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger import dialog driven by keys over the main window: a column chosen, the stop moved, the
 // readings filled in on OK and nothing changed on Cancel.
 #include "dialogs.h"

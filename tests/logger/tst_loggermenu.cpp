@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ファイル → ロガーデータ取込… in the running program: the file asked for, the dialog shown modal, its
 // readings in the window on OK; a cancelled file dialog changes nothing.
 #include "dialogs.h"

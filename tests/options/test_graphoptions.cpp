@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph options dialog driven by keys and clicks.
 #include "frmgroption.h"
 #include "settingsfile.h"

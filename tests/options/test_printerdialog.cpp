@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer settings dialog on the CUPS test queue, driven by keys and clicks.
 #include "cupstestqueue.h"
 #include "frmpdialog.h"

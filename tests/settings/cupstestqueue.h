@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CUPS server and the cups-pdf queue the printer tests print on, and what they can see of a job.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer layer on a PDF file: the paper size codes, copies, orientation and the print document.
 #include "printerlayer.h"
 #include "testsupport.h"

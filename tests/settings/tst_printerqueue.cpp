@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer layer on the CUPS test queue (cups-pdf): the installed printers and what the queue takes.
 #include "cupstestqueue.h"
 #include "printerchoice.h"

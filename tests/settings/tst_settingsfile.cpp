@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "HYTSET.INI": reading with its edge cases, the written file byte for byte, and a failed write.
 #include "cp932.h"
 #include "settingsfile.h"

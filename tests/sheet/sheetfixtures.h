@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small fixtures of the sheet tests: a realistic pumping test and one recorded drawing of a sheet.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data sheet: key texts at their places on a recording surface, the failures that stop the drawing,
 // the graph's scale, decades, marker and the widening that keeps ds' inside.
 #include "datasheet.h"
@@ -467,7 +468,7 @@ private slots:
             << 5 << 11.0f << 1 << 0.0f << 25 << err + QStringLiteral("5")
             << QStringLiteral("揚水量が多量のため解析不能");
         QTest::newRow("no recovery reading")
-            << 5 << 11.0f << 0 << 0.5f << 0 << input << QStringLiteral("揚水量が多量のため解析不能");
+            << 5 << 11.0f << 0 << 0.5f << 0 << input << QStringLiteral("回復水位の読みがないため解析不能");
     }
     void failuresStopTheDrawing()
     {
@@ -533,6 +534,41 @@ private slots:
         QCOMPARE(circles, t.RecRowCount);
         QCOMPARE(dashDot, 0);
         QVERIFY(!findText(run.items(), QStringLiteral("透水係数")));
+    }
+
+    // The readings as the reason: a level that does not move (every window flat, so Δs' is 0 and k would
+    // be the rounding residue over nothing) and readings that are all ignored, marked or not.
+    void readingsReason_data()
+    {
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("reason");
+        const QString flat = QStringLiteral("回復水位が変化しないため解析不能");
+        const QString none = QStringLiteral("回復水位の読みがないため解析不能");
+        QTest::newRow("flat") << true << false << flat;
+        QTest::newRow("flat, marked") << true << true << flat;
+        QTest::newRow("every reading ignored") << false << false << none;
+        QTest::newRow("every reading ignored, marked") << false << true << none;
+    }
+    void readingsReason()
+    {
+        QFETCH(bool, flat);
+        QFETCH(bool, marked);
+        QFETCH(QString, reason);
+        TestRecord t = SamplePumpingTest();
+        for (size_t i = 1; i <= 25; ++i) {
+            if (flat)
+                t.RecLevel[i] = 5.123f;
+            else
+                t.RecIgnore[i] = 1;
+        }
+        if (marked) t.FitPoints = AnalysisImpossible;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        const DrawnItem *text = findText(run.items(), reason);
+        QVERIFY(text && qAbs(text->x - 30) < 0.01 && qAbs(centreY(*text) + 112) < 0.01);
+        QVERIFY(!findText(run.items(), QStringLiteral("透水係数")));
+        QCOMPARE(run.test.FitPoints, AnalysisImpossible);
     }
 
     // An interval whose end is not below its start is named as the reason; an empty one has no rate per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: units and origin, text placement on one top line, pens and the kinds of
 // surface.
 #include "drawingsurface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data sheet preview: sizing from the printer's page, the A4 lock and the paper notice, the counts
 // from the main window, the tick after a failed analysis, one printed page per PrintDataSheet, the
 // name of the print job, and the zoom on a laptop's screen.

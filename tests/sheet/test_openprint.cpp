@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet of a test file as the program prints it: opened in the main window, printed from the
 // preview, and written by hytrace-cli sheet; the same page text for a file beyond the boxes' masks.
 #include "dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli sheet: a test file's sheet as a searchable PDF or a 150 dpi PNG, the settings file's
 // colours, and the failures on standard error with a non-zero exit.
 #include "session.h"

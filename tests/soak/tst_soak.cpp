@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: the whole program's windows driven headless with random keys, clicks and commands for a
 // bounded time. Every test file saved on the way must read back to what the main window showed when it
 // was saved. HYTRACE_SOAK_SECONDS sets the run length (10 s by default), HYTRACE_SOAK_SEED the seed
@@ -114,8 +115,8 @@ public:
 
     bool closing = false; // the last close: answer No to the save prompt
 
-    std::optional<QString> openFileName(QWidget *, const QString &, const QString &,
-                                        const QStringList &filters) override
+    std::optional<QString> askOpenFileName(QWidget *, const QString &, const QString &,
+                                           const QStringList &filters) override
     {
         if (chance(10)) return std::nullopt;
         const QString ext = extension(filters);
@@ -125,8 +126,8 @@ public:
             return lastOpened = folderFor(ext) + QStringLiteral("/missing.") + ext;
         return lastOpened = folderFor(ext) + QLatin1Char('/') + existing[pick(existing.size())];
     }
-    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &,
-                                        const QStringList &filters) override
+    std::optional<QString> askSaveFileName(QWidget *, const QString &, const QString &,
+                                           const QStringList &filters) override
     {
         if (chance(10)) return std::nullopt;
         const QString ext = extension(filters);

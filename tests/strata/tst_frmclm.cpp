@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum editor driven by keys and mouse clicks.
+#include "../support/laptopscreen.h"
 #include "dialogs.h"
 #include "frmclm.h"
 #include "stratatestutil.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -150,6 +153,18 @@ private slots:
         QCOMPARE(child<QLabel>(u"LblNo(9)"_qs)->text(), u"(2&0)"_qs);
         QCOMPARE(depth(9)->text(), u"20.00"_qs);
         QCOMPARE(kubun(0)->currentText(), u"層11"_qs);
+    }
+
+    // One control a letter: the depth heading takes "M" (of its metres), the delete button keeps "D".
+    void accessKeys()
+    {
+        openWindow();
+        QCOMPARE(TestSupport::AccessKeyClashes(m_editor.get()), QStringList());
+        QCOMPARE(child<QLabel>(u"Label1"_qs)->text(), u"深度（ｍ）(&M)"_qs);
+        click(kubun(3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), depth(0));
+        QCOMPARE(child<QPushButton>(u"CmdInDl(1)"_qs)->text(), u"削除(&D)"_qs);
     }
 
     // Leaving a name box puts its name first in every list and in the item list file.
@@ -359,7 +374,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, written);
         QFile::remove(m_dir.filePath(u"bh1.CLM"_qs));
-        m_state.StratumFilePath = u"/nowhere/old.CLM"_qs;
+        m_state.StratumFilePath = m_dir.filePath(u"old.CLM"_qs);
         openWindow();
         click(depth(0));
         type(u"12.5"_qs);
@@ -370,7 +385,7 @@ private slots:
         const auto asked = fileDialogs();
         QCOMPARE(asked.size(), size_t(1));
         QCOMPARE(asked[0].kind, ScriptedDialogs::Asked::Save);
-        QCOMPARE(asked[0].text, u"/nowhere/old.CLM"_qs);
+        QCOMPARE(asked[0].text, m_dir.filePath(u"old.CLM"_qs));
         QCOMPARE(asked[0].filters,
                  (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"すべてのファイル (*.*)"_qs}));
         const QString path = m_dir.filePath(written);
@@ -411,6 +426,35 @@ private slots:
         QVERIFY(QFile::exists(m_state.StratumFilePath));
     }
 
+    // Saving under the name of a file that is there asks first, about the name written (".CLM"): No
+    // shows the dialog again with that name and keeps the file, Yes replaces it.
+    void saveOverAFileAsksFirst()
+    {
+        const QString earlier = m_dir.filePath(u"asked.CLM"_qs);
+        QVERIFY(WriteFileBytes(earlier, "1,\"a\"\r\n"));
+        openWindow();
+        click(depth(0));
+        type(u"7.5"_qs);
+        m_dialogs.choose(m_dir.filePath(u"asked.clm"_qs));
+        m_dialogs.press(QMessageBox::No);
+        m_dialogs.cancel();
+        click(button(u"CmdNewSave(0)"_qs));
+        QCOMPARE(m_dialogs.unanswered, 0);
+        QCOMPARE(m_dialogs.asked.size(), size_t(3));
+        QCOMPARE(m_dialogs.asked[1].text, OverwriteQuestion(earlier));
+        QCOMPARE(m_dialogs.asked[1].caption, u"地層区分ファイルの保存"_qs);
+        QCOMPARE(m_dialogs.asked[2].text, earlier);
+        QCOMPARE(FileBytes(earlier), QByteArray("1,\"a\"\r\n"));
+
+        m_dialogs.asked.clear();
+        m_dialogs.choose(earlier);
+        m_dialogs.press(QMessageBox::Yes);
+        click(button(u"CmdNewSave(0)"_qs));
+        QCOMPARE(m_dialogs.unanswered, 0);
+        QVERIFY(FileBytes(earlier).startsWith("7.5,\"\"\r\n"));
+        QCOMPARE(m_state.StratumFilePath, earlier);
+    }
+
     // A name the file cannot carry is reported and the file is not written.
     void saveFails()
     {
@@ -442,7 +486,8 @@ private slots:
         m_dialogs.choose(path);
         click(button(u"CmdOpen"_qs));
         QCOMPARE(fileDialogs().at(0).kind, ScriptedDialogs::Asked::Open);
-        QCOMPARE(fileDialogs().at(0).text, QString()); // no current file: no folder proposed
+        // No current file: the dialog starts in the folder used last.
+        QCOMPARE(fileDialogs().at(0).text, m_dialogs.lastFolder());
         QCOMPARE(fileDialogs().at(0).filters,
                  (QStringList{u"地層区分ファイル (*.CLM)"_qs, u"Corelithファイル (*.CRL)"_qs,
                               u"すべてのファイル (*.*)"_qs}));
@@ -532,7 +577,40 @@ private slots:
         QVERIFY(second);
         delete second;
     }
+
+    // Opened from a result list low on a 1366 x 768 screen, the editor stands beside it, wholly on the
+    // screen with its buttons.
+    void editorFitsTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("listAt");
+        QTest::newRow("list at the bottom right") << QPoint(700, 500);
+        QTest::newRow("list at the bottom left") << QPoint(0, 560);
+    }
+    void editorFitsTheScreen()
+    {
+        QFETCH(QPoint, listAt);
+        QWidget list;
+        list.setGeometry(QRect(listAt, QSize(660, 360)));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QPointer<FrmClm> editor;
+        std::unique_ptr<FrmClm> shown(ShowStratumEditor(editor, m_state, m_folder, m_dialogs, &list));
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const QRect screen(0, 0, LaptopScreenWidth, LaptopScreenHeight);
+        QVERIFY2(screen.contains(shown->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(shown->frameGeometry().x())
+                                .arg(shown->frameGeometry().y())
+                                .arg(shown->frameGeometry().width())
+                                .arg(shown->frameGeometry().height())));
+        QVERIFY(!shown->frameGeometry().intersects(list.frameGeometry()));
+        const QRect e = shown->frameGeometry(), l = list.frameGeometry();
+        QVERIFY(e.right() + 1 == l.left() || e.left() == l.right() + 1); // beside it
+        const QRect close(shown->findChild<QPushButton *>(u"CmdCancel"_qs)->mapToGlobal(QPoint()),
+                          shown->findChild<QPushButton *>(u"CmdCancel"_qs)->size());
+        QVERIFY(screen.contains(close));
+    }
 };
 
-QTEST_MAIN(TestFrmClm)
+LAPTOP_SCREEN_TEST_MAIN(TestFrmClm)
 #include "tst_frmclm.moc"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum file and the stratum item list on disk.
 #include "stratatestutil.h"
 #include "stratumfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The previews' tests: a laptop's screen for the headless windows, and the wheel turned with Ctrl held.
 #pragma once
 

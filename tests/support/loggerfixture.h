@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logger files made from a known test: the level of a pumping (or injection) test from rest through
 // the pumping to a long recovery, sampled at a given interval with noise and spikes, written in the
 // layouts loggers use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 
 #include "cp932.h"
@@ -62,8 +63,15 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 
 ProgramRun RunProgram(const QString &program, const QStringList &args, int msecs)
 {
+    return RunProgram(program, args, QProcessEnvironment::systemEnvironment(), msecs);
+}
+
+ProgramRun RunProgram(const QString &program, const QStringList &args, const QProcessEnvironment &environment,
+                      int msecs)
+{
     ProgramRun r;
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(program, args);
     if (!p.waitForFinished(msecs)) {
         r.started = p.error() != QProcess::FailedToStart;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers the tests share to make their fixtures.
 #pragma once
 
@@ -5,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -59,6 +61,9 @@ struct ProgramRun
 // Runs the program with the arguments and waits at most msecs for its end; one still running then is
 // killed.
 ProgramRun RunProgram(const QString &program, const QStringList &args, int msecs = 60000);
+// The same in the environment given.
+ProgramRun RunProgram(const QString &program, const QStringList &args, const QProcessEnvironment &environment,
+                      int msecs = 60000);
 // pdftotext on the PDF file (-layout when asked), the text in out; not started when pdftotext is not
 // installed.
 ProgramRun PdfText(const QString &pdf, bool layout = false);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window shows what the entry form holds: the same test files opened in the window and shown
 // by the form alone leave the same boxes, marks, labels and record, and so does a new test after them.
 #include "dialogs.h"

@@ -1,15 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own file dialog set up as the program's open and save dialogs: the filter entries, the proposed
 // name, and the "all files" entry that must also list files without a dot in their names.
 #include "dialogs.h"
 #include "testdialogs.h"
+#include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 class TestFileDialogs : public QObject
 {
@@ -17,6 +26,7 @@ class TestFileDialogs : public QObject
 
 private:
     QTemporaryDir dir;
+    QTemporaryDir places; // folders the dialogs start in and remember
 
     static QStringList listed(const QFileDialog &dialog, const QString &folder)
     {
@@ -101,6 +111,86 @@ private slots:
         QTest::keyClick(filters, Qt::Key_Up);
         QCOMPARE(filters->currentText(), QStringLiteral("揚水試験ファイル (*.HYT)"));
         QTRY_COMPARE(listed(dialog, dir.path()), (QStringList{"a.HYT", "b.hyt"}));
+    }
+
+    // Where a dialog starts: where the caller's document is, else in the folder used last.
+    void startingPoint_data()
+    {
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<bool>("lastFolderUsed");
+        QTest::addColumn<QString>("start");
+        const QString d = places.path();
+        QTest::newRow("nothing, no folder used yet") << QString() << false << QString();
+        QTest::newRow("nothing") << QString() << true << d + QStringLiteral("/used");
+        QTest::newRow("the document's folder") << d << true << d;
+        QTest::newRow("the document") << d + QStringLiteral("/a.HYT") << true << d + QStringLiteral("/a.HYT");
+        QTest::newRow("a bare name") << QStringLiteral("Comment.txt") << true
+                                     << d + QStringLiteral("/used/Comment.txt");
+        QTest::newRow("a bare name, no folder used yet")
+            << QStringLiteral("Comment.txt") << false << QStringLiteral("Comment.txt");
+        QTest::newRow("a folder that is gone")
+            << QStringLiteral("/gone-folder-of-hytrace/b.HYT") << true << d + QStringLiteral("/used/b.HYT");
+    }
+    void startingPoint()
+    {
+        QFETCH(QString, proposed);
+        QFETCH(bool, lastFolderUsed);
+        QFETCH(QString, start);
+        QVERIFY(QDir(places.path()).mkpath(QStringLiteral("used")));
+        ScriptedDialogs dialogs;
+        if (lastFolderUsed) {
+            dialogs.choose(places.filePath(QStringLiteral("used/x.HYT")));
+            QVERIFY(dialogs.openFileName(nullptr, QString(), QString(), TestFileFilters()));
+        }
+        dialogs.cancel();
+        QVERIFY(!dialogs.saveFileName(nullptr, QString(), proposed, TestFileFilters()));
+        QCOMPARE(dialogs.asked.back().text, start);
+    }
+
+    // The folder used last is kept in its own file (code page 932, CR LF) and read by the next run.
+    void lastFolderKeptAcrossRuns()
+    {
+        const QString file = places.filePath(LastFolderFileName);
+        const QString folder = places.filePath(QStringLiteral("調査"));
+        QVERIFY(QDir(places.path()).mkpath(QStringLiteral("調査")));
+        {
+            ScriptedDialogs run;
+            run.keepLastFolderIn(file);
+            run.choose(folder + QStringLiteral("/BH1-00.HYT"));
+            QVERIFY(run.openFileName(nullptr, QString(), QString(), TestFileFilters()));
+        }
+        QCOMPARE(TestSupport::FileBytes(file), TestSupport::Cp932Bytes(folder + QStringLiteral("\r\n")));
+        ScriptedDialogs next;
+        next.keepLastFolderIn(file);
+        next.cancel();
+        QVERIFY(!next.openFileName(nullptr, QString(), QString(), TestFileFilters()));
+        QCOMPARE(next.asked.back().text, folder);
+        QFile::remove(file);
+    }
+
+    // Qt lists no name that is not UTF-8: the open dialog names them under its list, and a click on a
+    // code page 932 name opens that file.
+    void namesNotListedAreNamed()
+    {
+        QTemporaryDir folder;
+        const QByteArray disk = QFile::encodeName(folder.path()) + '/';
+        for (const QByteArray &name : {QByteArray("\x82\x61\x82\x67-00.HYT"), QByteArray("\xff-01.HYT")})
+            QVERIFY(::close(::open((disk + name).constData(), O_WRONLY | O_CREAT, 0644)) == 0);
+        SystemDialogs dialogs;
+        QString note;
+        QTimer::singleShot(0, this, [&note] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *label = dialog ? dialog->findChild<QLabel *>(QStringLiteral("namesNotListed")) : nullptr;
+            if (!label) return;
+            note = label->text();
+            emit label->linkActivated(
+                QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("ＢＨ-00.HYT"))));
+        });
+        const std::optional<QString> chosen =
+            dialogs.openFileName(nullptr, QString(), folder.path(), TestFileFilters());
+        QVERIFY2(note.contains(QStringLiteral("ＢＨ-00.HYT")), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("&lt;FF&gt;-01.HYT")), qPrintable(note));
+        QCOMPARE(chosen.value_or(QString()), folder.filePath(QStringLiteral("ＢＨ-00.HYT")));
     }
 
     void allFilesSelectedFirst()

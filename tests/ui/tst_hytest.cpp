@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a person would: real key presses and clicks, dialogs answered in advance.
 #include "dialogs.h"
 #include "hytest.h"
@@ -140,10 +141,14 @@ private slots:
 
     void menusAndToolbar()
     {
-        const QStringList file{QStringLiteral("新規作成(&N)"), QString(),
-                               QStringLiteral("開く(&O)"),     QStringLiteral("名前を付けて保存(&A)"),
-                               QStringLiteral("上書保存(&S)"), QString(),
-                               QStringLiteral("ロガーデータ取込(&L)…"), QString(),
+        const QStringList file{QStringLiteral("新規作成(&N)"),
+                               QString(),
+                               QStringLiteral("開く(&O)"),
+                               QStringLiteral("名前を付けて保存(&A)"),
+                               QStringLiteral("上書保存(&S)"),
+                               QString(),
+                               QStringLiteral("ロガーデータ取込(&L)…"),
+                               QString(),
                                QStringLiteral("終了(&Q)")};
         QStringList shown;
         for (QAction *a : control<QMenu>(QStringLiteral("mnuFile"))->actions())
@@ -344,13 +349,16 @@ private slots:
         QCOMPARE(control<QLabel>(QStringLiteral("Label9(2)"))->text(), QStringLiteral(" ～"));
     }
 
+    // Leaving an empty volume box empties its row, the start label of the next row with it.
     void emptyVolumeEmptiesTime()
     {
         type(QStringLiteral("t1(3)"), QStringLiteral("20"));
         focus(QStringLiteral("q1(3)"));
+        QCOMPARE(control<QLabel>(QStringLiteral("Label9(3)"))->text(), QStringLiteral("20 ～"));
         leave();
         QCOMPARE(box(QStringLiteral("t1(3)"))->text(), QString());
         QCOMPARE(session->test.RateTime[3], 0.0f);
+        QCOMPARE(control<QLabel>(QStringLiteral("Label9(3)"))->text(), QStringLiteral(" ～"));
     }
 
     void enterProposesNextRateTime()
@@ -540,8 +548,19 @@ private slots:
             box(ControlName("wl2", i))->setText(QString::number(i * 10));
         }
         box(QStringLiteral("t2(29)"))->setText(QStringLiteral("99"));
-        control<QCheckBox>(QStringLiteral("ChkNoUse(4)"))->click();
-        QCOMPARE(session->test.RecIgnore[4], int16_t(1));
+        // The marks (the readings of rows 4 and 6 left out) belong to their readings.
+        const auto mark = [this](int row) { return control<QCheckBox>(ControlName("ChkNoUse", row)); };
+        const auto marked = [this, &mark](std::initializer_list<int> rows) {
+            for (int i = 1; i < WindowRecoveryRows; ++i) {
+                const bool expected = std::find(rows.begin(), rows.end(), i) != rows.end();
+                if (mark(i)->isChecked() != expected || session->test.isIgnored(size_t(i)) != expected)
+                    return false;
+            }
+            return true;
+        };
+        for (int row : {4, 6})
+            QTest::mouseClick(mark(row), Qt::LeftButton, {}, QPoint(6, mark(row)->height() / 2));
+        QVERIFY(marked({4, 6}));
 
         focus(QStringLiteral("wl2(4)"));
         QCOMPARE(window->currentRecoveryRow(), 4);
@@ -551,15 +570,26 @@ private slots:
         QCOMPARE(box(QStringLiteral("wl2(4)"))->text(), QStringLiteral("50"));
         QCOMPARE(box(QStringLiteral("t2(28)"))->text(), QStringLiteral("99"));
         QCOMPARE(box(QStringLiteral("t2(29)"))->text(), QString());
-        QVERIFY(control<QCheckBox>(QStringLiteral("ChkNoUse(4)"))->isChecked()); // marks keep their rows
+        QVERIFY(marked({5})); // the deleted reading's mark went with it; reading 6 is row 5 now
         QCOMPARE(session->test.RecTime[4], 5.0f);
         QCOMPARE(focused(), QStringLiteral("t2(4)"));
 
         focus(QStringLiteral("t2(3)"));
-        QTest::mouseClick(control<QPushButton>(QStringLiteral("CmdRowIns")), Qt::LeftButton);
+        auto *insert = control<QPushButton>(QStringLiteral("CmdRowIns"));
+        QTest::mouseClick(insert, Qt::LeftButton);
         QCOMPARE(box(QStringLiteral("t2(3)"))->text(), QString());
         QCOMPARE(box(QStringLiteral("t2(4)"))->text(), QStringLiteral("3.00"));
         QCOMPARE(box(QStringLiteral("t2(29)"))->text(), QStringLiteral("99"));
+        QVERIFY(marked({6}));
+        QCOMPARE(focused(), QStringLiteral("t2(3)"));
+
+        // Row 30 holds a time now: another insert would push it out, so it refuses and says why.
+        const QStringList before = windowState();
+        dialogs->press(QMessageBox::Ok);
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QCOMPARE(lastAsked().text, LastRecoveryRowFullText);
+        QCOMPARE(windowState(), before);
+        QVERIFY(marked({6}));
         QCOMPARE(focused(), QStringLiteral("t2(3)"));
 
         focus(QStringLiteral("dept(0)"));
@@ -736,6 +766,25 @@ private slots:
         QCOMPARE(FileBytes(path), written);
     }
 
+    // A test saved carries its own result texts: after an analysis of the test as it was, a test marked
+    // as not analysable (as a preview whose fit fails marks it) is saved without any k.
+    void savedTextsAreThoseOfTheTest()
+    {
+        const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("texts.HYT"));
+        open(path);
+        window->deriveFromWindow();
+        QVERIFY(FitRecovery(session->test, session->analysis));
+        QVERIFY(!session->test.KMantissaText.isEmpty());
+        QTest::mouseClick(control<QCheckBox>(QStringLiteral("Check1")), Qt::LeftButton, {}, QPoint(6, 8));
+        QCOMPARE(session->test.FitPoints, AnalysisImpossible);
+        window->command(QStringLiteral("mnuSave"))->trigger();
+        QCOMPARE(FileBytes(path).split('\n').at(3), QByteArray("0,\"\",\"\",\"\"\r"));
+        QTest::mouseClick(control<QCheckBox>(QStringLiteral("Check1")), Qt::LeftButton, {}, QPoint(6, 8));
+        window->command(QStringLiteral("mnuSave"))->trigger();
+        // The texts of its own analysis, as hytrace-cli analyze gives them for the file.
+        QCOMPARE(FileBytes(path).split('\n').at(3), QByteArray("0,\"2.23\",\"7.56\",\"-4\"\r"));
+    }
+
     void unencodableTextIsNotSaved()
     {
         const QString path = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("keep.HYT"));
@@ -757,6 +806,8 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("other.HYT"))));
     }
 
+    // A cancelled dialog says nothing; a file that cannot be read is named with the reason, and the
+    // window keeps its test.
     void openCancelledOrUnreadableChangesNothing()
     {
         type(QStringLiteral("bvno"), QStringLiteral("B-9"));
@@ -769,13 +820,21 @@ private slots:
         f.write("\"HYT002\",\"x\"\r\n\"B\",1,2\r\n");
         f.close();
         dialogs->choose(bad);
+        dialogs->press(QMessageBox::Ok);
         window->OpenTest();
+        QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Message);
+        QCOMPARE(lastAsked().icon, QMessageBox::Warning);
+        QCOMPARE(lastAsked().text,
+                 QStringLiteral("試験ファイルを開けませんでした。\n"
+                                "ファイルが途中で終わっているか、項目が正しくありません。\n") +
+                     bad);
         QCOMPARE(box(QStringLiteral("bvno"))->text(), QStringLiteral("B-9"));
         QCOMPARE(session->document.DocumentPath, QString());
         QCOMPARE(session->document.OpenCancelled, int16_t(0));
         QCOMPARE(window->windowTitle(), QStringLiteral("簡易揚水試験 - 新規データ"));
-        QCOMPARE(lastAsked().filters, TestFileFilters());
-        QCOMPARE(lastAsked().text, QString()); // no proposed name
+        const ScriptedDialogs::Asked &openDialog = dialogs->asked[dialogs->asked.size() - 2];
+        QCOMPARE(openDialog.filters, TestFileFilters());
+        QCOMPARE(openDialog.text, QString()); // no proposed name
     }
 
     void saveAsThenSaveGoesToTheNewName()
@@ -812,7 +871,8 @@ private slots:
         QVERIFY(!control<QCheckBox>(QStringLiteral("ChkNoUse(3)"))->isChecked());
         QCOMPARE(focused(), QStringLiteral("dept(0)"));
         QCOMPARE(session->document.CurrentFilePath, QString());
-        // The next prompt is about the new test, not the file opened before; save proposes no name.
+        // The next prompt is about the new test, not the file opened before; save proposes no name and
+        // starts in the folder used last.
         type(QStringLiteral("dept(0)"), QStringLiteral("1"));
         dialogs->press(QMessageBox::Yes);
         dialogs->cancel();
@@ -820,7 +880,7 @@ private slots:
         QCOMPARE(dialogs->asked[dialogs->asked.size() - 2].text,
                  QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"));
         QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Save);
-        QCOMPARE(lastAsked().text, QString());
+        QCOMPARE(lastAsked().text, QFileInfo(path).absolutePath());
     }
 
     void fitPointsZeroOpensAsFour()
@@ -1011,6 +1071,40 @@ private slots:
     }
 
     // Save as starts from the document in the window; the prompt names that document.
+    // Save as with the name of another test (a series number mistyped) asks before replacing it: No
+    // shows the dialog again with that name, and the other test stays as it was.
+    void saveAsOverAnotherTestAsksFirst()
+    {
+        const QString mine = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("mine.HYT"));
+        const QString other = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("other.HYT"));
+        QVERIFY(TestSupport::WriteFileBytes(other, "\"HYT002\",\"other\"\r\n"));
+        open(mine);
+        type(QStringLiteral("bvno"), QStringLiteral("B-7"));
+        dialogs->asked.clear();
+        dialogs->choose(other);
+        dialogs->press(QMessageBox::No);
+        dialogs->cancel();
+        window->command(QStringLiteral("mnuSaveAs"))->trigger();
+        QCOMPARE(dialogs->asked.size(), size_t(3));
+        QCOMPARE(dialogs->asked[1].kind, ScriptedDialogs::Asked::Message);
+        QCOMPARE(dialogs->asked[1].text, OverwriteQuestion(other));
+        QCOMPARE(dialogs->asked[1].caption, QStringLiteral("名前を付けて保存"));
+        QCOMPARE(dialogs->asked[1].icon, QMessageBox::Warning);
+        QCOMPARE(dialogs->asked[2].kind, ScriptedDialogs::Asked::Save);
+        QCOMPARE(dialogs->asked[2].text, other);
+        QCOMPARE(FileBytes(other), QByteArray("\"HYT002\",\"other\"\r\n"));
+        QCOMPARE(session->document.DocumentPath, mine);
+        QCOMPARE(modified(), int16_t(1));
+
+        dialogs->choose(other);
+        dialogs->press(QMessageBox::Yes);
+        window->command(QStringLiteral("mnuSaveAs"))->trigger();
+        QCOMPARE(session->document.DocumentPath, other);
+        QCOMPARE(window->windowTitle(), QStringLiteral("簡易揚水試験 - ") + other);
+        QVERIFY(FileBytes(other).contains("\"B-7\""));
+        QCOMPARE(modified(), int16_t(0));
+    }
+
     void saveAsStartsFromTheDocument()
     {
         const QString first = copyOfData(QStringLiteral("open.HYT"), QStringLiteral("first.HYT"));
@@ -1034,7 +1128,8 @@ private slots:
         const QString third = dir.filePath(QStringLiteral("third.HYT"));
         dialogs->choose(third);
         window->saveTestAs();
-        QCOMPARE(lastAsked().text, QString()); // a new test has no file to start from
+        // A new test has no file to start from: the folder used last.
+        QCOMPARE(lastAsked().text, QFileInfo(second).absolutePath());
         type(QStringLiteral("bvno"), QStringLiteral("B-9"));
         dialogs->press(QMessageBox::Cancel);
         window->OpenTest();

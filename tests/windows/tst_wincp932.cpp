@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codec reads what Windows' own code page 932 writes, and writes what it reads, as the system's
 // MultiByteToWideChar and WideCharToMultiByte do: over every sequence of one and two bytes and every
 // code point of the Basic Multilingual Plane.

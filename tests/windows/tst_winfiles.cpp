@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file layer on Windows: one file under two names is known as one (volume serial number and file
 // index; st_ino is always 0 there), a file is replaced in one step over an existing one, names of every
 // language and long paths work, a device is written into, and hytrace-cli.exe refuses an output that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows program as a person uses it, on the Windows platform (under Wine on the build machine):
 // its main window opens as a real window of the system, a test file is opened and saved under a name of
 // any language, and the data sheet preview prints the sheet through Qt's Windows print support into a

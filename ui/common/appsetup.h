@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program sets up in Qt before its first window: Qt's own texts in Japanese. (The stand-ins of
 // the Windows faces, InstallFontSubstitutions, live with the drawing surface.)
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number boxes of every window. A Japanese input method types full-width digits, "．", "－" and
 // "＋"; a number box reads them as their ASCII counterparts, and leaving the box writes them so before
 // its mask rewrites the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page picture the user can zoom: Ctrl + wheel, Ctrl + "+" / "-", fit to the width or show the whole
 // page, from small buttons, the context menu or the keys. The owner draws the picture for a zoom;
 // zoom 1 is the size the page starts at, and every zoom draws the page anew at its size, so small

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmdetails.h"
 
 #include "certainty.h"
 #include "numbers.h"
 #include "recoveryplot.h"
+#include "windowkeys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -121,6 +123,7 @@ FrmDetails::FrmDetails(const TestRecord &test, const AppSettings &settings, Fill
     : QWidget(parent, Qt::Window), m_test(test), m_settings(settings), m_fill(std::move(fill))
 {
     setObjectName(QStringLiteral("FrmDetails"));
+    CloseOnEscape(*this);
     setWindowTitle(Caption);
     buildWindow();
     refresh();

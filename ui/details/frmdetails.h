@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "解析の詳細": the recovery analysis of the test in the main window shown in full — a
 // semi-log plot of s' against t/t' (or t') with every reading, the ignored ones drawn apart, the
 // chosen window's readings and its fitted line; the table of the windows the moving fit tried with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The semi-log plot of the analysis details window: s' against t/t' (or t') on the data sheet's own
 // scale, grid and fitted line, with every reading drawn by its part in the analysis — used, ignored,
 // in the chosen window — and a legend. Resting the pointer on a point names its reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hytest.h"
 
 #include "dialogs.h"
@@ -651,7 +652,9 @@ void Hytest::fillRecoveryReadings(const RecoveryImport &import)
 
 void Hytest::insertRow()
 {
-    m_form.insertRecoveryRow();
+    if (!m_form.insertRecoveryRow())
+        m_dialogs.message(this, QMessageBox::Information, MainCaption, LastRecoveryRowFullText,
+                          QMessageBox::Ok);
     m_recoveryTimeBoxes[static_cast<size_t>(m_form.currentRecoveryRow())]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -751,8 +754,7 @@ void Hytest::OpenTest()
 
 void Hytest::openTestFile(const QString &path)
 {
-    if (!SavePrompt()) return;
-    OpenTestFile(m_session, path);
+    OpenTestFile(m_session, m_dialogs, this, path);
     showOpenedTest();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: one test typed in on a form like the paper one, the document commands (new, open,
 // save, save as, quit) and the menu and toolbar entries that open the other windows.
 //
@@ -54,7 +55,8 @@ public:
     void ClearTest();
     // The open command.
     void OpenTest();
-    // The file the program was started with, opened as the open command opens a chosen one.
+    // The open command's steps for a file already chosen (the file named on the command line): the
+    // test read and shown, or the message why it could not be, over the test the window held.
     void openTestFile(const QString &path);
     void newTest();
     void saveTest();
@@ -108,8 +110,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // After the open command's read: the record shown, the caption, the focus, and what was left out.
-    void showOpenedTest();
     QLineEdit *box(const QString &name) const;
     QLineEdit *makeBox(const QString &name, bool rightAligned, int width);
     QAbstractButton *mark(const EntryKey &key) const;
@@ -134,6 +134,9 @@ private:
     void boxFocusIn(QLineEdit *edit, Qt::FocusReason reason);
     bool boxKey(QLineEdit *edit, QKeyEvent *key);
     void notesChanged();
+    // The window's steps of the open command after the read: the record shown, caption, focus,
+    // Modified = 0 and the note on rows the window cannot hold; nothing when nothing was opened.
+    void showOpenedTest();
     void setCaptionNew();
     void setCaptionPath(const QString &path);
     void defaultTimes();

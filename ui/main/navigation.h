@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard moves of the main window's entry boxes, as data: for every box the box that Enter, Down,
 // Up, Shift+Right and Shift+Left move to (empty: the key does nothing), and the display mask a box
 // applies when it is left. Boxes are named by their control names ("dept(0)", "t2(17)").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testdialogs.h"
 
 #include "dialogs.h"
@@ -6,25 +7,39 @@
 
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
 {
-    const auto path = dialogs.openFileName(parent, QString(), QString(), TestFileFilters());
+    // The dialog starts in the folder of the test shown, else in the folder used last.
+    const auto path =
+        dialogs.openFileName(parent, QString(), FolderOf(session.document.DocumentPath), TestFileFilters());
     if (!path) {
         session.document.OpenCancelled = true;
         return;
     }
-    OpenTestFile(session, *path);
+    OpenTestFile(session, dialogs, parent, *path);
 }
 
-void OpenTestFile(Session &session, const QString &path)
+void OpenTestFile(Session &session, Dialogs &dialogs, QWidget *parent, const QString &path)
 {
     DocumentState &doc = session.document;
-    if (!ReadTestFile(path, session.test).ok) {
+    const TestFileReadResult read = ReadTestFile(path, session.test);
+    if (!read.ok) {
         doc.OpenCancelled = true;
+        dialogs.message(parent, QMessageBox::Warning, MainCaption, TestNotOpenedText(path, read.error),
+                        QMessageBox::Ok);
         return;
     }
     doc.CurrentFilePath = path;
     doc.PromptPath = path;
     doc.DocumentPath = path;
     doc.OpenCancelled = false;
+}
+
+QString TestNotOpenedText(const QString &path, const QString &why)
+{
+    // The reader's reason names the file when the file itself could not be read, not when its items
+    // are wrong.
+    QString text = QStringLiteral("試験ファイルを開けませんでした。\n") + why;
+    if (!why.contains(path)) text += u'\n' + path;
+    return text;
 }
 
 SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill)
@@ -42,6 +57,8 @@ SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, 
 bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill)
 {
     DeriveFromWindow(session.test, session.analysis, fill);
+    // The result texts of this test, not those of whatever was analysed last.
+    StoreResultTexts(session.test, session.analysis);
     QString why;
     const QString text = TestFileText(session.test, &why);
     if (text.isEmpty()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's open and save steps for test files: the file dialogs with the test-file filters,
 // the read into the record and the write of the record as the window counts its rows.
 #pragma once
@@ -17,12 +18,15 @@ enum class SaveOutcome {
     Failed,    // the file was not written (a message has told why when the test cannot be encoded)
 };
 
-// Open dialog and read. On success CurrentFilePath, PromptPath and DocumentPath become the chosen path
-// and OpenCancelled is false; a cancelled dialog or a failed read sets OpenCancelled, silently, and
-// leaves the record and the paths as they were.
+// Open dialog and read (OpenTestFile). A cancelled dialog sets OpenCancelled, silently, and leaves the
+// record and the paths as they were.
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent);
-// The same read of a file already chosen (the program started with it).
-void OpenTestFile(Session &session, const QString &path);
+// The read of the open step, for a file chosen in the dialog or named on the command line. On success
+// CurrentFilePath, PromptPath and DocumentPath become the path and OpenCancelled is false; a failed read
+// sets OpenCancelled, leaves the record and the paths as they were and says which file and why.
+void OpenTestFile(Session &session, Dialogs &dialogs, QWidget *parent, const QString &path);
+// The message of a test file that could not be opened: the file and the reader's reason.
+QString TestNotOpenedText(const QString &path, const QString &why);
 
 // Save dialog proposing DocumentPath (CurrentFilePath for a test that has no file yet); a chosen name,
 // with ".HYT" added when it has no extension, becomes DocumentPath and PromptPath and the test is written
@@ -35,5 +39,9 @@ SaveOutcome SaveTestDialog(Session &session, Dialogs &dialogs, QWidget *parent, 
 bool SaveAtDocumentPath(Session &session, Dialogs &dialogs, QWidget *parent, const WindowFill &fill);
 
 inline const QString MainCaption = QStringLiteral("簡易揚水試験");
+// Why insert refuses while the last recovery row holds a reading.
+inline const QString LastRecoveryRowFullText =
+    QStringLiteral("最後の行 (30) に回復水位の読みがあるため、行を挿入できません。\n"
+                   "挿入すると、その読みが失われます。先に不要な行を削除してください。");
 // The name of a test that has no file yet, in the caption and the save prompt.
 inline const QString NewTestName = QStringLiteral("新規データ");

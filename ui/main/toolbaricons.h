@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures of the toolbar buttons, drawn by the program itself.
 #pragma once
 
