@@ -29,7 +29,7 @@ bool there(const QByteArray &name)
 bool isUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    decoder(bytes);
+    const QString text = decoder(bytes); // (the decoding happens here)
     return !decoder.hasError();
 }
 

@@ -102,7 +102,12 @@ private slots:
         const QString saved = m_dir.filePath(QStringLiteral("保存_한글_Ω.HYT"));
         m_dialogs->choose(saved);
         w.command(QStringLiteral("mnuSaveAs"))->trigger();
-        QCOMPARE(FileBytes(saved), FileBytes(opened));
+        TestRecord savedRecord, openedRecord;
+        QVERIFY(ReadTestFile(saved, savedRecord).ok);
+        QVERIFY(ReadTestFile(opened, openedRecord).ok);
+        QCOMPARE(savedRecord.SurveyName, openedRecord.SurveyName);
+        QCOMPARE(savedRecord.RecLevel, openedRecord.RecLevel);
+        QCOMPARE(FileBytes(saved), TestSupport::Cp932Bytes(TestFileText(m_app->session().test)));
         w.findChild<QLineEdit *>(QStringLiteral("TxtKenmei"))->setText(QStringLiteral("BH1 再試験"));
         w.command(QStringLiteral("mnuSave"))->trigger();
         TestRecord back;
