@@ -11,14 +11,17 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots configure build run test install \
-    uninstall package fresh-root-test screenshots bench fuzz format clean
+# The Windows build (cross-built with MinGW-w64, tested under Wine) and its installer.
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: deps deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots deps-windows configure build run test install \
+    uninstall package fresh-root-test screenshots bench fuzz format clean windows windows-test windows-installer
 
 # Every package of every group (scripts/install-deps.sh); each target below asks for the groups it needs.
 deps:
 	@scripts/install-deps.sh build run package test fuzz bench
 
-deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots:
+deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots deps-windows:
 	@scripts/install-deps.sh $(patsubst deps-%,%,$@)
 
 $(BUILD)/build.ninja:
@@ -81,5 +84,27 @@ fuzz: deps-build deps-fuzz
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# hytrace.exe, hytrace-cli.exe and hytrace-cli-pages.exe in $(WINDOWS_BUILD)/bin/ with Qt and the MinGW
+# run time beside them. Qt for MinGW is built once from Debian's source package into a cache outside
+# the tree (scripts/build-qt-mingw.sh); the host's Qt tools (moc, rcc, uic) serve the build.
+windows: deps-windows
+	@qt=$$(JOBS=$(JOBS) scripts/build-qt-mingw.sh | tail -n 1) && \
+	cmake -S . -B $(WINDOWS_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=$$qt \
+	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake $(CMAKE_FLAGS) && \
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# $(WINDOWS_BUILD)/hytrace-VERSION-win64-setup.exe (NSIS).
+windows-installer: windows
+	cmake --build $(WINDOWS_BUILD) --target installer
+
+# Under Wine, on an X server of their own: the Windows tests (Wine's printers are the CUPS queues, the
+# test queue among them), hytrace-cli.exe against the Linux build on every test file, and the installer
+# installed silently, its programs compared again, then uninstalled.
+windows-test: build windows-installer
+	@scripts/test-printer.sh
+	scripts/with-xvfb.sh scripts/windows-test.sh $(WINDOWS_BUILD) $(BUILD) $(JOBS)
+	scripts/with-xvfb.sh scripts/windows-installer-test.sh $(WINDOWS_BUILD) $(BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WINDOWS_BUILD)

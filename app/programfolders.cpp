@@ -18,15 +18,23 @@ QString WithSlash(const QString &folder)
 } // namespace
 
 ProgramFolders ChooseProgramFolders(const QString &programFolder, const QString &dataFolder,
-                                    const QString &userConfigFolder)
+                                    const QString &userConfigFolder, const QString &installedMark)
 {
     const QString own = WithSlash(programFolder);
     ProgramFolders folders{own, own, false};
-    // The usage text beside the program marks a copy that keeps its files in its own folder; this
-    // holds for root too, who could write an installed program's folder.
-    if (QFileInfo(own + UsageTextFileName).isFile() || dataFolder.isEmpty()) return folders;
-    const QString data = WithSlash(QDir::cleanPath(QDir(own).absoluteFilePath(dataFolder)));
-    if (!QFileInfo(data + UsageTextFileName).isFile() || userConfigFolder.isEmpty()) return folders;
+    QString data;
+    if (installedMark.isEmpty()) {
+        // The usage text beside the program marks a copy that keeps its files in its own folder; this
+        // holds for root too, who could write an installed program's folder.
+        if (QFileInfo(own + UsageTextFileName).isFile() || dataFolder.isEmpty()) return folders;
+        data = WithSlash(QDir::cleanPath(QDir(own).absoluteFilePath(dataFolder)));
+        if (!QFileInfo(data + UsageTextFileName).isFile() || userConfigFolder.isEmpty()) return folders;
+    } else {
+        // The installer's mark beside the program tells an installed copy (Windows: its uninstaller);
+        // whatever else is beside it, a copy without the mark keeps its files in its own folder.
+        if (!QFileInfo(own + installedMark).isFile() || userConfigFolder.isEmpty()) return folders;
+        data = WithSlash(QDir::cleanPath(QDir(own).absoluteFilePath(dataFolder)));
+    }
     folders.Installed = true;
     folders.HelpFolder = data;
     folders.AppFolder = WithSlash(QDir::cleanPath(userConfigFolder));
@@ -43,5 +51,6 @@ QString InstalledDataFolderFromProgram()
 ProgramFolders ProgramFoldersOfThisProgram()
 {
     return ChooseProgramFolders(ProgramFolder(), InstalledDataFolderFromProgram(),
-                                QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+                                QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                                QStringLiteral(HYTRACE_INSTALLED_MARK));
 }

@@ -18,12 +18,16 @@ struct ProgramFolders
 // (relative paths are taken from programFolder); userConfigFolder: the per-user configuration folder.
 // With the usage text beside the program, or when the data folder holds none, both folders are the
 // program folder. Otherwise the copy is installed: the configuration folder is created when missing.
+// Where an installed copy has its usage text beside it (Windows), installedMark names the file beside
+// it that marks it installed (the uninstaller); without that file both folders are the program folder.
 ProgramFolders ChooseProgramFolders(const QString &programFolder, const QString &dataFolder,
-                                    const QString &userConfigFolder);
+                                    const QString &userConfigFolder,
+                                    const QString &installedMark = QString());
 
 // Where this build installs its data folder, as seen from the installed program ("../share/hytrace").
 QString InstalledDataFolderFromProgram();
 
 // The choice for this executable: its folder, the data folder of this build's install layout and
-// the user's configuration folder of the application name (~/.config/Hytrace/).
+// the user's configuration folder of the application name (~/.config/Hytrace/; on Windows the user's
+// AppData\Local\Hytrace).
 ProgramFolders ProgramFoldersOfThisProgram();

@@ -5,6 +5,7 @@
 #include "convertcommand.h"
 #include "importloggercommand.h"
 #include "listcommand.h"
+#include "platform.h"
 #include "programinfo.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 void usage(FILE *to)
@@ -44,23 +44,22 @@ void usage(FILE *to)
 }
 
 #ifdef HYTRACE_CLI_PAGES_PROGRAM
-// Replaces this process by the page program, installed at the same place relative to this program's
+// Runs the page program in place of this one, installed at the same place relative to this program's
 // own file (links followed) in the build tree, the installed tree and the package, with the arguments
-// as they came: what it writes, where, and its exit code are the command's own. Returns only when the
-// page program cannot be started.
+// as they came: what it writes, where, and its exit code are the command's own.
 int runPageProgram(char **argv)
 {
-    std::string self(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
-    std::string program;
-    if (length > 0 && static_cast<size_t>(length) < self.size()) {
-        self.resize(static_cast<size_t>(length));
-        program = self.substr(0, self.rfind('/') + 1) + HYTRACE_CLI_PAGES_PROGRAM;
-        execv(program.c_str(), argv);
+    const std::string folder = Platform::ExecutableFolder();
+    std::string program, reason;
+    if (!folder.empty()) {
+        program = folder + HYTRACE_CLI_PAGES_PROGRAM;
+        int exitCode = 1;
+        if (Platform::RunInstead(program, argv, &exitCode, &reason)) return exitCode;
+    } else {
+        reason = std::strerror(errno);
     }
-    const int error = errno;
     std::fprintf(stderr, "頁を描くプログラム %s を起動できません: %s\n",
-                 program.empty() ? HYTRACE_CLI_PAGES_PROGRAM : program.c_str(), std::strerror(error));
+                 program.empty() ? HYTRACE_CLI_PAGES_PROGRAM : program.c_str(), reason.c_str());
     return 1;
 }
 #endif
@@ -89,6 +88,7 @@ int run(const QString &command, const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    Platform::PrepareStandardStreams();
 #ifdef HYTRACE_CLI_PAGES_PROGRAM
     // The commands that draw pages, their usage texts included, run in the page program, which links
     // Qt Gui; this program reads and writes files with Qt Core alone.

@@ -5,6 +5,7 @@
 #include "clioutput.h"
 #include "listcommand.h"
 #include "listpagescommand.h"
+#include "platform.h"
 #include "printcommand.h"
 #include "sheetcommand.h"
 
@@ -27,7 +28,8 @@ bool drawsPages(int argc, char **argv)
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
     if (drawsPages(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", Platform::HeadlessQtPlatform());
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);
@@ -48,6 +50,7 @@ int run(const QString &command, const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    Platform::PrepareStandardStreams();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QStringList args = CommandArguments(argc, argv);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();

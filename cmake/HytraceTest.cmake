@@ -10,9 +10,11 @@ function(hytrace_add_test name)
                                                HYTRACE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     hytrace_warnings(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${HYTRACE_TEST_ARGUMENTS})
+    # (On Windows, with what a program of the build needs to run under Wine.)
+    set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "QT_LOGGING_RULES=qt.qpa.*=false" ${HYTRACE_RUN_ENVIRONMENT})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false"
+        ENVIRONMENT "${environment}"
         LABELS "${T_LABELS}"
         TIMEOUT 300)
 endfunction()

@@ -1,76 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cp932.h"
 
-#include <cerrno>
-#include <iconv.h>
+#include "cp932table.h"
 
-namespace {
-
-// A converter; iconv descriptors are not shared between threads.
-class Iconv
-{
-public:
-    Iconv(const char *to, const char *from) : m_converter(iconv_open(to, from)) {}
-    ~Iconv()
-    {
-        if (ok()) iconv_close(m_converter);
-    }
-    Iconv(const Iconv &) = delete;
-    Iconv &operator=(const Iconv &) = delete;
-    bool ok() const { return m_converter != reinterpret_cast<iconv_t>(-1); }
-    // Back to the initial shift state, whatever a failed conversion left.
-    void reset() { iconv(m_converter, nullptr, nullptr, nullptr, nullptr); }
-    // One call of iconv: the irreversible conversions made, or -1 with errno set.
-    size_t convert(char **src, size_t *inLeft, char **dst, size_t *outLeft)
-    {
-        return iconv(m_converter, src, inLeft, dst, outLeft);
-    }
-
-    std::optional<QByteArray> run(const char *in, size_t inLeft)
-    {
-        if (!ok()) return std::nullopt;
-        QByteArray out;
-        out.resize(static_cast<qsizetype>(inLeft * 2 + 16));
-        char *src = const_cast<char *>(in);
-        char *dst = out.data();
-        size_t outLeft = static_cast<size_t>(out.size());
-        while (inLeft > 0) {
-            size_t r = iconv(m_converter, &src, &inLeft, &dst, &outLeft);
-            if (r != static_cast<size_t>(-1)) {
-                if (r != 0) // glibc counts irreversible conversions here; we want none
-                    return std::nullopt;
-                break;
-            }
-            if (errno == E2BIG) {
-                const qsizetype used = dst - out.data();
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                outLeft = static_cast<size_t>(out.size() - used);
-                continue;
-            }
-            return std::nullopt; // EILSEQ or EINVAL: invalid or truncated input
-        }
-        out.resize(dst - out.data());
-        return out;
-    }
-
-private:
-    iconv_t m_converter;
-};
-
-} // namespace
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace Cp932 {
 
 namespace {
 
-std::optional<QString> decodeWhole(const QByteArray &bytes)
+// Single bytes: ASCII as it is, 0xA1-0xDF the half-width katakana U+FF61-U+FF9F; 0x80, 0xA0 and
+// 0xFD-0xFF are no character.
+constexpr int FirstKana = 0xA1;
+constexpr int LastKana = 0xDF;
+constexpr char16_t FirstKanaCodePoint = 0xFF61;
+
+// What each code point of the Basic Multilingual Plane is written as: the lead byte in the high byte, a
+// single byte below 0x100; NotWritten where it has no form (no sequence of code page 932 is 0xFFFF).
+constexpr uint16_t NotWritten = 0xFFFF;
+using EncodeTable = std::array<uint16_t, 0x10000>;
+
+std::unique_ptr<EncodeTable> makeEncodeTable()
 {
-    if (bytes.isEmpty()) return QString();
-    Iconv cv("UTF-16LE", "CP932");
-    auto out = cv.run(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (!out) return std::nullopt;
-    return QString(reinterpret_cast<const QChar *>(out->constData()), out->size() / 2);
+    auto table = std::make_unique<EncodeTable>();
+    table->fill(NotWritten);
+    for (int b = 0; b < 0x80; ++b)
+        (*table)[static_cast<size_t>(b)] = static_cast<uint16_t>(b);
+    for (int b = FirstKana; b <= LastKana; ++b)
+        (*table)[FirstKanaCodePoint + static_cast<size_t>(b - FirstKana)] = static_cast<uint16_t>(b);
+    // The first sequence in byte order that reads as a code point writes it ...
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        const auto l = static_cast<unsigned char>(lead);
+        if (!Cp932Table::IsLeadByte(l)) continue;
+        for (int t = 0; t < Cp932Table::TrailCount; ++t) {
+            const char16_t u = Cp932Table::DoubleByte[Cp932Table::LeadIndex(l)][t];
+            if (u != 0 && (*table)[u] == NotWritten)
+                (*table)[u] = static_cast<uint16_t>(lead << 8 | (Cp932Table::FirstTrail + t));
+        }
+    }
+    // ... unless the exceptions name another (or one that never reads back as it).
+    for (int i = 0; i < Cp932Table::EncodeExceptionCount; ++i)
+        (*table)[Cp932Table::EncodeExceptions[i].codePoint] = Cp932Table::EncodeExceptions[i].bytes;
+    return table;
+}
+
+const EncodeTable &encodeTable()
+{
+    static const std::unique_ptr<EncodeTable> table = makeEncodeTable();
+    return *table;
 }
 
 } // namespace
@@ -78,41 +58,27 @@ std::optional<QString> decodeWhole(const QByteArray &bytes)
 std::optional<QString> decode(const QByteArray &bytes)
 {
     if (bytes.isEmpty()) return QString();
-    // A test file is ASCII but for a few texts. Code page 932 maps the bytes 0x00-0x7F to the same
-    // code points, so stretches of them are taken as they are, the rest through iconv in pieces that
-    // end before a byte below 0x40: such a byte is never the second byte of a double-byte character,
-    // so every piece ends where a character ends or where decoding the whole text fails as well. No
-    // code page 932 character is more than one UTF-16 unit, so the text has room for each piece. On
-    // any failure the whole text is decoded again at once, which gives the answer.
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
+    // No character is more than one UTF-16 unit: the text is at most as long as the bytes.
     QString text(n, Qt::Uninitialized);
     char16_t *const start = reinterpret_cast<char16_t *>(text.data());
     char16_t *out = start;
-    // The decoder is opened once a thread (opening one costs more than a short file's pieces) and
-    // put back into its initial state before the first piece of each text.
-    Iconv *cv = nullptr;
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && in[i] < 0x80)
-            *out++ = in[i++];
-        if (i == n) break;
-        qsizetype end = i + 1;
-        while (end < n && in[end] >= 0x40)
-            ++end;
-        if (!cv) {
-            static thread_local Iconv decoder("UTF-16LE", "CP932");
-            cv = &decoder;
-            if (cv->ok()) cv->reset();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = in[i++];
+        if (b < 0x80) {
+            *out++ = b;
+        } else if (b >= FirstKana && b <= LastKana) {
+            *out++ = static_cast<char16_t>(FirstKanaCodePoint + (b - FirstKana));
+        } else {
+            if (!Cp932Table::IsLeadByte(b) || i == n) return std::nullopt;
+            const unsigned char trail = in[i++];
+            if (trail < Cp932Table::FirstTrail || trail > Cp932Table::LastTrail) return std::nullopt;
+            const char16_t u =
+                Cp932Table::DoubleByte[Cp932Table::LeadIndex(b)][trail - Cp932Table::FirstTrail];
+            if (u == 0) return std::nullopt;
+            *out++ = u;
         }
-        char *src = const_cast<char *>(bytes.constData() + i);
-        size_t inLeft = static_cast<size_t>(end - i);
-        char *dst = reinterpret_cast<char *>(out);
-        size_t outLeft = static_cast<size_t>(n - (out - start)) * sizeof(char16_t);
-        if (!cv->ok() || cv->convert(&src, &inLeft, &dst, &outLeft) != 0 || inLeft != 0)
-            return decodeWhole(bytes);
-        out = reinterpret_cast<char16_t *>(dst);
-        i = end;
     }
     text.truncate(out - start);
     return text;
@@ -121,13 +87,25 @@ std::optional<QString> decode(const QByteArray &bytes)
 std::optional<QByteArray> encode(const QString &text)
 {
     if (text.isEmpty()) return QByteArray();
-    Iconv cv("CP932", "UTF-16LE");
-    return cv.run(reinterpret_cast<const char *>(text.utf16()), static_cast<size_t>(text.size()) * 2);
+    const EncodeTable &table = encodeTable();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    // A surrogate, paired or not, has no form: code page 932 has nothing beyond the Basic Multilingual
+    // Plane, and the table knows no surrogate.
+    for (const QChar c : text) {
+        const uint16_t code = table[c.unicode()];
+        if (code == NotWritten) return std::nullopt;
+        if (code > 0xFF) out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
+    return out;
 }
 
 bool canEncode(const QString &text)
 {
-    return encode(text).has_value();
+    const EncodeTable &table = encodeTable();
+    return std::all_of(text.begin(), text.end(),
+                       [&table](QChar c) { return table[c.unicode()] != NotWritten; });
 }
 
 } // namespace Cp932

@@ -55,7 +55,8 @@ std::optional<QStringView> FieldReader::nextItem()
         m_position = close + 1;
     } else {
         const qsizetype start = m_position;
-        while (m_position < m_text.size() && m_text.at(m_position) != u',' && !isLineEnd(m_text.at(m_position)))
+        while (m_position < m_text.size() && m_text.at(m_position) != u',' &&
+               !isLineEnd(m_text.at(m_position)))
             ++m_position;
         item = QStringView(m_text).mid(start, m_position - start);
         while (!item.isEmpty() && isBlank(item.back()))

@@ -32,9 +32,9 @@ struct Session
     bool OwnPrinterDialog = false;
     bool PrinterApplyPending = false;
     DocumentState document;
-    QString AppFolder;  // the folder of the files the program writes, ending in "/"
-    QString HelpFolder; // the folder of the usage text, ending in "/"
-    QString OwnerLine;  // shown at the foot of the main window and printed on every page
+    QString AppFolder;        // the folder of the files the program writes, ending in "/"
+    QString HelpFolder;       // the folder of the usage text, ending in "/"
+    QString OwnerLine;        // shown at the foot of the main window and printed on every page
     int16_t PerMetreRate = 0; // result list: rates per metre of interval when 1
     bool ratesPerMetre() const { return PerMetreRate == 1; }
     // The method the program started with (the settings file's, else 0). Every file of a run over

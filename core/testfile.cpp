@@ -5,6 +5,7 @@
 #include "fields.h"
 #include "filenames.h"
 #include "numbers.h"
+#include "platform.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <limits>
 #include <optional>
 #include <span>
-#include <sys/stat.h>
 
 namespace {
 
@@ -240,12 +240,13 @@ TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
 {
     // A FIFO would hold the reader until something writes into it, a device might never end. (One
     // stat, links followed: the file is there and is no plain file.)
-    struct stat st = {};
-    if (!path.isEmpty() && ::stat(DiskName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return failed(TestFileVariant::HYT002,
-                      QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
-                                     "ものは読みません): %1")
-                          .arg(path));
+    const auto facts = Platform::FactsOf(path);
+    if (facts && facts->kind != Platform::FileKind::Regular)
+        return failed(
+            TestFileVariant::HYT002,
+            QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
+                           "ものは読みません): %1")
+                .arg(path));
     QString text, error;
     if (!ReadCp932File(path, &text, &error)) return failed(TestFileVariant::HYT002, error);
     return ReadTestText(text, record);

@@ -32,13 +32,26 @@ void ClearTestRecord(TestRecord &r)
     }
 }
 
-QString VolumeWord(int testKind) { return testKind == 1 ? QStringLiteral("注水量") : QStringLiteral("揚水量"); }
-QString AbscissaTitle(int method) { return method == 1 ? QStringLiteral("t (分)") : QStringLiteral("t/t'"); }
-QString SinceStopLabel(int method) { return method == 1 ? QStringLiteral("t(分)") : QStringLiteral("t'(分)"); }
-QString ElapsedLabel(int method) { return method == 1 ? QStringLiteral("t'(分)") : QStringLiteral("t(分)"); }
+QString VolumeWord(int testKind)
+{
+    return testKind == 1 ? QStringLiteral("注水量") : QStringLiteral("揚水量");
+}
+QString AbscissaTitle(int method)
+{
+    return method == 1 ? QStringLiteral("t (分)") : QStringLiteral("t/t'");
+}
+QString SinceStopLabel(int method)
+{
+    return method == 1 ? QStringLiteral("t(分)") : QStringLiteral("t'(分)");
+}
+QString ElapsedLabel(int method)
+{
+    return method == 1 ? QStringLiteral("t'(分)") : QStringLiteral("t(分)");
+}
 
 QString PresetTimeText(int row)
 {
-    const float t = row > 0 && row < WindowRecoveryRows ? PresetRecoveryTimes[static_cast<size_t>(row)] : 0.0f;
+    const float t =
+        row > 0 && row < WindowRecoveryRows ? PresetRecoveryTimes[static_cast<size_t>(row)] : 0.0f;
     return t > 0 ? FormatMask(t, Mask::D2) : QString();
 }

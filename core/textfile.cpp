@@ -3,21 +3,14 @@
 
 #include "cp932.h"
 #include "filenames.h"
+#include "platform.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <algorithm>
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 void setError(QString *error, const QString &text)
@@ -84,13 +77,6 @@ bool ReadCp932File(const QString &path, QString *text, QString *error)
 
 namespace {
 
-std::optional<struct stat> statOf(const QString &path)
-{
-    struct stat st = {};
-    if (path.isEmpty() || ::stat(DiskName(path).constData(), &st) != 0) return std::nullopt;
-    return st;
-}
-
 // Writes all the bytes; a write cut short (the disk filled up on the way) is carried on, so that the
 // next one says why. False when they did not all go.
 bool writeAll(QFileDevice &f, const QByteArray &bytes)
@@ -108,7 +94,7 @@ bool writeAll(QFileDevice &f, const QByteArray &bytes)
 // cannot be replaced, and a file put in its place would take it from whatever else uses it.
 bool writeInto(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile f(path);
+    QFile f(Platform::DevicePath(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, f.errorString()));
         return false;
@@ -132,85 +118,35 @@ QString replacedFile(const QString &path)
     return file.isSymLink() ? path : file.filePath();
 }
 
-// Whether the temporary name the writer puts beside the file (its name and seven characters) is longer
-// than the folder's file system allows.
-bool nameTooLongForTemporary(const QString &file)
-{
-    const QFileInfo info(file);
-    long nameMax = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-    if (nameMax <= 0) nameMax = NAME_MAX;
-    return QFile::encodeName(info.fileName()).size() + 7 > nameMax;
-}
-
-// The replaced file's owner, group and permissions for the new file, as far as the process may set
-// them (a user who is not root can give a file only to a group of his own, and to no other owner).
-// A new file written under a short name first takes the permissions a file made afresh would have.
-void keepOwnerAndMode(int fd, const std::optional<struct stat> &replaced, bool underShortName)
-{
-    if (fd < 0) return;
-    if (!replaced) {
-        if (!underShortName) return;
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        return;
-    }
-    if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid) != 0) {
-        // Neither: the file is the writer's own, as any new file would be.
-    }
-    // A change of owner clears the set-user and set-group bits; the permissions are set after it.
-    ::fchmod(fd, replaced->st_mode & 0777);
-}
-
 // A file whose name, or that of a folder above it, is on the disk in code page 932 bytes (unpacked from
 // a Windows archive): Qt cannot name it, so the text goes into a temporary file beside it by the system's
 // own calls and is renamed over it, the same single step that replaces any file.
-bool writeByDiskName(const QString &path, QByteArray disk, const QByteArray &bytes,
-                     const std::optional<struct stat> &existing, QString *error)
+bool writeByDiskName(const QString &path, const QByteArray &disk, const QByteArray &bytes,
+                     const std::optional<Platform::FileFacts> &existing, QString *error)
 {
-    struct stat st = {};
-    if (::lstat(disk.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char target[PATH_MAX];
-        if (::realpath(disk.constData(), target)) disk = target;
-    }
-    const qsizetype slash = disk.lastIndexOf('/');
-    QByteArray temporary = (slash < 0 ? QByteArray() : disk.left(slash + 1)) + ".hytrace-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        setError(error, QStringLiteral("ファイルを作成できません: %1\n%2")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    const Platform::DiskNameWrite w = Platform::ReplaceUnderDiskName(disk, bytes, existing);
+    const QString reason = w.diskFull ? QStringLiteral("ディスクの空き容量が足りません。") : w.reason;
+    switch (w.failed) {
+    case Platform::DiskNameWrite::Nothing:
+        return true;
+    case Platform::DiskNameWrite::Creating:
+        setError(error, QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, reason));
         return false;
-    }
-    QFile f;
-    bool written = f.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && writeAll(f, bytes) &&
-                   f.flush() && ::fsync(fd) == 0;
-    const QString reason = f.error() == QFileDevice::ResourceError
-                               ? QStringLiteral("ディスクの空き容量が足りません。")
-                               : QString::fromLocal8Bit(std::strerror(errno));
-    f.close();
-    keepOwnerAndMode(fd, existing, true);
-    written = ::close(fd) == 0 && written;
-    if (!written) {
-        ::unlink(temporary.constData());
+    case Platform::DiskNameWrite::Writing:
         setError(error, QStringLiteral("ファイルに書き込めません: %1\n%2").arg(path, reason));
         return false;
+    case Platform::DiskNameWrite::Renaming:
+        break;
     }
-    if (::rename(temporary.constData(), disk.constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        ::unlink(temporary.constData());
-        setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, why));
-        return false;
-    }
-    return true;
+    setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, reason));
+    return false;
 }
 
 } // namespace
 
 bool IsSameFile(const QString &a, const QString &b)
 {
-    const auto x = statOf(a), y = statOf(b);
-    return x && y && x->st_dev == y->st_dev && x->st_ino == y->st_ino;
+    return Platform::SameFile(a, b);
 }
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
@@ -219,33 +155,31 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         setError(error, QStringLiteral("ファイル名がありません。"));
         return false;
     }
-    const std::optional<struct stat> existing = statOf(path);
-    if (existing && S_ISDIR(existing->st_mode)) {
+    const std::optional<Platform::FileFacts> existing = Platform::FactsOf(path);
+    if (existing && existing->kind == Platform::FileKind::Directory) {
         setError(error, QStringLiteral("フォルダには書き込めません: %1").arg(path));
         return false;
     }
-    if (existing && !S_ISREG(existing->st_mode)) return writeInto(path, bytes, error);
+    if (existing && existing->kind != Platform::FileKind::Regular) return writeInto(path, bytes, error);
     const QByteArray disk = DiskName(path);
     if (disk != QFile::encodeName(path)) return writeByDiskName(path, disk, bytes, existing, error);
 
-    // A name so long that the temporary name beside it would not fit is written under a short name of
-    // the same folder first, then renamed over the file: the same single step that replaces it.
+    // A name so long that the temporary name beside it (its name and seven characters) would not fit is
+    // written under a short name of the same folder first, then renamed over the file: the same single
+    // step that replaces it.
     const QString target = replacedFile(path);
     QString shortName;
-    if (nameTooLongForTemporary(target)) {
-        QByteArray name =
-            QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.hytrace-XXXXXX"));
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0) {
-            const QString system = QString::fromLocal8Bit(std::strerror(errno));
+    if (Platform::NameTooLongWith(target, 7)) {
+        QString system;
+        shortName = Platform::CreateUniqueFile(QFileInfo(target).absolutePath(), QStringLiteral(".hytrace-"),
+                                               &system);
+        if (shortName.isEmpty()) {
             QFile probe(target);
             QString reason = reasonOf(path, probe);
             if (reason == probe.errorString()) reason = system;
             setError(error, QStringLiteral("ファイルを作成できません: %1\n%2").arg(path, reason));
             return false;
         }
-        ::close(fd);
-        shortName = QFile::decodeName(name);
     }
     const auto dropShortName = [&shortName] {
         if (!shortName.isEmpty()) QFile::remove(shortName);
@@ -265,15 +199,14 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         dropShortName();
         return false;
     }
-    keepOwnerAndMode(static_cast<int>(f.handle()), existing, !shortName.isEmpty());
+    Platform::KeepOwnerAndMode(f.handle(), existing, !shortName.isEmpty());
     if (!f.commit()) {
         setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, reasonOf(path, f)));
         dropShortName();
         return false;
     }
-    if (!shortName.isEmpty() &&
-        ::rename(QFile::encodeName(shortName).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QString reason;
+    if (!shortName.isEmpty() && !Platform::RenameOver(shortName, target, &reason)) {
         dropShortName();
         setError(error, QStringLiteral("ファイルを保存できません: %1\n%2").arg(path, reason));
         return false;

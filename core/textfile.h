@@ -13,13 +13,14 @@ inline constexpr qint64 MaxTextFileBytes = 16 * 1024 * 1024;
 bool ReadCp932File(const QString &path, QString *text, QString *error = nullptr);
 
 // Replaces the file at path with the bytes, atomically: on any failure the earlier file is untouched.
-// The new file keeps the earlier one's permissions and, where the process may set them, its owner and
-// group. A link is written through to the file it points to. A device or a FIFO at path is not
-// replaced but written into as it is.
+// On Linux the new file keeps the earlier one's permissions and, where the process may set them, its
+// owner and group (on Windows it takes the folder's, as every new file there). A link is written
+// through to the file it points to. A device or a FIFO at path is not replaced but written into as it
+// is.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// Whether the two paths name one and the same file (device and inode, links followed); false when
-// either is not there.
+// Whether the two paths name one and the same file (device and inode, on Windows volume serial number
+// and file index; links followed); false when either is not there.
 bool IsSameFile(const QString &a, const QString &b);
 
 // Encodes text as code page 932 and writes it atomically.

@@ -9,38 +9,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QVBoxLayout>
 
 QString VersionLine(int major, int minor, int revision)
 {
     return QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision);
-}
-
-const QStringList &SystemInformationTools()
-{
-    static const QStringList tools{
-        QStringLiteral("gnome-system-monitor"),
-        QStringLiteral("kinfocenter"),
-        QStringLiteral("hardinfo"),
-        QStringLiteral("plasma-systemmonitor"),
-        QStringLiteral("ksysguard"),
-        QStringLiteral("xfce4-taskmanager"),
-    };
-    return tools;
-}
-
-ProgramStarter SystemProgramStarter()
-{
-    ProgramStarter starter;
-    starter.findExecutable = [](const QString &name) { return QStandardPaths::findExecutable(name); };
-    starter.startDetached = [](const QString &program, const QStringList &args) {
-        return QProcess::startDetached(program, args);
-    };
-    return starter;
 }
 
 namespace {

@@ -13,7 +13,8 @@
 // "ﾊﾞｰｼﾞｮﾝ " + major.minor.revision, as the version is written everywhere else ("1.0.0").
 QString VersionLine(int major, int minor, int revision);
 
-// The system information tools looked up on PATH, in this order.
+// The system information tools, in this order: on Linux the desktops' own, looked up on PATH; on
+// Windows msinfo32, where the registry names it or on PATH.
 const QStringList &SystemInformationTools();
 
 class Dialogs;
@@ -25,7 +26,7 @@ struct ProgramStarter
     std::function<bool(const QString &program, const QStringList &args)> startDetached; // no shell
 };
 
-// Looks up on PATH with QStandardPaths, starts with QProcess.
+// Looks up on PATH with QStandardPaths (on Windows the registry first), starts with QProcess.
 ProgramStarter SystemProgramStarter();
 
 class FrmAbout : public QDialog

@@ -33,8 +33,14 @@ group_packages() {
     bench) echo hyperfine time ;;
     # make screenshots: the pictures of README.md from the real program
     screenshots) echo xvfb xauth xdotool openbox imagemagick ;;
-    # the Windows build
-    windows) echo ;;
+    # make windows, windows-installer, windows-test: MinGW-w64 with posix threads; Debian's Qt source
+    # package unpacked with dpkg-source and built with the host's Qt tools (moc, rcc, uic), with Qt's
+    # Japanese texts; Wine to run the programs and tests, an X server for their windows and xdotool to close
+    # one; NSIS for the installer; the IPA faces for the pages under Wine; pdftotext to compare the pages
+    # with the Linux build's
+    windows) echo cmake ninja-build make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+               qt6-base-dev qt6-base-dev-tools qt6-translations-l10n \
+               wine wine64 xvfb xauth xdotool nsis fonts-ipafont poppler-utils ;;
     *) echo "install-deps.sh: 不明なグループです: $1 (build, run, package, test, fuzz, bench, screenshots, windows)" >&2
        return 1 ;;
   esac

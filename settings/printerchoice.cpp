@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printerchoice.h"
 
+#include "platform.h"
 #include "printerlayer.h"
 #include "settingsfile.h"
 
@@ -10,13 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include <sys/utsname.h>
-
 QString KernelRelease()
 {
-    utsname u{};
-    if (uname(&u) != 0) return {};
-    return QString::fromLocal8Bit(u.release);
+    return Platform::SystemRelease();
 }
 
 bool OwnPrinterDialogForRelease(const QString &release)

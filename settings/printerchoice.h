@@ -12,7 +12,7 @@ class PrinterLayer;
 class QPrinter;
 class QWidget;
 
-// The running kernel's release, e.g. "6.1.0-18-amd64".
+// The running kernel's release, e.g. "6.1.0-18-amd64"; on Windows its version, e.g. "10.0.19045".
 QString KernelRelease();
 
 // The operating system's version decides whether the program's own printer dialog and printer choice

@@ -1,50 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printerlayer.h"
 
+#include "printqueue.h"
+
 #include <QElapsedTimer>
-#include <QLibrary>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <cups/cups.h>
 
 #include <array>
 
 namespace {
 
-// The CUPS job options of Qt's CUPS print engine: a list of option names and values, in pairs.
-const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
 // How long the facts of the selected queue are taken as they are before the print system is asked again.
 constexpr qint64 FactsFreshMs = 2000;
 
-// The paper bin codes and the print system's names for the trays. A code the print system has no tray
-// name for (tractor, small and large format feeders, form source) is refused by every queue, since a
-// job cannot ask for it.
+// The paper bin codes and Qt's paper sources.
 struct BinName
 {
     int code;
     QPrinter::PaperSource source;
-    const char *mediaSource; // nullptr: no tray name
 };
 constexpr std::array<BinName, 13> BinNames{{
-    {1, QPrinter::Upper, "top"},
-    {2, QPrinter::Lower, "bottom"},
-    {3, QPrinter::Middle, "middle"},
-    {4, QPrinter::Manual, "manual"},
-    {5, QPrinter::Envelope, "envelope"},
-    {6, QPrinter::EnvelopeManual, nullptr},
-    {7, QPrinter::Auto, "auto"},
-    {8, QPrinter::Tractor, nullptr},
-    {9, QPrinter::SmallFormat, nullptr},
-    {10, QPrinter::LargeFormat, nullptr},
-    {11, QPrinter::LargeCapacity, "large-capacity"},
-    {14, QPrinter::Cassette, "main"},
-    {15, QPrinter::FormSource, nullptr},
+    {1, QPrinter::Upper},
+    {2, QPrinter::Lower},
+    {3, QPrinter::Middle},
+    {4, QPrinter::Manual},
+    {5, QPrinter::Envelope},
+    {6, QPrinter::EnvelopeManual},
+    {7, QPrinter::Auto},
+    {8, QPrinter::Tractor},
+    {9, QPrinter::SmallFormat},
+    {10, QPrinter::LargeFormat},
+    {11, QPrinter::LargeCapacity},
+    {14, QPrinter::Cassette},
+    {15, QPrinter::FormSource},
 }};
 constexpr int AutomaticBin = 7;
 
@@ -53,113 +45,6 @@ const BinName *binOfCode(int code)
     for (const auto &b : BinNames)
         if (b.code == code) return &b;
     return nullptr;
-}
-
-int binCodeOfMediaSource(const QString &name)
-{
-    for (const auto &b : BinNames)
-        if (b.mediaSource && name == QLatin1String(b.mediaSource)) return b.code;
-    return 0;
-}
-
-// What the print system tells of one queue beyond Qt's printer information: its device URI, the trays it
-// offers and its default tray.
-struct QueueFacts
-{
-    QString deviceUri;
-    QStringList mediaSources;
-    QString defaultMediaSource;
-};
-
-// The functions of the print system's client library we call, looked up when a queue's facts are first
-// asked for. Linked to the program, the library and the twenty it needs (TLS, Kerberos, Avahi) would be
-// loaded at every start, before the main window shows; Qt's own print support loads it when a printer
-// is made, which the start-up does after its window is painted.
-struct CupsFunctions
-{
-    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
-    decltype(&cupsGetOption) getOption = nullptr;
-    decltype(&cupsCopyDestInfo) copyDestInfo = nullptr;
-    decltype(&cupsFindDestSupported) findDestSupported = nullptr;
-    decltype(&cupsFindDestDefault) findDestDefault = nullptr;
-    decltype(&cupsFreeDestInfo) freeDestInfo = nullptr;
-    decltype(&cupsFreeDests) freeDests = nullptr;
-    decltype(&ippGetCount) getCount = nullptr;
-    decltype(&ippGetString) getString = nullptr;
-    bool complete = false;
-};
-
-template <typename F> bool resolve(QLibrary &library, F &function, const char *name)
-{
-    function = reinterpret_cast<F>(library.resolve(name));
-    return function != nullptr;
-}
-
-const CupsFunctions &Cups()
-{
-    static const CupsFunctions functions = [] {
-        CupsFunctions f;
-        QLibrary library(QStringLiteral("cups"), 2); // stays loaded for the rest of the run
-        if (!library.load()) return f;
-        f.complete = resolve(library, f.getNamedDest, "cupsGetNamedDest") &&
-                     resolve(library, f.getOption, "cupsGetOption") &&
-                     resolve(library, f.copyDestInfo, "cupsCopyDestInfo") &&
-                     resolve(library, f.findDestSupported, "cupsFindDestSupported") &&
-                     resolve(library, f.findDestDefault, "cupsFindDestDefault") &&
-                     resolve(library, f.freeDestInfo, "cupsFreeDestInfo") &&
-                     resolve(library, f.freeDests, "cupsFreeDests") &&
-                     resolve(library, f.getCount, "ippGetCount") &&
-                     resolve(library, f.getString, "ippGetString");
-        return f;
-    }();
-    return functions;
-}
-
-// The queue's destination as the print system keeps it; nullptr without one (or without the library).
-// Freed with freeDests.
-cups_dest_t *namedDest(const CupsFunctions &cups, const QString &queue)
-{
-    if (!cups.complete) return nullptr;
-    const QByteArray name = queue.toUtf8();
-    return cups.getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
-}
-
-QString deviceUriOf(const CupsFunctions &cups, cups_dest_t *dest)
-{
-    const char *uri = cups.getOption("device-uri", dest->num_options, dest->options);
-    return uri ? QString::fromUtf8(uri) : QString();
-}
-
-QString deviceUriOf(const QString &queue)
-{
-    const CupsFunctions &cups = Cups();
-    cups_dest_t *dest = namedDest(cups, queue);
-    if (!dest) return {};
-    const QString uri = deviceUriOf(cups, dest);
-    cups.freeDests(1, dest);
-    return uri;
-}
-
-// Without the print system's library a queue has no facts beyond Qt's printer information.
-QueueFacts queueFacts(const QString &queue)
-{
-    QueueFacts facts;
-    const CupsFunctions &cups = Cups();
-    cups_dest_t *dest = namedDest(cups, queue);
-    if (!dest) return facts;
-    facts.deviceUri = deviceUriOf(cups, dest);
-    if (cups_dinfo_t *info = cups.copyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        if (ipp_attribute_t *a = cups.findDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
-            for (int i = 0; i < cups.getCount(a); ++i)
-                if (const char *s = cups.getString(a, i, nullptr)) facts.mediaSources << QString::fromUtf8(s);
-        }
-        if (ipp_attribute_t *a = cups.findDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-source"))
-            if (const char *s = cups.getString(a, 0, nullptr))
-                facts.defaultMediaSource = QString::fromUtf8(s);
-        cups.freeDestInfo(info);
-    }
-    cups.freeDests(1, dest);
-    return facts;
 }
 
 // Paper size codes are the system's paper ids as Qt knows them. Qt has no id for 14, folio (8 1/2 x 13
@@ -178,12 +63,6 @@ int codeOfPageSize(const QPageSize &size)
 {
     if (size.id() == QPageSize::FanFoldGermanLegal) return FolioCode;
     return size.windowsId();
-}
-
-QString portOf(const QPrinterInfo &info)
-{
-    if (!info.location().isEmpty()) return info.location();
-    return deviceUriOf(info.printerName());
 }
 
 // The system's default printer; with no default set, Qt prints on the first installed printer, and so
@@ -216,7 +95,7 @@ struct PrinterLayer::Impl
         // The start-up selects the same queue several times within a few milliseconds; each asking
         // costs a round trip to the print system. Facts of a moment ago still hold.
         if (name != queue || !factsTaken.isValid() || factsTaken.elapsed() > FactsFreshMs) {
-            facts = queueFacts(name);
+            facts = AskQueueFacts(name);
             factsTaken.start();
         }
         queue = name;
@@ -225,23 +104,7 @@ struct PrinterLayer::Impl
         setMediaSourceOption();
     }
 
-    // The tray asked for goes with the job as a CUPS option; without one the queue's default holds.
-    void setMediaSourceOption()
-    {
-        if (printer.outputFormat() != QPrinter::NativeFormat) return;
-        QPrintEngine *engine = printer.printEngine();
-        QStringList options = engine->property(CupsOptionsKey).toStringList();
-        for (qsizetype i = 0; i + 1 < options.size();) {
-            if (options.at(i) == QLatin1String("media-source"))
-                options.remove(i, 2);
-            else
-                i += 2;
-        }
-        const BinName *bin = binOfCode(binCode);
-        if (bin && bin->mediaSource && bin->code != AutomaticBin)
-            options << QStringLiteral("media-source") << QString::fromLatin1(bin->mediaSource);
-        engine->setProperty(CupsOptionsKey, options);
-    }
+    void setMediaSourceOption() { AskBinForJob(printer, binCode); }
 };
 
 PrinterLayer::PrinterLayer() = default;
@@ -267,7 +130,7 @@ QList<InstalledPrinter> PrinterLayer::installedPrinters() const
     QList<InstalledPrinter> list;
     const QList<QPrinterInfo> infos = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo &info : infos)
-        list.append({info.printerName(), info.makeAndModel(), portOf(info)});
+        list.append({info.printerName(), info.makeAndModel(), PortOf(info)});
     return list;
 }
 
@@ -309,9 +172,7 @@ QString PrinterLayer::driverName() const
 QString PrinterLayer::port() const
 {
     Impl &state = impl();
-    const QPrinterInfo info = QPrinterInfo::printerInfo(state.queue);
-    if (!info.location().isEmpty()) return info.location();
-    return state.facts.deviceUri;
+    return PortOf(QPrinterInfo::printerInfo(state.queue), state.facts);
 }
 
 int PrinterLayer::paperSize() const
@@ -339,19 +200,16 @@ int PrinterLayer::paperBin() const
 {
     Impl &state = impl();
     if (state.binCode != 0) return state.binCode;
-    if (!state.facts.defaultMediaSource.isEmpty())
-        return binCodeOfMediaSource(state.facts.defaultMediaSource);
-    return AutomaticBin;
+    return state.facts.defaultBin.value_or(AutomaticBin);
 }
 
 bool PrinterLayer::setPaperBin(int code)
 {
     Impl &state = impl();
     const BinName *bin = binOfCode(code);
-    if (!bin || !bin->mediaSource) return false;
+    if (!bin || !PrintSystemNamesBin(code)) return false;
     // Every queue can choose its tray by itself; a named tray must be one the queue has.
-    if (code != AutomaticBin && !state.facts.mediaSources.contains(QLatin1String(bin->mediaSource)))
-        return false;
+    if (code != AutomaticBin && !state.facts.bins.contains(code)) return false;
     state.binCode = code;
     state.printer.setPaperSource(bin->source);
     state.setMediaSourceOption();

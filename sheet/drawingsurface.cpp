@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawingsurface.h"
 
+#include "platform.h"
 #include "textfile.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -25,10 +27,32 @@ bool isVertical(const QString &name)
 
 void InstallFontSubstitutions()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("@ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("@ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+    struct Face
+    {
+        QString windows, ipa;
+    };
+    const Face faces[] = {
+        {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")},
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")},
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
+    };
+    if (!Platform::HasWindowsFaces()) {
+        QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+        QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+        QFont::insertSubstitution(QStringLiteral("@ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+        QFont::insertSubstitution(QStringLiteral("@ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+        return;
+    }
+    // Windows: its own faces where it has them, the IPA faces where not; the windows, which name the
+    // IPA faces, take the Windows faces they stand in for on a system without IPA fonts. The vertical
+    // "@" faces are drawn with their upright face turned.
+    for (const Face &f : faces) {
+        const bool hasWindows = QFontDatabase::hasFamily(f.windows);
+        if (!hasWindows) QFont::insertSubstitution(f.windows, f.ipa);
+        if (!QFontDatabase::hasFamily(f.ipa) && hasWindows) QFont::insertSubstitution(f.ipa, f.windows);
+        if (!QFontDatabase::hasFamily(u'@' + f.windows))
+            QFont::insertSubstitution(u'@' + f.windows, hasWindows ? f.windows : f.ipa);
+    }
 }
 
 void LockA4Portrait(DrawingSurface &surface)

@@ -38,8 +38,8 @@ inline constexpr double TwipsPerInch = 1440.0;
 inline constexpr double MmPerInch = 25.4;
 
 // The stand-ins for the Windows faces the pages name: "ＭＳ 明朝" → IPA Mincho, "ＭＳ ゴシック" → IPA
-// Gothic (the "@" vertical face takes the same stand-in). Installed once at start-up by the
-// application and by every tool that draws pages.
+// Gothic (the "@" vertical face takes the same stand-in); on Windows only where its own face is missing.
+// Installed once at start-up by the application and by every tool that draws pages.
 void InstallFontSubstitutions();
 
 // What a surface drew, for structural checks: texts with their top-left corner and extent, lines,

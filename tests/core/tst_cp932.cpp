@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Decoding code page 932 gives what glibc's iconv gives for the whole text at once, the failures
-// included: ASCII taken as it is, the rest decoded in pieces.
+// The codec reads and writes code page 932 as glibc's iconv "CP932" does, the failures included: every
+// sequence of one and two bytes, every code point of the Basic Multilingual Plane, and texts of them.
 #include "cp932.h"
 
 #include <QRandomGenerator>
@@ -24,9 +24,31 @@ std::optional<QString> iconvWhole(const QByteArray &bytes)
     return QString(reinterpret_cast<const QChar *>(out.constData()), (dst - out.data()) / 2);
 }
 
+// glibc's iconv writing the whole text in one call.
+std::optional<QByteArray> iconvEncode(const QString &text)
+{
+    iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) qFatal("no CP932 in iconv");
+    QByteArray out(text.size() * 4 + 16, '\0');
+    char *src = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
+    char *dst = out.data();
+    size_t inLeft = static_cast<size_t>(text.size()) * 2;
+    size_t outLeft = static_cast<size_t>(out.size());
+    const size_t r = iconv(cd, &src, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    if (r != 0) return std::nullopt;
+    out.truncate(dst - out.data());
+    return out;
+}
+
 QString shown(const std::optional<QString> &text)
 {
     return text ? u'"' + *text + u'"' : QStringLiteral("(invalid)");
+}
+
+QByteArray shown(const std::optional<QByteArray> &bytes)
+{
+    return bytes ? bytes->toHex(' ') : QByteArray("(unwritable)");
 }
 } // namespace
 
@@ -64,6 +86,94 @@ private slots:
         const std::optional<QString> expected = iconvWhole(bytes);
         const std::optional<QString> decoded = Cp932::decode(bytes);
         QCOMPARE(shown(decoded), shown(expected));
+    }
+
+    // Every sequence of one byte, and of two, read alone and between ASCII: a table that knew one
+    // character wrongly, or took a byte for a character that is none, fails here.
+    void decodesEverySequenceAsIconvDoes()
+    {
+        int characters = 0;
+        for (int a = 0; a < 0x100; ++a) {
+            const QByteArray one(1, char(a));
+            QCOMPARE(shown(Cp932::decode(one)), shown(iconvWhole(one)));
+            for (int b = 0; b < 0x100; ++b) {
+                const QByteArray two = one + char(b);
+                const std::optional<QString> expected = iconvWhole(two);
+                characters += expected && expected->size() == 1;
+                if (shown(Cp932::decode(two)) != shown(expected) ||
+                    shown(Cp932::decode("a" + two + "\r\n")) != shown(iconvWhole("a" + two + "\r\n")))
+                    QFAIL(qPrintable(QStringLiteral("%1: %2, iconv %3")
+                                         .arg(QString::fromLatin1(two.toHex()), shown(Cp932::decode(two)),
+                                              shown(expected))));
+            }
+        }
+        QCOMPARE(characters, 9604); // every two-byte character of code page 932 as glibc reads it
+    }
+
+    // Every code point of the Basic Multilingual Plane, surrogates included, written alone and in a text.
+    void encodesEveryCodePointAsIconvDoes()
+    {
+        int written = 0;
+        for (int u = 0; u < 0x10000; ++u) {
+            const QString one(QChar(static_cast<char16_t>(u)));
+            const std::optional<QByteArray> expected = iconvEncode(one);
+            written += expected.has_value();
+            QCOMPARE(Cp932::canEncode(one), expected.has_value());
+            const QString text = QStringLiteral("k=") + one + QStringLiteral("\r\n");
+            if (shown(Cp932::encode(one)) != shown(expected) ||
+                shown(Cp932::encode(text)) != shown(iconvEncode(text)))
+                QFAIL(qPrintable(QStringLiteral("U+%1: %2, iconv %3")
+                                     .arg(u, 4, 16, QLatin1Char('0'))
+                                     .arg(QString::fromLatin1(shown(Cp932::encode(one))),
+                                          QString::fromLatin1(shown(expected)))));
+        }
+        QCOMPARE(written, 9406);
+    }
+
+    // The characters glibc writes that read back as another: the forms Linux has always written.
+    void writesOneWayMappings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("wave dash") << QStringLiteral("\u301C") << QByteArray("\x81\x60")
+                                   << QStringLiteral("\uFF5E");
+        QTest::newRow("minus sign") << QStringLiteral("\u2212") << QByteArray("\x81\x7C")
+                                    << QStringLiteral("\uFF0D");
+        QTest::newRow("em dash") << QStringLiteral("\u2014") << QByteArray("\x81\x5C")
+                                 << QStringLiteral("\u2015");
+        QTest::newRow("yen sign") << QStringLiteral("\u00A5") << QByteArray("\x5C") << QStringLiteral("\\");
+        QTest::newRow("overline") << QStringLiteral("\u203E") << QByteArray("\x7E") << QStringLiteral("~");
+        // Duplicates of the IBM extensions: written in the IBM rows, as glibc writes them.
+        QTest::newRow("small roman one")
+            << QStringLiteral("\u2170") << QByteArray("\xFA\x40") << QStringLiteral("\u2170");
+        QTest::newRow("NEC selected kanji")
+            << QStringLiteral("\u9AD9") << QByteArray("\xFB\xFC") << QStringLiteral("\u9AD9");
+    }
+
+    void writesOneWayMappings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        QCOMPARE(Cp932::encode(text).value_or("(unwritable)"), bytes);
+        QCOMPARE(Cp932::decode(bytes).value_or(QStringLiteral("(invalid)")), readBack);
+    }
+
+    void failsOnCharactersBeyondTheTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emoji (a surrogate pair)") << QString::fromUcs4(U"a\U0001F600");
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD800));
+        QTest::newRow("euro sign") << QStringLiteral("\u20AC");
+        QTest::newRow("umlaut") << QStringLiteral("M\u00FCller");
+    }
+
+    void failsOnCharactersBeyondTheTable()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!Cp932::encode(text));
+        QVERIFY(!Cp932::canEncode(text));
     }
 
     void decodesRandomTextsAsIconvDoes()
