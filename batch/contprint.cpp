@@ -4,6 +4,7 @@
 #include "controlname.h"
 #include "dialogs.h"
 #include "numberbox.h"
+#include "numberedseries.h"
 #include "numbers.h"
 #include "testfile.h"
 

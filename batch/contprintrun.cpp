@@ -20,14 +20,14 @@ bool wholeNumber(const QString &text, int *n)
 
 } // namespace
 
-QString ContFileName(const QString &stem, int n)
-{
-    return NumberedTestFileName(stem, n);
-}
-
 bool ContRange(const ContSeries &series, int *first, int *last)
 {
     return wholeNumber(series.first, first) && wholeNumber(series.last, last);
+}
+
+bool ContNumbersToPrint(const ContSeries &series, int *first, int *last)
+{
+    return !series.stem.isEmpty() && ContRange(series, first, last);
 }
 
 void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target)
@@ -43,30 +43,23 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
 {
     ContinuousPrintCount count;
     if (settings.locksA4Portrait()) target.lockA4();
-    for (int s = 0; s < ContSeriesCount; ++s) {
+    int s = 0;
+    SeriesWalk walk{record, document, startMethod, ContStatusPrinting, {}, {}, {}, {}};
+    walk.status = [&target](const QString &text) { target.showStatus(text); };
+    walk.folderChanged = [&target, &s](const QString &folder) { target.setFolderBox(s, folder); };
+    walk.file = [&](bool read) {
+        if (!read) {
+            ++count.skipped;
+            return;
+        }
+        ShowRecordInEntryBoxes(record, target);
+        target.printSheet();
+        ++count.printed;
+    };
+    for (s = 0; s < ContSeriesCount; ++s) {
         ContSeries &sr = series[static_cast<size_t>(s)];
         int first = 0, last = -1;
-        if (!sr.stem.isEmpty() && ContRange(sr, &first, &last)) {
-            for (int n = first; n <= last; ++n) {
-                const QString folder = NumberedTestFolder(sr.folder);
-                if (folder != sr.folder) {
-                    sr.folder = folder;
-                    target.setFolderBox(s, folder);
-                }
-                const QString name = NumberedTestFileName(sr.stem, n);
-                const QString path = sr.folder + name;
-                document.CurrentFilePath = path;
-                target.showStatus(name + ContStatusPrinting);
-                if (ReadTestFileAsAtStartUp(path, record, startMethod).ok) {
-                    ShowRecordInEntryBoxes(record, target);
-                    target.printSheet();
-                    ++count.printed;
-                } else {
-                    ++count.skipped;
-                }
-                target.showStatus(ContStatusIdle);
-            }
-        }
+        if (ContNumbersToPrint(sr, &first, &last)) WalkNumberedSeries(sr.folder, sr.stem, first, last, walk);
         target.showStatus(ContStatusIdle);
     }
     if (count.printed > 0) document.DocumentPath.clear();

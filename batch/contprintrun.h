@@ -7,6 +7,7 @@
 #include "analysis.h"
 #include "appsettings.h"
 #include "entryform.h"
+#include "numberedseries.h"
 #include "session.h"
 #include "testfile.h"
 #include "testrecord.h"
@@ -53,11 +54,11 @@ struct ContinuousPrintCount
     int skipped = 0; // numbers whose file was missing or could not be read
 };
 
-// The file name of number n of a series (NumberedTestFileName).
-QString ContFileName(const QString &stem, int n);
 // The number range of a series from its boxes; false when a number lies outside -32768..32767 (the
 // series then prints nothing). first > last is a valid, empty range.
 bool ContRange(const ContSeries &series, int *first, int *last);
+// The numbers a series prints: its range, false for a series without a stem or out of range.
+bool ContNumbersToPrint(const ContSeries &series, int *first, int *last);
 
 // Shows the record in the entry boxes as opening the file shows it (RecordBoxTexts), so a printed file
 // gives the sheet the file gives when opened and printed. The survey name, the notes, the options and

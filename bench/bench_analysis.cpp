@@ -4,6 +4,7 @@
 // Usage: bench_analysis FOLDER STEM1 [STEM2 ...] [--runs N]
 #include "benchutil.h"
 #include "evaluation.h"
+#include "numberedseries.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "testfile.h"

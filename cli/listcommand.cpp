@@ -143,8 +143,7 @@ QStringList inputsOf(const Options &o, const ListState &list)
     for (const ListSelectionRow &row : list.Selection) {
         if (row.Stem.isEmpty()) continue;
         if (!row.StratumFile.isEmpty()) inputs << row.StratumFile;
-        for (int n = FirstFileNumber; n <= LastFileNumber; ++n)
-            inputs << NumberedTestFolder(row.Folder) + NumberedTestFileName(row.Stem, n);
+        inputs << NumberedSeriesPaths(row.Folder, row.Stem, FirstFileNumber, LastFileNumber);
     }
     return inputs;
 }

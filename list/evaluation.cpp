@@ -100,47 +100,49 @@ int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure fai
 {
     TestRecord &record = run.session.test;
     AnalysisResult &analysis = run.session.analysis;
-    auto say = [&run](const QString &text) {
-        if (run.status) run.status(text);
-    };
     int leftOut = 0;
     bool keeping = true;
-    for (int r = 0; r < ListRowCount; ++r) {
+    int r = 0;
+    SeriesWalk walk{record,
+                    run.session.document,
+                    run.session.StartMethod,
+                    QStringLiteral(" の計算中"),
+                    run.status,
+                    {},
+                    {},
+                    {}};
+    walk.folderChanged = [&run, &r](const QString &folder) {
+        if (run.folderChanged) run.folderChanged(r, folder);
+    };
+    // Each file starts from empty reading tables, the file before it or not.
+    walk.beforeRead = [&record] {
+        record.RateTime.fill(0);
+        record.RateVolume.fill(0);
+        record.RecTime.fill(0);
+        record.RecLevel.fill(0);
+    };
+    walk.file = [&](bool read) {
+        if (!read) return;
+        DeriveFromRecord(record, analysis);
+        FitDetails fit;
+        if (record.analysisImpossible())
+            fit.failure = FitFailure::MarkedImpossible;
+        else
+            FitRecovery(record, analysis, &fit);
+        if (keeping)
+            keeping = visit(r, fit.failure);
+        else
+            ++leftOut;
+    };
+    for (r = 0; r < ListRowCount; ++r) {
         ListSelectionRow &row = run.boxes.rows[static_cast<size_t>(r)];
         if (row.Stem.isEmpty()) continue;
         if (!row.StratumFile.isEmpty()) {
             run.strata.StratumFilePath = row.StratumFile;
             ReadStratumFile(run.strata);
         }
-        for (int n = FirstFileNumber; n <= LastFileNumber; ++n) {
-            const QString folder = NumberedTestFolder(row.Folder);
-            if (folder != row.Folder) {
-                row.Folder = folder;
-                if (run.folderChanged) run.folderChanged(r, row.Folder);
-            }
-            const QString name = NumberedTestFileName(row.Stem, n);
-            const QString path = row.Folder + name;
-            run.session.document.CurrentFilePath = path;
-            say(name + QStringLiteral(" の計算中"));
-            record.RateTime.fill(0);
-            record.RateVolume.fill(0);
-            record.RecTime.fill(0);
-            record.RecLevel.fill(0);
-            if (FileIsThere(path) && ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
-                DeriveFromRecord(record, analysis);
-                FitDetails fit;
-                if (record.analysisImpossible())
-                    fit.failure = FitFailure::MarkedImpossible;
-                else
-                    FitRecovery(record, analysis, &fit);
-                if (keeping)
-                    keeping = visit(r, fit.failure);
-                else
-                    ++leftOut;
-            }
-            say(ListIdleStatus);
-        }
-        say(ListIdleStatus);
+        WalkNumberedSeries(row.Folder, row.Stem, FirstFileNumber, LastFileNumber, walk);
+        if (run.status) run.status(ListIdleStatus);
     }
     return leftOut;
 }

@@ -6,6 +6,7 @@
 #include "analysis.h"
 #include "listselection.h"
 #include "liststate.h"
+#include "numberedseries.h"
 #include "testfile.h"
 
 #include <QString>

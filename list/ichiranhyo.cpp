@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "evaluation.h"
 #include "inputmethod.h"
+#include "numberedseries.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "testfile.h"

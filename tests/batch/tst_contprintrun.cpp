@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, stem);
         QFETCH(int, n);
         QFETCH(QString, name);
-        QCOMPARE(ContFileName(stem, n), name);
+        QCOMPARE(NumberedTestFileName(stem, n), name);
     }
 
     void splitBrowsedFile_data()
