@@ -36,7 +36,7 @@ int Evaluate(const QString &folder, const QStringList &stems)
         r.boxes.rows[static_cast<size_t>(i)] = {folder, stems[i], QString()};
     r.boxes.title = DefaultListTitle;
     ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
-    EvaluateResultList(1, run);
+    EvaluateResultList(ListOutput::Text, run);
     return r.list.LineCount + r.list.LinesLeftOut;
 }
 

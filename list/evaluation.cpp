@@ -61,15 +61,15 @@ QString KExponentJoin(bool exponentE)
     return exponentE ? QStringLiteral("E") : QStringLiteral("×10");
 }
 
-ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
-                      bool withStratum, const StratumTable &table)
+ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis,
+                      const ListLineOptions &options, const StratumTable &table)
 {
     ListLine line;
     line[ColBorehole] = record.BoreholeNo;
     line[ColDepthTop] = twoDecimals(record.DepthTop) + u'～';
     line[ColDepthBottom] = twoDecimals(record.DepthBottom);
 
-    const float rate = ListRate(record, analysis, perMetre);
+    const float rate = ListRate(record, analysis, options.perMetre);
     if (!std::isfinite(rate))
         line[ColRate] = QStringLiteral("       － "); // no pumping time, or an interval of no length
     else if (record.isInjection())
@@ -81,13 +81,13 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
         line[ColKMantissa] = QStringLiteral("    －  ");
         line[ColKExponent] = QStringLiteral("  ");
     } else {
-        line[ColKMantissa] = record.KMantissaText + KExponentJoin(exponentE);
+        line[ColKMantissa] = record.KMantissaText + KExponentJoin(options.exponentE);
         line[ColKExponent] = record.KExponentText;
     }
 
     line[ColStableLevel] = twoDecimals(record.StableLevel);
     line[ColRecoveryLevel] = twoDecimals(LastRecoveryLevel(record));
-    if (withStratum) line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
+    if (options.withStratum) line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
     return line;
 }
 
@@ -165,7 +165,7 @@ QString UnreadableTestFilesNotice(const ListBoxes &boxes)
            names.join(u'\n');
 }
 
-void EvaluateResultList(int index, ListRun &run)
+void EvaluateResultList(ListOutput output, ListRun &run)
 {
     ListState &list = run.list;
     list.LineCount = 0;
@@ -177,21 +177,21 @@ void EvaluateResultList(int index, ListRun &run)
     KeepRunSelection(run);
 
     const bool perMetre = run.session.ratesPerMetre();
-    const bool exponentE = index == 1 && run.session.settings.writesExponentE();
+    const bool exponentE = output == ListOutput::Text && run.session.settings.writesExponentE();
     list.LinesLeftOut = WalkSelection(run, [&](int r) {
         const TestRecord &record = run.session.test;
         const bool withStratum = !run.boxes.rows[static_cast<size_t>(r)].StratumFile.isEmpty();
         list.BoreholeWidth = std::max(list.BoreholeWidth, static_cast<int>(record.BoreholeNo.size()));
         const auto slot = static_cast<size_t>(list.LineCount);
         list.Lines[slot] =
-            MakeListLine(record, run.session.analysis, perMetre, exponentE, withStratum, run.strata.table);
+            MakeListLine(record, run.session.analysis, {perMetre, exponentE, withStratum}, run.strata.table);
         list.CsvRows[slot] = CsvListRow(record, run.session.analysis, perMetre, list.Lines[slot][ColStratum],
                                         run.session.document.CurrentFilePath);
         ++list.LineCount;
         return list.LineCount < MaxListLines;
     });
 
-    if (index == 0) {
+    if (output == ListOutput::Printed) {
         if (run.printedList) run.printedList();
     } else if (run.textList) {
         run.textList();

@@ -176,8 +176,8 @@ QLayout *IchiranHyo::buildCommandButtons()
     commands->addStretch();
     commands->addWidget(close);
 
-    connect(printList, &QPushButton::clicked, this, [this] { evaluate(0); });
-    connect(textList, &QPushButton::clicked, this, [this] { evaluate(1); });
+    connect(printList, &QPushButton::clicked, this, [this] { evaluate(ListOutput::Printed); });
+    connect(textList, &QPushButton::clicked, this, [this] { evaluate(ListOutput::Text); });
     connect(csvList, &QPushButton::clicked, this, &IchiranHyo::evaluateCsv);
     connect(comment, &QPushButton::clicked, this, &IchiranHyo::makeComment);
     connect(profile, &QPushButton::clicked, this, &IchiranHyo::makeDepthProfile);
@@ -299,9 +299,9 @@ ListRun IchiranHyo::makeRun(ListBoxes &current)
     return run;
 }
 
-void IchiranHyo::evaluate(int index)
+void IchiranHyo::evaluate(ListOutput output)
 {
-    runList(index, [this] {
+    runList(output, [this] {
         writeListFile({TextFiles, AllFiles}, [this](const QString &path, QString *error) {
             return WriteTextResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
@@ -310,15 +310,15 @@ void IchiranHyo::evaluate(int index)
 
 void IchiranHyo::evaluateCsv()
 {
-    runList(1, [this] {
+    runList(ListOutput::Text, [this] {
         writeListFile({CsvFiles, AllFiles}, [this](const QString &path, QString *error) {
             return WriteCsvResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
     });
 }
 
-// The evaluation, then the printed list (index 0) or the file write (index 1).
-void IchiranHyo::runList(int index, const std::function<void()> &write)
+// The evaluation, then the printed list or the file write.
+void IchiranHyo::runList(ListOutput output, const std::function<void()> &write)
 {
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
@@ -336,7 +336,7 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
         write();
     };
     emit filesReading();
-    EvaluateResultList(index, run);
+    EvaluateResultList(output, run);
     emit filesRead();
 }
 

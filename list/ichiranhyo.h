@@ -5,6 +5,7 @@
 #pragma once
 
 #include "depthprofile.h"
+#include "evaluation.h"
 #include "listselection.h"
 #include "liststate.h"
 
@@ -38,7 +39,7 @@ public:
     ListBoxes boxes() const;
 
     // The buttons' commands, callable without the window's events.
-    void evaluate(int index);
+    void evaluate(ListOutput output);
     // "CSVファイル出力(&V)": the evaluation of the text list, written as a CSV file for spreadsheets.
     void evaluateCsv();
     void makeComment();
@@ -83,7 +84,7 @@ private:
     // Test files of the selection left out because their names cannot be read.
     void warnUnreadable(const ListBoxes &current);
     QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
-    void runList(int index, const std::function<void()> &write);
+    void runList(ListOutput output, const std::function<void()> &write);
     void writeListFile(const QStringList &filters,
                        const std::function<bool(const QString &path, QString *error)> &write);
 

@@ -69,7 +69,7 @@ bool IsA4Portrait(const DrawingSurface &surface)
 DrawingSurface::DrawingSurface() = default;
 DrawingSurface::~DrawingSurface() = default;
 
-void DrawingSurface::ScaleMode(int mode)
+void DrawingSurface::ScaleMode(SurfaceUnits mode)
 {
     m_mode = mode;
     m_left = 0;
