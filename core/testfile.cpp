@@ -11,7 +11,6 @@
 #include <limits>
 #include <optional>
 #include <span>
-#include <sys/stat.h>
 
 namespace {
 
@@ -246,10 +245,7 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
 
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
 {
-    // A FIFO would hold the reader until something writes into it, a device might never end. (One
-    // stat, links followed: the file is there and is no plain file.)
-    struct stat st = {};
-    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (NamesNonRegularFile(path))
         return failed(TestFileVariant::HYT002,
                       QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
                                      "ものは読みません): %1")

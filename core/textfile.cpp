@@ -168,6 +168,12 @@ bool IsSameFile(const QString &a, const QString &b)
     return x && y && x->st_dev == y->st_dev && x->st_ino == y->st_ino;
 }
 
+bool NamesNonRegularFile(const QString &path)
+{
+    const auto st = path.isEmpty() ? std::nullopt : statOf(path);
+    return st && !S_ISREG(st->st_mode);
+}
+
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (path.isEmpty()) {

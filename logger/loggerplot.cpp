@@ -1,5 +1,7 @@
 #include "loggerplot.h"
 
+#include "loggerstop.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
