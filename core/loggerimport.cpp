@@ -364,6 +364,13 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
                                       "列を確かめてください。")
                            .arg(groundLevel(deepest), metres(site.bottomDepth), unitName, p.unitFrom),
                        LoggerFix::Unit);
+    if (deepest > MaxDepthToWater)
+        return refused(p,
+                       QStringLiteral("水位が %1 になり、%2 m より深くなります。単位 (%3、%4)、値の種類、列を確かめてください。")
+                           .arg(groundLevel(deepest))
+                           .arg(MaxDepthToWater)
+                           .arg(unitName, p.unitFrom),
+                       LoggerFix::Unit);
     for (size_t i = 0; i + 1 < m.size(); ++i)
         if (std::fabs(m[i + 1] - m[i]) > MaxJump)
             return refused(p,

@@ -97,12 +97,14 @@ struct PreparedSeries
 
 // The depth series of the column chosen, refused with a reason when it would be absurd: a pressure that
 // includes the atmosphere without one to take off, a depth to water more than MaxAboveGround above the
-// ground, below the sensor or below the tested interval, a jump of more than MaxJump between two
-// points, a unit that does not fit what the column measures. Samples at the start and the end where the
+// ground, below the sensor, below the tested interval or deeper than MaxDepthToWater (no borehole is
+// tested this way with its water so deep; a level in cm or mm read as metres is), a jump of more than
+// MaxJump between two points, a unit that does not fit what the column measures. Samples at the start and the end where the
 // sensor was above the water (no head on it) are left out.
 PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &choice, const LoggerSite &site);
 inline constexpr double MaxAboveGround = 3.0; // m
 inline constexpr double MaxJump = 20.0;       // m between two points
+inline constexpr double MaxDepthToWater = 200.0; // m
 
 // How a reading's level is taken from the points around its time.
 enum class ReadingLevel {

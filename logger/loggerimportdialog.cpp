@@ -471,7 +471,10 @@ void LoggerImportDialog::rebuildSeries(bool detect)
         }
     }
     const DepthSeries &series = m_prepared.series;
+    // A series that had no stop yet (the boxes did not make one) gets its stop found.
+    detect = detect || !m_stopShown;
     m_plot->setSeries(&series);
+    m_stopShown = series.size() > 0;
     if (series.size() == 0) {
         m_stop = 0;
         m_stopText->clear();

@@ -73,6 +73,7 @@ private:
     PreparedSeries m_prepared;
     RecoveryImport m_import;
     size_t m_stop = 0;
+    bool m_stopShown = false; // the series shown has a stop
     QString m_stopError, m_readError, m_baroError;
 
     QLineEdit *m_file = nullptr;

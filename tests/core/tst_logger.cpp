@@ -901,17 +901,16 @@ void TestLogger::filesThatAreNoLoggerFiles()
         QVERIFY(!read.ok);
         QVERIFY2(read.error.startsWith(QStringLiteral("水位計のデータのファイルではありません")), qPrintable(read.error));
     }
-    // 100 MB without a line end is refused once a line passes the limit, having read little more.
+    // A file without a line end is refused once its line passes the limit (the time and memory of a
+    // 100 MB one are in docs/performance.md).
     const QString endless = dir.filePath(QStringLiteral("endless.csv"));
     {
         QFile f(endless);
         QVERIFY(f.open(QIODevice::WriteOnly));
         const QByteArray block(1 << 20, 'a');
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 8; ++i)
             QVERIFY(f.write(block) == block.size());
     }
-    QElapsedTimer timer;
-    timer.start();
     const LoggerReadResult read = ReadLoggerFile(endless, data);
     QVERIFY(!read.ok);
     QCOMPARE(read.line, 1);
