@@ -158,7 +158,7 @@ Outcome run(const Layout &layout, const LoggerCurve &curve, double interval, dou
         readBytes(TestSupport::BarometerFileBytes(0, samples.seconds.back(), layout.makerLayout.maker), baro);
         choice.atmosphere = {LoggerAtmosphere::Source::Barometer, 0, &baro};
     }
-    const PreparedSeries p = PrepareLoggerSeries(data, choice, LoggerSite{12});
+    const PreparedSeries p = PrepareLoggerSeries(data, choice);
     if (!p.ok) {
         o.error = p.message(true);
         return o;

@@ -232,7 +232,7 @@ int RunImportLogger(const QStringList &args)
                                              .arg(o.column)
                                              .arg(data.valueColumns.size()));
     }
-    const PreparedSeries prepared = PrepareLoggerSeries(data, o.choice, LoggerSite{record.DepthBottom});
+    const PreparedSeries prepared = PrepareLoggerSeries(data, o.choice);
     if (!prepared.ok) return importError(o.logger, prepared.message(true));
     const DepthSeries &series = prepared.series;
 

@@ -89,31 +89,11 @@ QStringView withoutEndSemicolon(QStringView line, QChar delimiter)
     return line;
 }
 
-std::optional<double> numberField(QStringView f, bool decimalComma)
-{
-    if (f.isEmpty()) return std::nullopt;
-    if (decimalComma && f.contains(u',')) {
-        if (f.size() > 40) return std::nullopt;
-        std::array<QChar, 40> buf;
-        for (qsizetype i = 0; i < f.size(); ++i)
-            buf[static_cast<size_t>(i)] = f[i] == u',' ? QChar(u'.') : f[i];
-        return ParseNumber(QStringView(buf.data(), f.size()));
-    }
-    return ParseNumber(f);
-}
-
-bool isCode(QStringView f)
-{
-    if (f.isEmpty()) return false;
-    const QChar c0 = f.front();
-    return (c0 == u'-' || c0 == u'*') && std::all_of(f.begin(), f.end(), [c0](QChar c) { return c == c0; });
-}
-
 enum class FieldKind { Empty, Number, Date, Clock, DateTime, Text };
 
 FieldKind kindOf(QStringView f, bool decimalComma)
 {
-    if (f.isEmpty() || isCode(f)) return FieldKind::Empty;
+    if (f.isEmpty() || IsLoggerErrorCode(f)) return FieldKind::Empty;
     if (IsAsciiDigit(f.front())) {
         DateFields d;
         double secs = 0;
@@ -123,7 +103,7 @@ FieldKind kindOf(QStringView f, bool decimalComma)
     } else if (f.startsWith(u"午前") || f.startsWith(u"午後")) {
         if (IsClockText(f)) return FieldKind::Clock;
     }
-    return numberField(f, decimalComma) ? FieldKind::Number : FieldKind::Text;
+    return LoggerNumber(f, decimalComma) ? FieldKind::Number : FieldKind::Text;
 }
 
 bool timeBearing(FieldKind k)
@@ -674,7 +654,7 @@ bool Reader::timeOf(QStringView time, QStringView clock, int lineNo, double &t)
     }
     case LoggerTimeForm::ElapsedSeconds:
     case LoggerTimeForm::ElapsedMinutes:
-        if (const auto v = numberField(time, m_rows.decimalComma)) {
+        if (const auto v = LoggerNumber(time, m_rows.decimalComma)) {
             t = *v * (m_time.form == LoggerTimeForm::ElapsedMinutes ? 60.0 : 1.0);
             return true;
         }
@@ -709,7 +689,7 @@ bool Reader::sample(QStringView line, int lineNo)
     QStringView fraction;
     if (m_time.subSecondField >= 0 && m_time.subSecondField < n) {
         const QStringView sub = m_fields[static_cast<size_t>(m_time.subSecondField)];
-        const auto v = numberField(sub, false);
+        const auto v = LoggerNumber(sub, false);
         if (!sub.isEmpty() && (!v || *v < 0 || *v * m_time.subSecondFactor >= 1))
             return fail(lineNo, QStringLiteral("ミリ秒を読めません: %1").arg(sub));
         if (v && *v > 0) {
@@ -1007,7 +987,7 @@ std::optional<double> LoggerSecondsOf(const LoggerData &data, QStringView text)
         break;
     case LoggerTimeForm::ElapsedSeconds:
     case LoggerTimeForm::ElapsedMinutes: {
-        const auto v = numberField(text, data.delimiter != u',');
+        const auto v = LoggerNumber(text, data.delimiter != u',');
         if (!v) return std::nullopt;
         t = *v * (data.timeForm == LoggerTimeForm::ElapsedMinutes ? 60.0 : 1.0);
         break;

@@ -14,9 +14,8 @@ namespace {
 
 // The head above the sensor below which it is taken to hang in the air (m).
 constexpr double OutOfWater = 0.05;
-// A depth to water this much below the sensor, or below the tested interval, is none (m).
+// A depth to water this much below the sensor is none (m).
 constexpr double BelowSensor = 0.2;
-constexpr double BelowInterval = 0.5;
 // The atmosphere anywhere people test boreholes (kPa).
 constexpr double LowestAtmosphere = 60, HighestAtmosphere = 110;
 // A barometer's point may lie this far from a sample and still count for it (s).
@@ -43,14 +42,6 @@ double depthOf(double value, const LoggerConversion &c, double atmosphereKpa)
 double constantAtmosphere(const LoggerConversion &c)
 {
     return c.atmosphere.source == LoggerAtmosphere::Source::Constant ? c.atmosphere.kpa : 0.0;
-}
-
-double medianOf(std::vector<double> v)
-{
-    if (v.empty()) return std::nan("");
-    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
 }
 
 QString metres(double m, int decimals = 2)
@@ -87,7 +78,7 @@ std::optional<QString> readBarometer(const LoggerData &baro, Barometer &b)
         }
     if (raw.empty()) return QStringLiteral("気圧計のファイルの気圧の列 (%1) に値がありません。").arg(c.name);
     LoggerUnit unit = c.unit;
-    const double typical = medianOf(raw);
+    const double typical = MedianOf(raw);
     if (unit == LoggerUnit::Unknown) {
         // Without a unit in the file, only the two forms that cannot be mistaken are taken.
         if (typical >= LowestAtmosphere && typical <= HighestAtmosphere)
@@ -223,7 +214,7 @@ LoggerValueKind InferredValueKind(const LoggerColumn &column, LoggerUnit unit)
     return LoggerValueKind::Level;
 }
 
-PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &choice, const LoggerSite &site)
+PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &choice)
 {
     PreparedSeries p;
     const std::optional<size_t> column = choice.column ? choice.column : DefaultLoggerColumn(data);
@@ -358,12 +349,6 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
                                       "確かめてください。")
                            .arg(groundLevel(deepest), metres(conv.sensorDepth), unitName),
                        atmosphereGiven ? LoggerFix::SensorDepth : LoggerFix::Unit);
-    if (!underSensor && site.bottomDepth > 0 && deepest > site.bottomDepth + BelowInterval)
-        return refused(p,
-                       QStringLiteral("水位が %1 になり、試験区間の下端 (GL-%2 m) より深くなります。単位 (%3、%4)、値の種類、"
-                                      "列を確かめてください。")
-                           .arg(groundLevel(deepest), metres(site.bottomDepth), unitName, p.unitFrom),
-                       LoggerFix::Unit);
     if (deepest > MaxDepthToWater)
         return refused(p,
                        QStringLiteral("水位が %1 になり、%2 m より深くなります。単位 (%3、%4)、値の種類、列を確かめてください。")
@@ -424,7 +409,7 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
         std::vector<double> steps;
         for (size_t k = j > 10 ? j - 10 : 1; k < std::min(series.size(), j + 11); ++k)
             if (k != j) steps.push_back(series.seconds[k] - series.seconds[k - 1]);
-        return medianOf(steps);
+        return MedianOf(steps);
     };
 
     std::vector<double> x, y;

@@ -70,12 +70,6 @@ struct LoggerChoice
     LoggerAtmosphere atmosphere;
 };
 
-// What the test says of the place, for the checks: the tested interval's bottom, GL-m (0: not known).
-struct LoggerSite
-{
-    double bottomDepth = 0;
-};
-
 // What the user can do about a refused import, named in the words of the window or of hytrace-cli.
 enum class LoggerFix { None, Column, Kind, Unit, SensorDepth, Atmosphere, TestKind, Stop };
 QString LoggerFixText(LoggerFix fix, bool commandLine);
@@ -97,11 +91,12 @@ struct PreparedSeries
 
 // The depth series of the column chosen, refused with a reason when it would be absurd: a pressure that
 // includes the atmosphere without one to take off, a depth to water more than MaxAboveGround above the
-// ground, below the sensor, below the tested interval or deeper than MaxDepthToWater (no borehole is
-// tested this way with its water so deep; a level in cm or mm read as metres is), a jump of more than
-// MaxJump between two points, a unit that does not fit what the column measures. Samples at the start and the end where the
+// ground, below the sensor or deeper than MaxDepthToWater (no borehole is tested this way with its water
+// so deep; a level in cm or mm read as metres is), a jump of more than MaxJump between two points, a
+// unit that does not fit what the column measures. (A level below the tested interval is no absurdity:
+// the hole may go on below it.) Samples at the start and the end where the
 // sensor was above the water (no head on it) are left out.
-PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &choice, const LoggerSite &site);
+PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &choice);
 inline constexpr double MaxAboveGround = 3.0; // m
 inline constexpr double MaxJump = 20.0;       // m between two points
 inline constexpr double MaxDepthToWater = 200.0; // m

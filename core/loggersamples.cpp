@@ -15,28 +15,6 @@ constexpr size_t MaxSamples = 5000000; // four weeks at half a second
 // logger for "over range" or "no reading" (9.99E+99, the largest single, …).
 constexpr double OverRangeMagnitude = 1e30;
 
-// A field of only dashes or asterisks ("---", "****"): the mark a logger writes for a reading it could
-// not take.
-bool isErrorCode(QStringView f)
-{
-    if (f.isEmpty()) return false;
-    const QChar c0 = f.front();
-    if (c0 != u'-' && c0 != u'*') return false;
-    return std::all_of(f.begin(), f.end(), [c0](QChar c) { return c == c0; });
-}
-
-std::optional<double> numberOf(QStringView f, bool decimalComma)
-{
-    if (decimalComma && f.contains(u',')) {
-        if (f.size() > 40) return std::nullopt;
-        std::array<QChar, 40> buf;
-        for (qsizetype i = 0; i < f.size(); ++i)
-            buf[static_cast<size_t>(i)] = f[i] == u',' ? QChar(u'.') : f[i];
-        return ParseNumber(QStringView(buf.data(), f.size()));
-    }
-    return ParseNumber(f);
-}
-
 void listLine(std::vector<int32_t> &lines, int line)
 {
     if (lines.size() < MaxListedLines) lines.push_back(line);
@@ -49,6 +27,27 @@ bool sameValue(float a, float b)
 }
 
 } // namespace
+
+bool IsLoggerErrorCode(QStringView f)
+{
+    if (f.isEmpty()) return false;
+    const QChar c0 = f.front();
+    if (c0 != u'-' && c0 != u'*') return false;
+    return std::all_of(f.begin(), f.end(), [c0](QChar c) { return c == c0; });
+}
+
+std::optional<double> LoggerNumber(QStringView f, bool decimalComma)
+{
+    if (f.isEmpty()) return std::nullopt;
+    if (decimalComma && f.contains(u',')) {
+        if (f.size() > 40) return std::nullopt;
+        std::array<QChar, 40> buf;
+        for (qsizetype i = 0; i < f.size(); ++i)
+            buf[static_cast<size_t>(i)] = f[i] == u',' ? QChar(u'.') : f[i];
+        return ParseNumber(QStringView(buf.data(), f.size()));
+    }
+    return ParseNumber(f);
+}
 
 QString LoggerLineError(int line, const QString &what)
 {
@@ -71,8 +70,8 @@ std::optional<float> LoggerSampleSink::value(size_t c, QStringView field, bool d
 {
     constexpr float empty = std::numeric_limits<float>::quiet_NaN();
     if (field.isEmpty()) return empty;
-    const std::optional<double> number = numberOf(field, decimalComma);
-    if (!number && !isErrorCode(field)) {
+    const std::optional<double> number = LoggerNumber(field, decimalComma);
+    if (!number && !IsLoggerErrorCode(field)) {
         *error = LoggerLineError(line, QStringLiteral("数値を読めません: %1").arg(field));
         return std::nullopt;
     }

@@ -36,6 +36,12 @@ private:
     int m_previousLine = 0;
 };
 
+// A field's number; a decimal comma is read as the point when decimalComma.
+std::optional<double> LoggerNumber(QStringView field, bool decimalComma);
+// A field of only dashes or asterisks ("---", "****"): the mark a logger writes for a reading it could
+// not take.
+bool IsLoggerErrorCode(QStringView field);
+
 // The line error text of the readers: "N 行目: what".
 QString LoggerLineError(int line, const QString &what);
 

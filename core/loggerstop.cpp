@@ -18,14 +18,6 @@ constexpr double Rebound = 0.3;
 // The stop's level must lie this far on the pumped side of the level before pumping.
 constexpr double InitialLevelMargin = 0.01;
 
-double medianOf(std::vector<double> &v)
-{
-    if (v.empty()) return 0;
-    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
-}
-
 // Least squares of y on four functions of u; the residual sum of squares, and the coefficients.
 template <typename Basis>
 std::optional<double> fit4(const std::vector<double> &u, const std::vector<double> &y, Basis basis,
@@ -252,6 +244,14 @@ std::vector<std::pair<size_t, double>> breaks(const std::vector<double> &t, cons
 
 } // namespace
 
+double MedianOf(std::vector<double> v)
+{
+    if (v.empty()) return std::nan("");
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
 std::vector<double> RunningMedian7(const std::vector<double> &z)
 {
     const size_t n = z.size();
@@ -272,10 +272,10 @@ double NoiseOf(const std::vector<double> &z)
     std::vector<double> d(z.size() - 1);
     for (size_t i = 0; i + 1 < z.size(); ++i)
         d[i] = z[i + 1] - z[i];
-    const double mid = medianOf(d);
+    const double mid = MedianOf(d);
     for (double &x : d)
         x = std::fabs(x - mid);
-    return 1.4826 * medianOf(d) / std::sqrt(2.0);
+    return 1.4826 * MedianOf(d) / std::sqrt(2.0);
 }
 
 // A point further from the running median of seven than five times the noise (at least 5 mm) and twice
@@ -322,7 +322,7 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
     std::vector<double> steps(n - 1);
     for (size_t i = 0; i + 1 < n; ++i)
         steps[i] = series.seconds[i + 1] - series.seconds[i];
-    const double step = std::max(medianOf(steps), 1e-9);
+    const double step = std::max(MedianOf(steps), 1e-9);
 
     // Where the final recovery may begin: points no later point stands above (beyond the noise) and
     // after which the level recovers at least half of the most any point recovers.

@@ -35,5 +35,6 @@ size_t NearestPoint(const DepthSeries &series, double seconds);
 // the noise of the points (the spread of the steps between neighbours, robust against spikes), and the
 // points with their spikes taken out.
 std::vector<double> RunningMedian7(const std::vector<double> &z);
+double MedianOf(std::vector<double> values); // NaN of none
 double NoiseOf(const std::vector<double> &z);
 std::vector<double> WithoutSpikes(const std::vector<double> &z, const std::vector<double> &median, double noise);

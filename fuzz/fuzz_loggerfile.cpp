@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     LoggerChoice choice;
     choice.sensorDepth = 10;
-    const PreparedSeries prepared = PrepareLoggerSeries(logger, choice, LoggerSite{12});
+    const PreparedSeries prepared = PrepareLoggerSeries(logger, choice);
     if (!prepared.ok) {
         check(!prepared.error.isEmpty() && prepared.series.size() == 0);
         return 0;

@@ -466,7 +466,7 @@ void LoggerImportDialog::rebuildSeries(bool detect)
         } else if (underSensor && m_atmosphere->currentIndex() == BarometerFile && m_baroFile->text().isEmpty()) {
             m_stopError = QStringLiteral("気圧計のファイルを選んでください。");
         } else {
-            m_prepared = PrepareLoggerSeries(m_data, choice(), LoggerSite{m_test.DepthBottom});
+            m_prepared = PrepareLoggerSeries(m_data, choice());
             if (!m_prepared.ok) m_stopError = m_prepared.message(false);
         }
     }

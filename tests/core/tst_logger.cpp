@@ -351,7 +351,7 @@ void TestLogger::makersFilesRead()
     // it gives the depths made.
     LoggerChoice choice;
     choice.sensorDepth = layout.sensorDepth;
-    PreparedSeries p = PrepareLoggerSeries(data, choice, LoggerSite{12});
+    PreparedSeries p = PrepareLoggerSeries(data, choice);
     LoggerData baro;
     if (layout.absolute) {
         QVERIFY(!p.ok);
@@ -364,7 +364,7 @@ void TestLogger::makersFilesRead()
                       baro);
         QVERIFY2(b.ok, qPrintable(b.error));
         choice.atmosphere = {LoggerAtmosphere::Source::Barometer, 0, &baro};
-        p = PrepareLoggerSeries(data, choice, LoggerSite{12});
+        p = PrepareLoggerSeries(data, choice);
     }
     QVERIFY2(p.ok, qPrintable(p.error));
     QCOMPARE(p.series.size(), samples.seconds.size());
@@ -481,7 +481,7 @@ void TestLogger::absurdLevelsRefused()
     QVERIFY(readBytes(TestSupport::LoggerFileBytes(samples, l), data).ok);
     LoggerChoice choice;
     if (sensorDepth > 0) choice.sensorDepth = sensorDepth;
-    const PreparedSeries p = PrepareLoggerSeries(data, choice, LoggerSite{12});
+    const PreparedSeries p = PrepareLoggerSeries(data, choice);
     QVERIFY(!p.ok);
     QVERIFY2(p.error.startsWith(error), qPrintable(p.error));
     QCOMPARE(p.fix, fix);
@@ -674,7 +674,7 @@ void TestLogger::gapsAreNotBridged()
     QVERIFY(readBytes(TestSupport::MakerFileBytes(samples, l), data).ok);
     LoggerChoice choice;
     choice.sensorDepth = l.sensorDepth;
-    const PreparedSeries p = PrepareLoggerSeries(data, choice, LoggerSite{12});
+    const PreparedSeries p = PrepareLoggerSeries(data, choice);
     QVERIFY2(p.ok, qPrintable(p.error));
     const StopResult stop = DetectStop(p.series, 0);
     QVERIFY(stop.ok);
@@ -716,7 +716,7 @@ void TestLogger::dataFaultsReportedWithTheirLines()
         QCOMPARE(data.duplicates, l.mergedRows);
         LoggerChoice choice;
         choice.sensorDepth = l.sensorDepth;
-        const PreparedSeries p = PrepareLoggerSeries(data, choice, LoggerSite{12});
+        const PreparedSeries p = PrepareLoggerSeries(data, choice);
         QVERIFY2(p.ok, qPrintable(p.error));
         const LoggerColumn &c = data.valueColumns[p.column];
         QCOMPARE(c.overRange, codes ? 3 : 0);
@@ -819,7 +819,7 @@ void TestLogger::conductivityOfTheImportedTest()
         QVERIFY2(read.ok, qPrintable(read.error));
         LoggerChoice choice;
         if (curve.injection) choice.sensorDepth = 12;
-        const PreparedSeries p = PrepareLoggerSeries(data, choice, LoggerSite{12});
+        const PreparedSeries p = PrepareLoggerSeries(data, choice);
         QVERIFY2(p.ok, qPrintable(p.error));
         const StopResult stop = DetectStop(p.series, curve.injection ? 1 : 0, curve.initialLevel);
         QVERIFY2(stop.ok, qPrintable(stop.error));

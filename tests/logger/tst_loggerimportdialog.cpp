@@ -326,16 +326,14 @@ private slots:
         QCOMPARE(dialog->result(), QDialog::Accepted);
         QVERIFY(std::fabs(NumberOfText(box(QStringLiteral("wl2(21)"))->text()) - samples.depth[samples.stop + 300]) < 0.06);
 
-        // A level in cm under a name that says m: refused naming the unit (deeper than the tested
-        // interval); right once cm is chosen.
-        box(QStringLiteral("dept(0)"))->setText(QStringLiteral("10.00"));
-        box(QStringLiteral("dept(1)"))->setText(QStringLiteral("12.00"));
+        // A level in cm under a name that says m: refused naming the unit (deeper than any tested
+        // borehole's water); right once cm is chosen.
         LoggerLayout cm;
         cm.valueScale = 100;
         const QString cmFile = dir.filePath(QStringLiteral("cm.csv"));
         QVERIFY(TestSupport::WriteFileBytes(cmFile, TestSupport::LoggerFileBytes(samples, cm)));
         openDialog(cmFile);
-        QVERIFY2(dialog->error().contains(QStringLiteral("試験区間の下端 (GL-12.00 m) より深く")), qPrintable(dialog->error()));
+        QVERIFY2(dialog->error().contains(QStringLiteral("200 m より深くなります")), qPrintable(dialog->error()));
         QVERIFY2(dialog->error().contains(QStringLiteral("単位 (m、列名)")), qPrintable(dialog->error()));
         auto *unit = in<QComboBox>(QStringLiteral("CmbLoggerUnit"));
         press(unit, Qt::Key_Down);
