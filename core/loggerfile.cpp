@@ -380,6 +380,7 @@ private:
     // change of the date decides.
     DateFields m_firstDate, m_lastDate;
     double m_firstClock = 0, m_lastClock = 0;
+    double m_lastDays = 0; // the last date's day in seconds from 1970
 };
 
 std::optional<QString> decodeAs(const QByteArray &bytes, bool utf8)
@@ -615,6 +616,12 @@ bool Reader::timeOf(QStringView time, QStringView clock, int lineNo, double &t)
             ok = ReadDateTime(time, date, secs);
         }
         if (!ok) return false;
+        // Most samples share the date of the one before: its day is known.
+        if (!m_sink.empty() && date == m_lastDate) {
+            m_lastClock = secs;
+            t = m_lastDays + secs;
+            return true;
+        }
         DateOrders &orders = m_data.dateOrders;
         orders.bits &= OrdersOf(date).bits;
         if (orders.empty())
@@ -641,7 +648,8 @@ bool Reader::timeOf(QStringView time, QStringView clock, int lineNo, double &t)
         }
         m_lastDate = date;
         m_lastClock = secs;
-        t = static_cast<double>(*DaysOf(date, orders.first())) * 86400.0 + secs;
+        m_lastDays = static_cast<double>(*DaysOf(date, orders.first())) * 86400.0;
+        t = m_lastDays + secs;
         return true;
     }
     case LoggerTimeForm::TimeOfDay: {

@@ -254,14 +254,23 @@ double MedianOf(std::vector<double> v)
 
 std::vector<double> RunningMedian7(const std::vector<double> &z)
 {
+    static_assert(MedianHalf == 3);
     const size_t n = z.size();
     std::vector<double> m(z);
-    std::array<double, 2 * MedianHalf + 1> w{};
+    // The median of seven by a network of compare-exchanges (a million points are a good part of an
+    // import's time otherwise).
+    const auto exchange = [](double &a, double &b) {
+        const double lo = std::min(a, b);
+        b = std::max(a, b);
+        a = lo;
+    };
     for (size_t i = MedianHalf; i + MedianHalf < n; ++i) {
-        std::copy(z.begin() + static_cast<std::ptrdiff_t>(i - MedianHalf),
-                  z.begin() + static_cast<std::ptrdiff_t>(i + MedianHalf + 1), w.begin());
-        std::nth_element(w.begin(), w.begin() + MedianHalf, w.end());
-        m[i] = w[MedianHalf];
+        double a = z[i - 3], b = z[i - 2], c = z[i - 1], d = z[i], e = z[i + 1], f = z[i + 2], g = z[i + 3];
+        exchange(a, d), exchange(b, e), exchange(c, f), exchange(a, g); // a is the least, g among the upper
+        exchange(a, b), exchange(a, c), exchange(d, g), exchange(e, g), exchange(f, g); // g the greatest
+        exchange(b, c), exchange(d, e), exchange(e, f), exchange(d, e), exchange(b, d), exchange(c, e);
+        exchange(c, d);
+        m[i] = d;
     }
     return m;
 }
