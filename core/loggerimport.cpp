@@ -439,10 +439,12 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
             if (count > 0) value = sum / count;
         } else if (times.level == ReadingLevel::Smoothed) {
             const double tp = at - t0;
+            // The window as wide before t' as after it (on the log scale), also where the samples end
+            // within it: the parabola then stands on both sides of t' alike.
+            const double ratio = std::min(SmoothingRatio, (last - t0) / tp);
             x.clear();
             y.clear();
-            for (size_t i = indexAt(t0 + tp / SmoothingRatio); i < to && series.seconds[i] <= t0 + tp * SmoothingRatio;
-                 ++i) {
+            for (size_t i = indexAt(t0 + tp / ratio); i < to && series.seconds[i] <= t0 + tp * ratio; ++i) {
                 x.push_back(std::log(series.seconds[i] - t0));
                 y.push_back(levelAt(i));
             }
@@ -507,9 +509,10 @@ QStringList LoggerImportSummary(const LoggerData &data, const PreparedSeries &pr
 {
     QStringList lines;
     if (!clearedMarks.empty()) {
+        // The rows as the window numbers them, reading 0 in row 1.
         QStringList rows;
         for (int r : clearedMarks)
-            rows << QString::number(r);
+            rows << QString::number(r + 1);
         lines << QStringLiteral("取り込む行の無視の印を外します: 行 %1").arg(rows.join(QStringLiteral(", ")));
     }
     if (prepared.column < data.valueColumns.size()) {

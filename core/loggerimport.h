@@ -104,10 +104,10 @@ inline constexpr double MaxDepthToWater = 200.0; // m
 // How a reading's level is taken from the points around its time.
 enum class ReadingLevel {
     // The default: the value at t' of a parabola fitted by least squares against log t' to the points
-    // whose t' lies from t'/SmoothingRatio to t'·SmoothingRatio: the window grows with t', so the first,
-    // fast minutes stay sharp and the late, slow ones lose their noise, and the parabola follows the
-    // curve of the recovery in it. With fewer than SmoothingPoints points there, the level between the
-    // two points around t'.
+    // whose t' lies from t'/SmoothingRatio to t'·SmoothingRatio (narrowed alike on both sides where the
+    // samples end within it): the window grows with t', so the first, fast minutes stay sharp and the
+    // late, slow ones lose their noise, and the parabola follows the curve of the recovery in it. With
+    // fewer than SmoothingPoints points there, the level between the two points around t'.
     Smoothed,
     Interpolated, // the level on the straight line between the two points around t'
     Mean,         // the mean of the points within meanSeconds/2 either side of t', not before the stop
@@ -156,7 +156,8 @@ std::vector<int> MarksClearedByImport(const TestRecord &record, const RecoveryIm
 // dropped), their ignore marks cleared, and the stable level with reading 0 when one was taken.
 void ApplyRecoveryImport(TestRecord &record, const RecoveryImport &import);
 
-// The lines that tell what the import did beyond the readings: marks cleared, values skipped as
+// The lines that tell what the import did beyond the readings: marks cleared (the rows numbered as the
+// main window numbers them, reading 0 in row 1), values skipped as
 // over-range, rows dropped as copies, reading times left out for a gap, samples left out with the
 // sensor above the water.
 QStringList LoggerImportSummary(const LoggerData &data, const PreparedSeries &prepared,

@@ -112,7 +112,7 @@ LoggerImportDialog::~LoggerImportDialog() = default;
 
 QStringList LoggerImportDialog::fileFilters()
 {
-    return {QStringLiteral("ロガーデータ (*.csv *.txt *.dat *.xle *.mon)"), QStringLiteral("すべてのファイル (*.*)")};
+    return {QStringLiteral("ロガーデータ (*.csv *.txt *.dat *.xle *.mon *.MON)"), QStringLiteral("すべてのファイル (*.*)")};
 }
 
 QWidget *LoggerImportDialog::buildChoices()
@@ -162,7 +162,8 @@ QWidget *LoggerImportDialog::buildChoices()
     air->addWidget(m_baroFile, 1);
     air->addWidget(m_baroBrowse);
     air->addWidget(m_atmosphereKpa);
-    air->addWidget(new QLabel(QStringLiteral("kPa")));
+    m_kpaLabel = new QLabel(QStringLiteral("kPa"));
+    air->addWidget(m_kpaLabel);
     grid->addLayout(air, 3, 1, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -451,6 +452,7 @@ void LoggerImportDialog::rebuildSeries(bool detect)
     m_baroFile->setVisible(m_atmosphere->currentIndex() == BarometerFile);
     m_baroBrowse->setVisible(m_atmosphere->currentIndex() == BarometerFile);
     m_atmosphereKpa->setVisible(m_atmosphere->currentIndex() == ConstantAtmosphere);
+    m_kpaLabel->setVisible(m_atmosphere->currentIndex() == ConstantAtmosphere);
     m_baroBrowse->setEnabled(underSensor);
     m_atmosphereKpa->setEnabled(underSensor);
     const bool readable = m_readError.isEmpty() && m_column->currentIndex() >= 0;
@@ -583,8 +585,8 @@ void LoggerImportDialog::updateReadings()
         QString from = QStringLiteral("値: %1 (%2、%3)").arg(kindName(c.kind), UnitName(c.unit), m_prepared.unitFrom);
         if (c.kind != LoggerValueKind::Level && c.atmosphere.source != LoggerAtmosphere::Source::None)
             from += c.atmosphere.source == LoggerAtmosphere::Source::Barometer
-                        ? QStringLiteral(" から気圧計の大気圧を引いて")
-                        : QStringLiteral(" から大気圧 %1 kPa を引いて").arg(c.atmosphere.kpa);
+                        ? QStringLiteral(" から気圧計の大気圧を引いた水頭")
+                        : QStringLiteral(" から大気圧 %1 kPa を引いた水頭").arg(c.atmosphere.kpa);
         summary << from;
         if (m_import.rows > 0)
             summary << LoggerImportSummary(m_data, m_prepared, m_import, MarksClearedByImport(m_test, m_import));

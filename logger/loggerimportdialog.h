@@ -83,7 +83,7 @@ private:
     QLineEdit *m_sensorDepth = nullptr, *m_casing = nullptr, *m_stopText = nullptr, *m_every = nullptr;
     QLineEdit *m_average = nullptr, *m_baroFile = nullptr, *m_atmosphereKpa = nullptr;
     QPushButton *m_baroBrowse = nullptr;
-    QLabel *m_stopLine = nullptr, *m_error = nullptr, *m_summary = nullptr;
+    QLabel *m_stopLine = nullptr, *m_error = nullptr, *m_summary = nullptr, *m_kpaLabel = nullptr;
     LoggerPlot *m_plot = nullptr;
     QRadioButton *m_preset = nullptr, *m_everyOption = nullptr;
     QCheckBox *m_stable = nullptr;

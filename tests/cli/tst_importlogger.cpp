@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(r.StableLevel, 5.12f); // 2 m + 1.5 log10(121), to the mask's centimetre
         // The mark of reading 2 went with the reading it was set on, and the summary says so.
         QVERIFY(!r.isIgnored(2));
-        QVERIFY2(run.err.contains("取り込む行の無視の印を外します: 行 2\n"), run.err.constData());
+        QVERIFY2(run.err.contains("取り込む行の無視の印を外します: 行 3\n"), run.err.constData());
         // Nothing else of the test changed.
         QCOMPARE(TestFileText(r), TestFileText(TestSupport::WithRecoveryOf(before, r)));
     }
@@ -119,7 +119,7 @@ private slots:
                         QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("2026-05-11 00:41:58"),
                         QStringLiteral("--times"), QStringLiteral("every=2")});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QByteArray("stop: 2026/05/11 00:42:00 (line 379)\n取り込む行の無視の印を外します: 行 2\n"));
+        QCOMPARE(run.err, QByteArray("stop: 2026/05/11 00:42:00 (line 379)\n取り込む行の無視の印を外します: 行 3\n"));
         TestRecord r = written();
         QCOMPARE(r.RecRowCount, 25); // 2 .. 50 minutes, the last sample
         QCOMPARE(r.RecTime[25], 50.0f);

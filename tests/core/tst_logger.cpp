@@ -768,7 +768,7 @@ void TestLogger::importClearsTheMarksOfItsRows()
         QVERIFY(!r.isIgnored(i));
     QCOMPARE(TestFileText(r), TestFileText(TestSupport::WithRecoveryOf(before, r)));
     const QStringList summary = LoggerImportSummary(LoggerData(), PreparedSeries(), import, {3, 25});
-    QCOMPARE(summary, QStringList{QStringLiteral("取り込む行の無視の印を外します: 行 3, 25")});
+    QCOMPARE(summary, QStringList{QStringLiteral("取り込む行の無視の印を外します: 行 4, 26")});
     // Reading 0 is the import's only when it takes the stable level.
     r.RecIgnore[0] = 1;
     QCOMPARE(MarksClearedByImport(r, RecoveryReadings(s, 0, plain, false)), std::vector<int>{});

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(table->item(1, 1)->text(), first);
         QCOMPARE(session->document.Modified, int16_t(0)); // nothing filled yet
         // The summary says what happens to the mark typed on reading 1.
-        QVERIFY2(in<QLabel>(QStringLiteral("LblLoggerSummary"))->text().contains(QStringLiteral("取り込む行の無視の印を外します: 行 1")),
+        QVERIFY2(in<QLabel>(QStringLiteral("LblLoggerSummary"))->text().contains(QStringLiteral("取り込む行の無視の印を外します: 行 2")),
                  qPrintable(in<QLabel>(QStringLiteral("LblLoggerSummary"))->text()));
 
         const QStringList before = windowTexts();
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(dialogs->asked.back().caption, QStringLiteral("気圧計のファイル"));
         QVERIFY2(dialog->error().isEmpty(), qPrintable(dialog->error()));
         QVERIFY(in<QLabel>(QStringLiteral("LblLoggerSummary"))->text().startsWith(
-            QStringLiteral("値: センサーの水圧 (kPa、列名) から気圧計の大気圧を引いて")));
+            QStringLiteral("値: センサーの水圧 (kPa、列名) から気圧計の大気圧を引いた水頭")));
         QVERIFY(std::abs(static_cast<long>(dialog->stopSample()) - static_cast<long>(samples.stop)) <= 1);
         // A constant atmosphere instead.
         press(in<QComboBox>(QStringLiteral("CmbLoggerAtmosphere")), Qt::Key_Down);
