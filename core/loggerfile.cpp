@@ -410,7 +410,12 @@ bool Reader::decodeBlock(const QByteArray &bytes, int firstLine, QString &text)
             break;
         }
     if (ascii) {
-        text = QString::fromLatin1(bytes);
+        // Into the text's own room, kept from block to block (a fresh one for each block would be
+        // taken from the system and faulted in again every time).
+        text.resize(bytes.size());
+        QStringDecoder latin1(QStringDecoder::Latin1);
+        const QChar *end = latin1.appendToBuffer(text.data(), bytes);
+        text.resize(end - text.constData());
         return true;
     }
     if (m_encoding == Encoding::Undecided) {
@@ -609,11 +614,13 @@ bool Reader::timeOf(QStringView time, QStringView clock, int lineNo, double &t)
         DateFields date;
         double secs = 0;
         bool ok = false;
+        // The date's numbers first: whether they make a date is asked only where the date changes.
         if (m_time.clockField >= 0) {
             qsizetype j = 0;
-            ok = ReadDateFields(time, i, date) && i == time.size() && ReadClock(clock, j, secs) && j == clock.size();
+            ok = ReadDateFields(time, i, date, false) && i == time.size() && ReadClock(clock, j, secs) &&
+                 j == clock.size();
         } else {
-            ok = ReadDateTime(time, date, secs);
+            ok = ReadDateTime(time, date, secs, false);
         }
         if (!ok) return false;
         // Most samples share the date of the one before: its day is known.
@@ -622,8 +629,10 @@ bool Reader::timeOf(QStringView time, QStringView clock, int lineNo, double &t)
             t = m_lastDays + secs;
             return true;
         }
+        const DateOrders possible = OrdersOf(date);
+        if (possible.empty()) return false; // no date of the calendar
         DateOrders &orders = m_data.dateOrders;
-        orders.bits &= OrdersOf(date).bits;
+        orders.bits &= possible.bits;
         if (orders.empty())
             return fail(lineNo, QStringLiteral("日付の年・月・日の順が前の行と違います: %1").arg(time));
         if (m_sink.empty()) {
@@ -737,14 +746,18 @@ LoggerReadResult Reader::run(QIODevice &device)
 {
     m_result.ok = true;
     const qint64 size = device.size();
-    QByteArray pending;
+    QByteArray pending, block, bytes;
+    QString text;
     int lineNo = 1; // the line of the block's first line
     bool first = true;
     bool atLayout = true;
     for (;;) {
-        QByteArray block = device.read(BlockBytes);
+        // The buffers keep their room from block to block.
+        block.resize(BlockBytes);
+        const qint64 got = device.read(block.data(), BlockBytes);
+        block.resize(std::max<qint64>(0, got));
         const bool end = block.isEmpty();
-        if (end && device.bytesAvailable() > 0) {
+        if (got < 0 || (end && device.bytesAvailable() > 0)) {
             fail(0, QStringLiteral("ファイルを読めません。"));
             return m_result;
         }
@@ -773,9 +786,10 @@ LoggerReadResult Reader::run(QIODevice &device)
             }
             continue;
         }
-        QByteArray bytes = pending + block.left(lastEnd + 1);
-        pending = block.mid(lastEnd + 1);
-        QString text;
+        bytes.resize(0);
+        bytes.append(pending);
+        bytes.append(block.constData(), lastEnd + 1);
+        pending = QByteArray(block.constData() + lastEnd + 1, block.size() - lastEnd - 1);
         if (!decodeBlock(bytes, lineNo, text)) return m_result;
         if (text.endsWith(u'\n')) text.chop(1);
         int at = 0;
@@ -787,18 +801,19 @@ LoggerReadResult Reader::run(QIODevice &device)
         };
         if (atLayout) {
             QStringList layoutLines;
+            qsizetype layoutEnd = 0;
             for (qsizetype f = 0; f <= text.size() && layoutLines.size() < LayoutLines;) {
                 qsizetype nl = text.indexOf(u'\n', f);
                 if (nl < 0) nl = text.size();
                 layoutLines << lineAt(f, nl).toString();
-                f = nl + 1;
+                f = layoutEnd = nl + 1;
             }
             for (int i = 0; i < std::min<int>(LoggerPreviewLines, static_cast<int>(layoutLines.size())); ++i)
                 m_data.firstLines << layoutLines[i];
             if (!layout(layoutLines, lineNo)) return m_result;
             atLayout = false;
-            // Room for the samples the file will hold, from the size of the rows read so far.
-            const qint64 perRow = std::max<qint64>(8, bytes.size() / std::max<qsizetype>(1, layoutLines.size()));
+            // Room for the samples the file will hold, from the size of the lines read so far.
+            const qint64 perRow = std::max<qint64>(8, layoutEnd / std::max<qsizetype>(1, layoutLines.size()));
             m_sink.reserve(static_cast<size_t>(size / perRow + 16));
             // Skip to the first sample.
             at = m_data.firstDataLine - lineNo;

@@ -284,7 +284,7 @@ double NoiseOf(const std::vector<double> &z)
     const double mid = MedianOf(d);
     for (double &x : d)
         x = std::fabs(x - mid);
-    return 1.4826 * MedianOf(d) / std::sqrt(2.0);
+    return 1.4826 * MedianOf(std::move(d)) / std::sqrt(2.0);
 }
 
 // A point further from the running median of seven than five times the noise (at least 5 mm) and twice
@@ -334,24 +334,24 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
     const double step = std::max(MedianOf(steps), 1e-9);
 
     // Where the final recovery may begin: points no later point stands above (beyond the noise) and
-    // after which the level recovers at least half of the most any point recovers.
-    std::vector<double> after(n); // the highest and the lowest of the points after each
-    std::vector<double> lowAfter(n);
-    after[n - 1] = -std::numeric_limits<double>::infinity();
-    lowAfter[n - 1] = std::numeric_limits<double>::infinity();
-    for (size_t k = n - 1; k-- > 0;) {
-        after[k] = std::max(after[k + 1], m[k + 1]);
-        lowAfter[k] = std::min(lowAfter[k + 1], m[k + 1]);
-    }
+    // after which the level recovers at least half of the most any point recovers. Both from the end
+    // backwards, with the highest and the lowest of the points after each.
     double mostFall = 0;
-    for (size_t k = 0; k + 1 < n; ++k)
-        mostFall = std::max(mostFall, m[k] - lowAfter[k]);
+    double lowest = std::numeric_limits<double>::infinity();
+    for (size_t k = n - 1; k-- > 0;) {
+        lowest = std::min(lowest, m[k + 1]);
+        mostFall = std::max(mostFall, m[k] - lowest);
+    }
     const double tolerance = 3 * noise + 0.0005;
     std::optional<size_t> lo, hi;
-    for (size_t k = 0; k + 1 < n; ++k) {
-        if (m[k] < after[k] - tolerance || m[k] - lowAfter[k] < 0.5 * mostFall) continue;
-        if (!lo) lo = k;
-        hi = k;
+    double highest = -std::numeric_limits<double>::infinity();
+    lowest = std::numeric_limits<double>::infinity();
+    for (size_t k = n - 1; k-- > 0;) {
+        highest = std::max(highest, m[k + 1]);
+        lowest = std::min(lowest, m[k + 1]);
+        if (m[k] < highest - tolerance || m[k] - lowest < 0.5 * mostFall) continue;
+        if (!hi) hi = k;
+        lo = k;
     }
     // The data of the other kind of test: a rise to the highest point (seen the other way round) and a
     // recovery for good after it. A file that begins at its extreme and only moves away from it (one cut

@@ -80,7 +80,7 @@ DateOrder DateOrders::first() const
     return DateOrder::YearMonthDay;
 }
 
-bool ReadDateFields(QStringView s, qsizetype &i, DateFields &date)
+bool ReadDateFields(QStringView s, qsizetype &i, DateFields &date, bool valid)
 {
     qsizetype j = i;
     const qsizetype a0 = j;
@@ -100,8 +100,9 @@ bool ReadDateFields(QStringView s, qsizetype &i, DateFields &date)
     if (date.digitsA == 3 || date.digitsC == 3) return false;
     if (date.digitsA == 4 && date.digitsC > 2) return false;
     if (j < s.size() && IsAsciiDigit(s[j])) return false;
+    if (valid && OrdersOf(date).empty()) return false;
     i = j;
-    return !OrdersOf(date).empty();
+    return true;
 }
 
 std::optional<int64_t> DaysOf(const DateFields &d, DateOrder order)
@@ -177,7 +178,7 @@ bool ReadClock(QStringView s, qsizetype &i, double &seconds)
 {
     qsizetype j = i;
     std::optional<bool> pm;
-    if (s.mid(j).startsWith(u"午前") || s.mid(j).startsWith(u"午後")) {
+    if (j < s.size() && s[j] == u'午' && (s.mid(j).startsWith(u"午前") || s.mid(j).startsWith(u"午後"))) {
         pm = s.mid(j).startsWith(u"午後");
         j += 2;
         skipBlanks(s, j);
@@ -219,10 +220,10 @@ bool ReadClock(QStringView s, qsizetype &i, double &seconds)
     return true;
 }
 
-bool ReadDateTime(QStringView s, DateFields &date, double &seconds)
+bool ReadDateTime(QStringView s, DateFields &date, double &seconds, bool valid)
 {
     qsizetype i = 0;
-    if (!ReadDateFields(s, i, date) || i >= s.size() || (!isBlank(s[i]) && s[i] != u'T')) return false;
+    if (!ReadDateFields(s, i, date, valid) || i >= s.size() || (!isBlank(s[i]) && s[i] != u'T')) return false;
     while (i < s.size() && (isBlank(s[i]) || s[i] == u'T'))
         ++i;
     return ReadClock(s, i, seconds) && i == s.size();

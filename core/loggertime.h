@@ -33,8 +33,9 @@ struct DateFields
 };
 
 // Reads a date at i ("2026/05/13", "13.05.2026", "05/13/26"): the three numbers with one separator
-// ('/', '-' or '.') between them. i moves past it.
-bool ReadDateFields(QStringView s, qsizetype &i, DateFields &date);
+// ('/', '-' or '.') between them, a date of the calendar in some order (unless valid is false: the
+// numbers only). i moves past it.
+bool ReadDateFields(QStringView s, qsizetype &i, DateFields &date, bool valid = true);
 // The orders in which the date is a date of the calendar.
 DateOrders OrdersOf(const DateFields &date);
 // Days from 1970-01-01 of the date read in that order; nullopt when it is no date then.
@@ -47,8 +48,9 @@ bool ReadClock(QStringView s, qsizetype &i, double &seconds);
 // Whether the rest of the text from i is a time-zone suffix, and past it.
 bool SkipZone(QStringView s, qsizetype &i);
 
-// A whole text of a date, a blank or a "T", and a time of day.
-bool ReadDateTime(QStringView s, DateFields &date, double &seconds);
+// A whole text of a date, a blank or a "T", and a time of day (the date's numbers only when valid is
+// false).
+bool ReadDateTime(QStringView s, DateFields &date, double &seconds, bool valid = true);
 // A whole text of only a date, or of only a time of day.
 bool IsDateText(QStringView s);
 bool IsClockText(QStringView s);
