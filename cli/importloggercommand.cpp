@@ -20,33 +20,42 @@ void usage(FILE *to)
     std::fputs(
         "使い方: hytrace-cli import-logger LOGGER --into TEST.HYT -o OUT.HYT [OPTIONS]\n"
         "        hytrace-cli import-logger LOGGER --columns\n"
-        "  水位計 (ロガー) のファイル LOGGER から TEST.HYT の回復水位を取り込み、OUT.HYT に HYT002 形式で書きます。\n"
-        "  TEST.HYT のほかの値は変わりません (取り込む行の無視の印は外します)。OUT.HYT は書き終えてから置き換え、\n"
+        "  水位計 (ロガー) のファイル LOGGER から TEST.HYT の回復水位を取り込み、OUT.HYT に HYT002 "
+        "形式で書きます。\n"
+        "  TEST.HYT のほかの値は変わりません (取り込む行の無視の印は外します)。OUT.HYT "
+        "は書き終えてから置き換え、\n"
         "  - のときは標準出力に書きます。\n"
-        "  読めるファイル: Solinst Levelogger (CSV、Gold の CSV、.xle)、In-Situ Win-Situ 5 (CSV)、Van Essen Diver\n"
-        "  (.MON、Diver-Office の CSV)、HOBOware (CSV)、日時・時刻・経過時間と値の表 (カンマ、タブ、セミコロン、空白)。\n"
+        "  読めるファイル: Solinst Levelogger (CSV、Gold の CSV、.xle)、In-Situ Win-Situ 5 (CSV)、Van Essen "
+        "Diver\n"
+        "  (.MON、Diver-Office の CSV)、HOBOware (CSV)、日時・時刻・経過時間と値の表 "
+        "(カンマ、タブ、セミコロン、空白)。\n"
         "  --columns               見つけた列 (番号、名前、単位、種類、最初の値) を表示して終わります\n"
-        "  --column N|NAME         値の列 (時刻の列を除き、ファイルの順に 1 から、または列名; 既定は水位・水頭・\n"
+        "  --column N|NAME         値の列 (時刻の列を除き、ファイルの順に 1 から、または列名; "
+        "既定は水位・水頭・\n"
         "                          圧力を示す最初の列)\n"
         "  --value level|head|pressure\n"
         "                          値の意味: 水位 GL-m / センサー上の水頭 / センサーの水圧 (既定は列名から;\n"
         "                          kpa は単位 kPa の pressure)\n"
-        "  --unit UNIT             値の単位 (m cm mm ft in kPa Pa hPa bar mbar psi mH2O cmH2O inH2O; 既定はファイルから)\n"
+        "  --unit UNIT             値の単位 (m cm mm ft in kPa Pa hPa bar mbar psi mH2O cmH2O inH2O; "
+        "既定はファイルから)\n"
         "  --sensor-depth METRES   センサーの深度 GL-m (head と pressure で必要)\n"
         "  --casing METRES         ケーシング天端の地上高 m (level がケーシング天端からの水位のとき)\n"
         "  --baro FILE             大気圧を含む圧力から引く気圧計のファイル (日時で合わせて補間)\n"
         "  --atmosphere KPA        大気圧を含む圧力から引く一定の大気圧 kPa\n"
         "  --stop auto|\"YYYY-MM-DD hh:mm:ss\"|SECONDS\n"
-        "                          揚水 (注水) を止めた時刻: 自動 (既定)、日時、または最初のデータからの秒数\n"
+        "                          揚水 (注水) を止めた時刻: 自動 "
+        "(既定)、日時、または最初のデータからの秒数\n"
         "  --times preset|every=MINUTES\n"
         "                          読み取り時刻: 規定時間 (既定) または MINUTES 分ごと (29 行まで)\n"
         "  --average auto|0|SECONDS\n"
         "                          各読み取りの水位の取り方: auto (既定) は t' の 1/1.2 倍から 1.2 倍までの\n"
-        "                          データに log t' に対する直線を当てはめた t' の値 (初めの速い回復は鋭く、後の\n"
+        "                          データに log t' に対する直線を当てはめた t' の値 "
+        "(初めの速い回復は鋭く、後の\n"
         "                          ゆっくりした回復は雑音を除いて)、0 は前後 2 点の間の直線、SECONDS は前後\n"
         "                          SECONDS/2 秒のデータの平均\n"
         "  --stable-level          t'=0 のデータを試験中安定水位にする\n"
-        "  使った停止時刻を標準エラーに \"stop: 時刻 (line 行番号)\" の 1 行で、外した無視の印、飛ばした値や\n"
+        "  使った停止時刻を標準エラーに \"stop: 時刻 (line 行番号)\" の 1 "
+        "行で、外した無視の印、飛ばした値や\n"
         "  読み取り時刻をその後に出力します。\n"
         "  終了コード: 0 成功、1 読み取りまたは取り込みの失敗、2 使い方の誤り\n",
         to);
@@ -105,7 +114,8 @@ std::variant<Options, int> readOptions(const QStringList &args)
         } else if (a == u"-o") {
             o.out = *value;
         } else if (a == u"--column") {
-            if (value->trimmed().isEmpty()) return usageError("--column には列の番号か名前を指定してください。");
+            if (value->trimmed().isEmpty())
+                return usageError("--column には列の番号か名前を指定してください。");
             o.column = *value;
         } else if (a == u"--value") {
             if (*value == u"level")
@@ -121,7 +131,8 @@ std::variant<Options, int> readOptions(const QStringList &args)
         } else if (a == u"--unit") {
             o.choice.unit = unitOption(*value);
             if (!o.choice.unit)
-                return usageError("--unit は m cm mm ft in kPa Pa hPa bar mbar psi mH2O cmH2O inH2O のどれかです。");
+                return usageError(
+                    "--unit は m cm mm ft in kPa Pa hPa bar mbar psi mH2O cmH2O inH2O のどれかです。");
         } else if (a == u"--sensor-depth") {
             const auto m = ParseNumber(*value);
             if (!m) return usageError("--sensor-depth には数値を指定してください。");
@@ -178,7 +189,8 @@ std::variant<Options, int> readOptions(const QStringList &args)
     o.logger = files[0];
     if (o.choice.kind && *o.choice.kind != LoggerValueKind::Level && !o.choice.sensorDepth)
         return usageError("--value head と pressure には --sensor-depth が必要です。");
-    if (IsSameFile(o.out, o.logger) || IsSameFile(o.out, o.into) || (!o.baro.isEmpty() && IsSameFile(o.out, o.baro)))
+    if (IsSameFile(o.out, o.logger) || IsSameFile(o.out, o.into) ||
+        (!o.baro.isEmpty() && IsSameFile(o.out, o.baro)))
         return usageError("OUT.HYT に LOGGER、TEST.HYT、--baro のファイルと同じファイルは指定できません。");
     return o;
 }
@@ -198,7 +210,8 @@ int listColumns(const LoggerData &data)
         text += QStringLiteral("%1%2\t%3\t%4\t%5\n")
                     .arg(c + 1)
                     .arg(chosen && *chosen == c ? QStringLiteral("*") : QString())
-                    .arg(data.valueColumns[c].name, LoggerColumnText(data.valueColumns[c]), LoggerFirstValues(data, c));
+                    .arg(data.valueColumns[c].name, LoggerColumnText(data.valueColumns[c]),
+                         LoggerFirstValues(data, c));
     return WriteStandardOutput(text.toUtf8()) ? 0 : 1;
 }
 } // namespace
@@ -243,10 +256,12 @@ int RunImportLogger(const QStringList &args)
     } else {
         std::optional<double> seconds = ParseNumber(o.stop);
         if (!seconds) {
-            seconds = data.timeForm == LoggerTimeForm::DateTime ? LoggerSecondsOf(data, o.stop) : std::nullopt;
+            seconds =
+                data.timeForm == LoggerTimeForm::DateTime ? LoggerSecondsOf(data, o.stop) : std::nullopt;
             if (!seconds)
                 return importError(
-                    o.logger, QStringLiteral("このファイルの時刻は日時ではないので、--stop は秒数で指定してください。"));
+                    o.logger, QStringLiteral(
+                                  "このファイルの時刻は日時ではないので、--stop は秒数で指定してください。"));
         }
         stop = StopAtSeconds(series, *seconds, record.TestKind, initialLevel);
     }
@@ -260,7 +275,8 @@ int RunImportLogger(const QStringList &args)
     const RecoveryImport readings = RecoveryReadings(series, stop.index, o.times, o.stableLevel);
     if (readings.rows == 0)
         return importError(o.logger, QStringLiteral("停止後、最初の読み取り時刻までのデータがありません。"));
-    for (const QString &line : LoggerImportSummary(data, prepared, readings, MarksClearedByImport(record, readings)))
+    for (const QString &line :
+         LoggerImportSummary(data, prepared, readings, MarksClearedByImport(record, readings)))
         std::fprintf(stderr, "%s\n", qPrintable(line));
     ApplyRecoveryImport(record, readings);
     QString error;

@@ -28,7 +28,8 @@ bool FieldReader::atEnd() const
 // After an item: skip to and over the separator or the line end that ends it.
 void FieldReader::skipSeparator()
 {
-    while (m_position < m_text.size() && m_text.at(m_position) != m_separator && !isLineEnd(m_text.at(m_position)))
+    while (m_position < m_text.size() && m_text.at(m_position) != m_separator &&
+           !isLineEnd(m_text.at(m_position)))
         ++m_position;
     if (m_position < m_text.size() && m_text.at(m_position) == m_separator) {
         ++m_position;
@@ -50,7 +51,8 @@ std::optional<QStringView> FieldReader::nextItem()
         m_position = close + 1;
     } else {
         const qsizetype start = m_position;
-        while (m_position < m_text.size() && m_text.at(m_position) != m_separator && !isLineEnd(m_text.at(m_position)))
+        while (m_position < m_text.size() && m_text.at(m_position) != m_separator &&
+               !isLineEnd(m_text.at(m_position)))
             ++m_position;
         item = QStringView(m_text).mid(start, m_position - start);
         while (!item.isEmpty() && isBlank(item.back()))

@@ -14,7 +14,9 @@
 class FieldReader
 {
 public:
-    explicit FieldReader(const QString &text, QChar separator = u',') : m_text(text), m_separator(separator) {}
+    explicit FieldReader(const QString &text, QChar separator = u',') : m_text(text), m_separator(separator)
+    {
+    }
 
     // True when only blanks and line ends are left.
     bool atEnd() const;

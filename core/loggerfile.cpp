@@ -41,7 +41,8 @@ QStringView trimmed(QStringView f)
 // The fields of a line, trimmed; empty fields at the end dropped. A line with a double quote goes
 // through the program's field reader (quoted fields may hold the delimiter); its texts are kept in
 // quoted. Blanks as the delimiter: every run of them parts two fields.
-void splitFields(QStringView line, QChar delimiter, std::vector<QStringView> &fields, std::vector<QString> &quoted)
+void splitFields(QStringView line, QChar delimiter, std::vector<QStringView> &fields,
+                 std::vector<QString> &quoted)
 {
     fields.clear();
     if (delimiter == Blanks) {
@@ -167,7 +168,8 @@ std::optional<Rows> findRows(const QStringList &lines)
                 if (trimmed(lines[j]).isEmpty()) continue;
                 ++following;
                 splitFields(withoutEndSemicolon(lines[j], d), d, fields, quoted);
-                if (!sampleLike(fields, decimalComma) || firstTimeField(fields, decimalComma) != timeAt) break;
+                if (!sampleLike(fields, decimalComma) || firstTimeField(fields, decimalComma) != timeAt)
+                    break;
                 ++alike;
             }
             if (alike < std::min(LayoutRows, following + 1)) continue;
@@ -223,9 +225,9 @@ std::optional<LoggerTimeForm> elapsedForm(const QString &name)
 struct Metadata
 {
     LoggerMaker maker = LoggerMaker::Table;
-    QStringList channels;                   // the identifications of "[Channel n]" sections, in order
+    QStringList channels; // the identifications of "[Channel n]" sections, in order
     std::vector<std::pair<QString, UnitOfText>> units; // a channel's name and the unit the notes give it
-    bool diverRaw = false;                  // a Diver's own pressure, with the atmosphere in it
+    bool diverRaw = false;                             // a Diver's own pressure, with the atmosphere in it
 };
 
 // "Identification = LEVEL", "Identification=PRESSURE", "UNIT: cm", "Unit=cm": the value after the key.
@@ -234,7 +236,8 @@ std::optional<QString> keyValue(QStringView line, QStringView key)
     const QStringView t = trimmed(line);
     if (!t.startsWith(key, Qt::CaseInsensitive)) return std::nullopt;
     QStringView rest = trimmed(t.mid(key.size()));
-    if (rest.startsWith(u'=') || rest.startsWith(u':')) rest = trimmed(rest.mid(1));
+    if (rest.startsWith(u'=') || rest.startsWith(u':'))
+        rest = trimmed(rest.mid(1));
     else if (!rest.isEmpty() && t.size() > key.size() && !isBlank(t[key.size()]))
         return std::nullopt;
     return rest.toString();
@@ -263,7 +266,8 @@ Metadata readMetadata(const QStringList &lines, int end, const QStringList &name
     for (int i = 0; i < end; ++i) {
         const QStringView t = trimmed(lines[i]);
         if (t.isEmpty()) continue;
-        if (i == 0 && (t.contains(u"Plot Title") || t.startsWith(u"\"Plot Title"))) m.maker = LoggerMaker::Hobo;
+        if (i == 0 && (t.contains(u"Plot Title") || t.startsWith(u"\"Plot Title")))
+            m.maker = LoggerMaker::Hobo;
         if (t.startsWith(u"Log Data", Qt::CaseInsensitive) || t.contains(u"Win-Situ", Qt::CaseInsensitive))
             m.maker = LoggerMaker::WinSitu;
         if (t == u"[Data]" || t.startsWith(u"[Logger settings]", Qt::CaseInsensitive))
@@ -457,8 +461,9 @@ void Reader::nameColumns(const QStringList &lines, const Header &head, int first
     const bool dateAndTime = names.contains(QStringLiteral("Date"), Qt::CaseInsensitive) &&
                              names.contains(QStringLiteral("Time"), Qt::CaseInsensitive);
     if (m_data.maker == LoggerMaker::Table && hasMs && dateAndTime)
-        m_data.maker = names.contains(QStringLiteral("100 ms"), Qt::CaseInsensitive) ? LoggerMaker::SolinstGold
-                                                                                       : LoggerMaker::SolinstCsv;
+        m_data.maker = names.contains(QStringLiteral("100 ms"), Qt::CaseInsensitive)
+                           ? LoggerMaker::SolinstGold
+                           : LoggerMaker::SolinstCsv;
     if (m_data.maker == LoggerMaker::Table)
         for (const QString &n : names) {
             if (n.contains(u"LGR S/N")) m_data.maker = LoggerMaker::Hobo;
@@ -477,7 +482,8 @@ void Reader::nameColumns(const QStringList &lines, const Header &head, int first
         return QStringLiteral("列 %1").arg(field + 1);
     };
     for (int f = 0; f < width; ++f) {
-        if (f == m_time.field || f == m_time.clockField || f == m_time.subSecondField || kinds[f] != FieldKind::Number)
+        if (f == m_time.field || f == m_time.clockField || f == m_time.subSecondField ||
+            kinds[f] != FieldKind::Number)
             continue;
         LoggerColumn c;
         c.field = f;
@@ -512,8 +518,10 @@ void Reader::nameColumns(const QStringList &lines, const Header &head, int first
         // Win-Situ names the sensor in the rows above the names, "PSIA" for one that is not vented.
         if (headerIndex > 0 && m_data.maker == LoggerMaker::WinSitu && c.measure == LoggerMeasure::Pressure) {
             for (int i = std::max(0, headerIndex - 2); i < headerIndex; ++i) {
-                splitFields(withoutEndSemicolon(lines[i], m_rows.delimiter), m_rows.delimiter, header, m_quoted);
-                if (static_cast<size_t>(f) < header.size() && NameSaysAbsolute(header[static_cast<size_t>(f)]))
+                splitFields(withoutEndSemicolon(lines[i], m_rows.delimiter), m_rows.delimiter, header,
+                            m_quoted);
+                if (static_cast<size_t>(f) < header.size() &&
+                    NameSaysAbsolute(header[static_cast<size_t>(f)]))
                     c.absolute = true;
             }
         }
@@ -565,7 +573,8 @@ bool Reader::layout(const QStringList &lines, int firstLine)
                 kinds[f] = static_cast<FieldKind>(k);
             }
     }
-    if (m_data.dateOrders.empty()) return fail(startLine, QStringLiteral("日付の年・月・日の順が行ごとに違います。"));
+    if (m_data.dateOrders.empty())
+        return fail(startLine, QStringLiteral("日付の年・月・日の順が行ごとに違います。"));
 
     const int width = static_cast<int>(kinds.size());
     for (int f = 0; f < width && m_time.field < 0; ++f) {
@@ -652,7 +661,8 @@ bool Reader::timeOf(QStringView time, QStringView clock, int lineNo, double &t)
             }
             if (best) {
                 orders.bits = static_cast<uint8_t>(1u << static_cast<int>(*best));
-                m_sink.setFirstTime(static_cast<double>(*DaysOf(m_firstDate, *best)) * 86400.0 + m_firstClock);
+                m_sink.setFirstTime(static_cast<double>(*DaysOf(m_firstDate, *best)) * 86400.0 +
+                                    m_firstClock);
             }
         }
         m_lastDate = date;
@@ -689,7 +699,9 @@ bool Reader::sample(QStringView line, int lineNo)
     for (QStringView f : m_fields)
         filled += !f.isEmpty();
     // A line of a note (a trailer such as "END OF DATA FILE…", an event's word) is no sample.
-    const auto note = [&] { return filled < 2 || trimmed(line).startsWith(u"END OF DATA", Qt::CaseInsensitive); };
+    const auto note = [&] {
+        return filled < 2 || trimmed(line).startsWith(u"END OF DATA", Qt::CaseInsensitive);
+    };
     if (m_time.field >= n || m_time.clockField >= n) {
         if (note()) return true;
         return fail(lineNo, QStringLiteral("時刻の欄がありません。"));
@@ -733,7 +745,8 @@ bool Reader::sample(QStringView line, int lineNo)
     QString digits;
     if (!fraction.isEmpty()) {
         const int places = m_time.subSecondFactor < 0.01 ? 3 : 1;
-        digits = QStringLiteral("%1").arg(static_cast<int>(NumberOfText(fraction)), places, 10, QLatin1Char('0'));
+        digits =
+            QStringLiteral("%1").arg(static_cast<int>(NumberOfText(fraction)), places, 10, QLatin1Char('0'));
     }
     if (!m_sink.add(t, m_values, lineNo, timeText, clock, digits, &error)) {
         m_result = {false, error, lineNo};
@@ -780,8 +793,10 @@ LoggerReadResult Reader::run(QIODevice &device)
         if (lastEnd < 0 && !end) {
             pending += block;
             if (pending.size() > MaxLoggerLineBytes) {
-                fail(lineNo, QStringLiteral("行が長すぎます (%1 バイトを超えています)。水位計のデータのファイルではないようです。")
-                                 .arg(MaxLoggerLineBytes));
+                fail(lineNo,
+                     QStringLiteral("行が長すぎます (%1 "
+                                    "バイトを超えています)。水位計のデータのファイルではないようです。")
+                         .arg(MaxLoggerLineBytes));
                 return m_result;
             }
             continue;
@@ -892,9 +907,9 @@ QString LoggerMakerName(LoggerMaker maker)
 
 QString LoggerLayoutText(const LoggerData &data)
 {
-    const QString delimiter = data.delimiter == u'\t'  ? QStringLiteral("タブ")
-                              : data.delimiter == u';' ? QStringLiteral("セミコロン")
-                              : data.delimiter == u',' ? QStringLiteral("カンマ")
+    const QString delimiter = data.delimiter == u'\t'    ? QStringLiteral("タブ")
+                              : data.delimiter == u';'   ? QStringLiteral("セミコロン")
+                              : data.delimiter == u','   ? QStringLiteral("カンマ")
                               : data.delimiter == Blanks ? QStringLiteral("空白")
                                                          : QStringLiteral("XML");
     QString form;
@@ -919,7 +934,8 @@ QString LoggerLayoutText(const LoggerData &data)
                                                : QStringLiteral(" 月日年");
         if (!data.dateOrders.certain()) form += QStringLiteral("?");
     }
-    return QStringLiteral("%1　区切り: %2　文字コード: %3　見出し行: %4　データ: %5 行目から %6 点　時刻: %7 (%8)")
+    return QStringLiteral(
+               "%1　区切り: %2　文字コード: %3　見出し行: %4　データ: %5 行目から %6 点　時刻: %7 (%8)")
         .arg(LoggerMakerName(data.maker), delimiter, data.encoding,
              data.headerLine > 0 ? QStringLiteral("%1 行目").arg(data.headerLine) : QStringLiteral("なし"))
         .arg(data.firstDataLine)
@@ -959,8 +975,9 @@ QString LoggerColumnText(const LoggerColumn &column)
         break;
     }
     if (column.absolute) measure += QStringLiteral("・絶対圧");
-    const QString unit = column.unit == LoggerUnit::Unknown ? QStringLiteral("単位なし")
-                                                            : QStringLiteral("%1 (%2)").arg(UnitName(column.unit), column.unitFrom);
+    const QString unit = column.unit == LoggerUnit::Unknown
+                             ? QStringLiteral("単位なし")
+                             : QStringLiteral("%1 (%2)").arg(UnitName(column.unit), column.unitFrom);
     return measure + QStringLiteral("、") + unit;
 }
 
@@ -992,7 +1009,9 @@ std::optional<double> LoggerSecondsOf(const LoggerData &data, QStringView text)
         double secs = 0;
         if (!ReadDateTime(text, date, secs)) return std::nullopt;
         // A year of four digits first is the ISO order, whatever the file's.
-        if (date.digitsA == 4) return static_cast<double>(*DaysOf(date, DateOrder::YearMonthDay)) * 86400.0 + secs - data.firstTime;
+        if (date.digitsA == 4)
+            return static_cast<double>(*DaysOf(date, DateOrder::YearMonthDay)) * 86400.0 + secs -
+                   data.firstTime;
         const DateOrders orders{static_cast<uint8_t>(data.dateOrders.bits & OrdersOf(date).bits)};
         if (orders.empty()) return std::nullopt;
         std::optional<double> found;
@@ -1025,7 +1044,8 @@ LoggerReadResult ReadLoggerDevice(QIODevice &device, LoggerData &data)
     const QByteArray head = device.peek(64 * 1024);
     LoggerReadResult result;
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
-        result.error = QStringLiteral("UTF-16 のファイルは読めません。UTF-8 かシフトJIS で書き出してください。");
+        result.error =
+            QStringLiteral("UTF-16 のファイルは読めません。UTF-8 かシフトJIS で書き出してください。");
         return result;
     }
     if (looksLikeXml(head)) {
@@ -1049,9 +1069,11 @@ LoggerReadResult ReadLoggerFile(const QString &path, LoggerData &data)
     data = LoggerData();
     LoggerReadResult r;
     if (NamesNonRegularFile(path)) {
-        r.error = QStringLiteral("水位計のデータのファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
-                                 "ものは読みません): %1")
-                      .arg(path);
+        r.error =
+            QStringLiteral(
+                "水位計のデータのファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
+                "ものは読みません): %1")
+                .arg(path);
         return r;
     }
     QFile f(path);

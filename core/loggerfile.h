@@ -29,8 +29,8 @@
 class QIODevice;
 
 enum class LoggerTimeForm {
-    DateTime,       // "2026/05/10 10:15:30", "13.05.2026 10:15:30", "05/13/26 10:15:30 AM" (one or two fields)
-    TimeOfDay,      // "10:15:30", a step back past midnight taken as the next day
+    DateTime,  // "2026/05/10 10:15:30", "13.05.2026 10:15:30", "05/13/26 10:15:30 AM" (one or two fields)
+    TimeOfDay, // "10:15:30", a step back past midnight taken as the next day
     ElapsedSeconds, // a number of seconds, the column named as time
     ElapsedMinutes, // a number of minutes, the column named so
 };
@@ -47,9 +47,9 @@ struct LoggerColumn
     LoggerUnit unit = LoggerUnit::Unknown; // the unit the file gives, Unknown when it gives none
     QString unitFrom;                      // where the unit was found: "列名", "ファイルの情報"
     LoggerMeasure measure = LoggerMeasure::Unknown;
-    bool absolute = false; // the file says the pressure includes the atmosphere
-    bool gauge = false;    // the file says it does not (psig)
-    int overRange = 0;     // values skipped as over-range or error codes
+    bool absolute = false;               // the file says the pressure includes the atmosphere
+    bool gauge = false;                  // the file says it does not (psig)
+    int overRange = 0;                   // values skipped as over-range or error codes
     std::vector<int32_t> overRangeLines; // their lines, the first MaxListedLines of them
 };
 
@@ -66,7 +66,7 @@ struct LoggerData
     int headerLine = 0;    // line of the column names, from 1; 0 when there is none
     int firstDataLine = 0; // line of the first sample, from 1
     LoggerTimeForm timeForm = LoggerTimeForm::DateTime;
-    QString timeName; // the time column's name
+    QString timeName;      // the time column's name
     DateOrders dateOrders; // the orders the dates may be read in; the first is the one taken
     std::vector<LoggerColumn> valueColumns;
 

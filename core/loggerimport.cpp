@@ -35,7 +35,8 @@ double headOf(double value, const LoggerConversion &c, double atmosphereKpa)
 
 double depthOf(double value, const LoggerConversion &c, double atmosphereKpa)
 {
-    if (c.kind == LoggerValueKind::Level) return value * MetresOfWaterPer(unitInForce(c.unit, c.kind)) - c.casing;
+    if (c.kind == LoggerValueKind::Level)
+        return value * MetresOfWaterPer(unitInForce(c.unit, c.kind)) - c.casing;
     return c.sensorDepth - headOf(value, c, atmosphereKpa);
 }
 
@@ -51,7 +52,8 @@ QString metres(double m, int decimals = 2)
 
 QString groundLevel(double depth)
 {
-    return depth < 0 ? QStringLiteral("GL+%1 m").arg(metres(-depth)) : QStringLiteral("GL-%1 m").arg(metres(depth));
+    return depth < 0 ? QStringLiteral("GL+%1 m").arg(metres(-depth))
+                     : QStringLiteral("GL-%1 m").arg(metres(depth));
 }
 
 // The atmosphere of a barometer's file in kPa at the samples' times: its first column that measures a
@@ -65,7 +67,8 @@ struct Barometer
 std::optional<QString> readBarometer(const LoggerData &baro, Barometer &b)
 {
     if (baro.timeForm != LoggerTimeForm::DateTime)
-        return QStringLiteral("気圧計のファイルに日付と時刻がないので、水位のデータと時刻を合わせられません。");
+        return QStringLiteral(
+            "気圧計のファイルに日付と時刻がないので、水位のデータと時刻を合わせられません。");
     const std::optional<size_t> column = DefaultLoggerColumn(baro);
     if (!column) return QStringLiteral("気圧計のファイルに気圧の列が見つかりません。");
     const LoggerColumn &c = baro.valueColumns[*column];
@@ -96,7 +99,8 @@ std::optional<QString> readBarometer(const LoggerData &baro, Barometer &b)
         b.kpa.push_back(x * toKpa);
     const double kpa = typical * toKpa;
     if (!(kpa >= LowestAtmosphere && kpa <= HighestAtmosphere))
-        return QStringLiteral("気圧計の列 %1 の値 %2 %3 (%4 kPa) は大気圧になりません。単位を確かめてください。")
+        return QStringLiteral(
+                   "気圧計の列 %1 の値 %2 %3 (%4 kPa) は大気圧になりません。単位を確かめてください。")
             .arg(c.name)
             .arg(typical)
             .arg(UnitName(unit))
@@ -136,7 +140,8 @@ std::optional<double> parabolaAt(const std::vector<double> &x, const std::vector
         }
     }
     // Solve [s0 s1 s2; s1 s2 s3; s2 s3 s4] c = t for c0 (Cramer's rule).
-    const auto det3 = [](double a, double b, double c, double d, double e, double f, double g, double h, double i) {
+    const auto det3 = [](double a, double b, double c, double d, double e, double f, double g, double h,
+                         double i) {
         return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
     };
     const double d = det3(s[0], s[1], s[2], s[1], s[2], s[3], s[2], s[3], s[4]);
@@ -164,8 +169,10 @@ QString LoggerFixText(LoggerFix fix, bool commandLine)
         return commandLine ? QStringLiteral("--sensor-depth でセンサーの深度を確かめてください。")
                            : QStringLiteral("「センサー深度」を確かめてください。");
     case LoggerFix::Atmosphere:
-        return commandLine ? QStringLiteral("--baro 気圧計のファイル か --atmosphere 大気圧(kPa) を指定してください。")
-                           : QStringLiteral("「大気圧」で気圧計のファイルか大気圧 (kPa) を指定してください。");
+        return commandLine
+                   ? QStringLiteral(
+                         "--baro 気圧計のファイル か --atmosphere 大気圧(kPa) を指定してください。")
+                   : QStringLiteral("「大気圧」で気圧計のファイルか大気圧 (kPa) を指定してください。");
     case LoggerFix::TestKind:
         return QStringLiteral("試験の種類 (揚水試験・注水試験) とファイルを確かめてください。");
     case LoggerFix::Stop:
@@ -209,7 +216,8 @@ LoggerValueKind InferredValueKind(const LoggerColumn &column, LoggerUnit unit)
     if (column.measure == LoggerMeasure::Pressure || IsPressureUnit(unit)) return LoggerValueKind::Pressure;
     if (column.measure == LoggerMeasure::Head) return LoggerValueKind::Head;
     if (column.measure == LoggerMeasure::Unknown &&
-        (unit == LoggerUnit::MetreOfWater || unit == LoggerUnit::CentimetreOfWater || unit == LoggerUnit::InchOfWater))
+        (unit == LoggerUnit::MetreOfWater || unit == LoggerUnit::CentimetreOfWater ||
+         unit == LoggerUnit::InchOfWater))
         return LoggerValueKind::Head;
     return LoggerValueKind::Level;
 }
@@ -229,7 +237,9 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
     const LoggerUnit unit = choice.unit ? *choice.unit : fileUnit;
     conv.kind = choice.kind ? *choice.kind : InferredValueKind(c, unit);
     conv.unit = unitInForce(unit, conv.kind);
-    p.unitFrom = choice.unit ? QStringLiteral("指定") : fileUnit != LoggerUnit::Unknown ? c.unitFrom : QStringLiteral("既定");
+    p.unitFrom = choice.unit                       ? QStringLiteral("指定")
+                 : fileUnit != LoggerUnit::Unknown ? c.unitFrom
+                                                   : QStringLiteral("既定");
     if (conv.kind == LoggerValueKind::Level && IsPressureUnit(conv.unit))
         return refused(p,
                        QStringLiteral("列 %1 は圧力の単位 (%2) なので、水位としては読めません。")
@@ -249,8 +259,11 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
         if (!choice.atmosphere.barometer)
             return refused(p, QStringLiteral("気圧計のファイルがありません。"), LoggerFix::Atmosphere);
         if (data.timeForm != LoggerTimeForm::DateTime)
-            return refused(p, QStringLiteral("水位のファイルに日付と時刻がないので、気圧計のデータと時刻を合わせられません。"),
-                           LoggerFix::Atmosphere);
+            return refused(
+                p,
+                QStringLiteral(
+                    "水位のファイルに日付と時刻がないので、気圧計のデータと時刻を合わせられません。"),
+                LoggerFix::Atmosphere);
         if (const auto why = readBarometer(*choice.atmosphere.barometer, baro))
             return refused(p, *why, LoggerFix::Atmosphere);
     }
@@ -282,11 +295,13 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
             while (b + 1 < baro.at.size() && baro.at[b + 1] <= at)
                 ++b;
             if (at < baro.at.front() - BarometerReach || at > baro.at.back() + BarometerReach)
-                return refused(p,
-                               QStringLiteral("気圧計のデータ (%1 〜 %2) が水位のデータ (%3 〜 %4) の時間を覆っていません。")
-                                   .arg(dateText(baro.at.front()), dateText(baro.at.back()),
-                                        dateText(data.firstTime), dateText(data.firstTime + data.seconds.back())),
-                               LoggerFix::Atmosphere);
+                return refused(
+                    p,
+                    QStringLiteral(
+                        "気圧計のデータ (%1 〜 %2) が水位のデータ (%3 〜 %4) の時間を覆っていません。")
+                        .arg(dateText(baro.at.front()), dateText(baro.at.back()), dateText(data.firstTime),
+                             dateText(data.firstTime + data.seconds.back())),
+                    LoggerFix::Atmosphere);
             if (at <= baro.at.front() || b + 1 >= baro.at.size()) {
                 kpa = at <= baro.at.front() ? baro.kpa.front() : baro.kpa.back();
             } else {
@@ -298,7 +313,8 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
         s.depth.push_back(depthOf(v[i], conv, kpa));
         s.sample.push_back(static_cast<uint32_t>(i));
     }
-    if (s.size() == 0) return refused(p, QStringLiteral("選んだ列 (%1) に値がありません。").arg(c.name), LoggerFix::Column);
+    if (s.size() == 0)
+        return refused(p, QStringLiteral("選んだ列 (%1) に値がありません。").arg(c.name), LoggerFix::Column);
 
     // A sensor hanging in the air before it was let down, or after it was pulled out, holds no water.
     if (underSensor) {
@@ -309,7 +325,9 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
         while (last > first && s.depth[last - 1] >= dry)
             --last;
         if (first == last)
-            return refused(p, QStringLiteral("どのデータでもセンサーの上に水がありません (水頭 %1 m 未満)。").arg(OutOfWater),
+            return refused(p,
+                           QStringLiteral("どのデータでもセンサーの上に水がありません (水頭 %1 m 未満)。")
+                               .arg(OutOfWater),
                            LoggerFix::Unit);
         p.outOfWaterAtStart = static_cast<int>(first);
         p.outOfWaterAtEnd = static_cast<int>(s.size() - last);
@@ -332,42 +350,52 @@ PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &c
     if (shallowest < -MaxAboveGround) {
         const double excess = -shallowest;
         if (underSensor && !atmosphereGiven && excess > 4 && excess < 13)
-            return refused(p,
-                           QStringLiteral("水位が %1 になります: 列 %2 の圧力は大気圧 (約 10 m の水頭) を含むようです。")
-                               .arg(groundLevel(shallowest), c.name),
-                           LoggerFix::Atmosphere);
-        return refused(p,
-                       QStringLiteral("水位が %1 になり、地表より %2 m 以上高くなります。単位 (%3、%4) や値の種類%5を確かめてください。")
-                           .arg(groundLevel(shallowest))
-                           .arg(MaxAboveGround)
-                           .arg(unitName, p.unitFrom, underSensor ? QStringLiteral("、センサー深度") : QString()),
-                       LoggerFix::Unit);
+            return refused(
+                p,
+                QStringLiteral("水位が %1 になります: 列 %2 の圧力は大気圧 (約 10 m の水頭) を含むようです。")
+                    .arg(groundLevel(shallowest), c.name),
+                LoggerFix::Atmosphere);
+        return refused(
+            p,
+            QStringLiteral("水位が %1 になり、地表より %2 m 以上高くなります。単位 (%3、%4) "
+                           "や値の種類%5を確かめてください。")
+                .arg(groundLevel(shallowest))
+                .arg(MaxAboveGround)
+                .arg(unitName, p.unitFrom, underSensor ? QStringLiteral("、センサー深度") : QString()),
+            LoggerFix::Unit);
     }
     if (underSensor && deepest > conv.sensorDepth + BelowSensor)
-        return refused(p,
-                       QStringLiteral("水位が %1 になり、センサー (GL-%2 m) より深くなります。大気圧、単位 (%3)、センサー深度を"
-                                      "確かめてください。")
-                           .arg(groundLevel(deepest), metres(conv.sensorDepth), unitName),
-                       atmosphereGiven ? LoggerFix::SensorDepth : LoggerFix::Unit);
+        return refused(
+            p,
+            QStringLiteral(
+                "水位が %1 になり、センサー (GL-%2 m) より深くなります。大気圧、単位 (%3)、センサー深度を"
+                "確かめてください。")
+                .arg(groundLevel(deepest), metres(conv.sensorDepth), unitName),
+            atmosphereGiven ? LoggerFix::SensorDepth : LoggerFix::Unit);
     if (deepest > MaxDepthToWater)
-        return refused(p,
-                       QStringLiteral("水位が %1 になり、%2 m より深くなります。単位 (%3、%4)、値の種類、列を確かめてください。")
-                           .arg(groundLevel(deepest))
-                           .arg(MaxDepthToWater)
-                           .arg(unitName, p.unitFrom),
-                       LoggerFix::Unit);
+        return refused(
+            p,
+            QStringLiteral(
+                "水位が %1 になり、%2 m より深くなります。単位 (%3、%4)、値の種類、列を確かめてください。")
+                .arg(groundLevel(deepest))
+                .arg(MaxDepthToWater)
+                .arg(unitName, p.unitFrom),
+            LoggerFix::Unit);
     for (size_t i = 0; i + 1 < m.size(); ++i)
         if (std::fabs(m[i + 1] - m[i]) > MaxJump)
-            return refused(p,
-                           QStringLiteral("%1 行目で水位が %2 m 跳んでいます。水位はそう変わらないので、列と単位を確かめてください。")
-                               .arg(data.lines[s.sample[i + 1]])
-                               .arg(std::fabs(m[i + 1] - m[i]), 0, 'f', 1),
-                           LoggerFix::Column);
+            return refused(
+                p,
+                QStringLiteral("%1 行目で水位が %2 m "
+                               "跳んでいます。水位はそう変わらないので、列と単位を確かめてください。")
+                    .arg(data.lines[s.sample[i + 1]])
+                    .arg(std::fabs(m[i + 1] - m[i]), 0, 'f', 1),
+                LoggerFix::Column);
     p.ok = true;
     return p;
 }
 
-RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const ReadingTimes &times, bool stableLevel)
+RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const ReadingTimes &times,
+                                bool stableLevel)
 {
     RecoveryImport out;
     if (stop >= series.size()) return out;
@@ -375,7 +403,8 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
     const double last = series.seconds.back();
     std::vector<QString> texts;
     for (int row = 1; row < WindowRecoveryRows; ++row) {
-        const QString text = times.preset ? PresetTimeText(row) : FormatMask(times.everyMinutes * row, Mask::D2);
+        const QString text =
+            times.preset ? PresetTimeText(row) : FormatMask(times.everyMinutes * row, Mask::D2);
         const double minutes = NumberOfText(text);
         if (text.isEmpty() || !(minutes > 0) || t0 + minutes * 60.0 > last) break;
         texts.push_back(text);
@@ -387,13 +416,13 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
     // The points from the stop to just past the last reading, their spikes taken out: a spike at a
     // reading's time would otherwise become the reading.
     const double lastMinutes = NumberOfText(texts.back());
-    const double reach = times.level == ReadingLevel::Mean     ? times.meanSeconds / 2
+    const double reach = times.level == ReadingLevel::Mean       ? times.meanSeconds / 2
                          : times.level == ReadingLevel::Smoothed ? lastMinutes * 60.0 * (SmoothingRatio - 1)
                                                                  : 0.0;
     const double end = t0 + lastMinutes * 60.0 + reach;
     const auto begin = series.seconds.begin();
-    const size_t past =
-        static_cast<size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(stop), series.seconds.end(), end) - begin);
+    const size_t past = static_cast<size_t>(
+        std::upper_bound(begin + static_cast<std::ptrdiff_t>(stop), series.seconds.end(), end) - begin);
     constexpr size_t Half = 3;
     const size_t from = stop >= Half ? stop - Half : 0;
     const size_t to = std::min(series.size(), past + Half + 1);
@@ -402,7 +431,9 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
     const std::vector<double> level = WithoutSpikes(raw, RunningMedian7(raw), NoiseOf(raw));
     const auto levelAt = [&](size_t i) { return level[i - from]; };
     const auto indexAt = [&](double t) {
-        return static_cast<size_t>(std::lower_bound(begin + static_cast<std::ptrdiff_t>(stop), begin + static_cast<std::ptrdiff_t>(to), t) - begin);
+        return static_cast<size_t>(std::lower_bound(begin + static_cast<std::ptrdiff_t>(stop),
+                                                    begin + static_cast<std::ptrdiff_t>(to), t) -
+                                   begin);
     };
     // The usual sampling interval around a point: the median of the ten intervals either side.
     const auto usualStep = [&](size_t j) {
@@ -417,7 +448,8 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
     for (const QString &text : texts) {
         const double minutes = NumberOfText(text);
         const double at = t0 + minutes * 60.0;
-        const size_t j = static_cast<size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(stop), series.seconds.end(), at) - begin);
+        const size_t j = static_cast<size_t>(
+            std::upper_bound(begin + static_cast<std::ptrdiff_t>(stop), series.seconds.end(), at) - begin);
         double value;
         if (j >= series.size()) {
             value = levelAt(series.size() - 1); // exactly at the last point
@@ -434,7 +466,8 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
         if (times.level == ReadingLevel::Mean && times.meanSeconds > 0) {
             double sum = 0;
             int count = 0;
-            for (size_t i = indexAt(std::max(t0, at - times.meanSeconds / 2)); i < to && series.seconds[i] <= at + times.meanSeconds / 2; ++i, ++count)
+            for (size_t i = indexAt(std::max(t0, at - times.meanSeconds / 2));
+                 i < to && series.seconds[i] <= at + times.meanSeconds / 2; ++i, ++count)
                 sum += levelAt(i);
             if (count > 0) value = sum / count;
         } else if (times.level == ReadingLevel::Smoothed) {
@@ -504,8 +537,8 @@ QString lineList(const std::vector<int32_t> &lines, int count)
 }
 } // namespace
 
-QStringList LoggerImportSummary(const LoggerData &data, const PreparedSeries &prepared, const RecoveryImport &import,
-                                const std::vector<int> &clearedMarks)
+QStringList LoggerImportSummary(const LoggerData &data, const PreparedSeries &prepared,
+                                const RecoveryImport &import, const std::vector<int> &clearedMarks)
 {
     QStringList lines;
     if (!clearedMarks.empty()) {
@@ -528,7 +561,8 @@ QStringList LoggerImportSummary(const LoggerData &data, const PreparedSeries &pr
                      .arg(lineList(data.duplicateLines, data.duplicates));
     if (!import.skipped.empty()) {
         QStringList t(import.skipped.begin(), import.skipped.end());
-        lines << QStringLiteral("データの欠けた間の読み取り時刻を飛ばしました: %1 分").arg(t.join(QStringLiteral(", ")));
+        lines << QStringLiteral("データの欠けた間の読み取り時刻を飛ばしました: %1 分")
+                     .arg(t.join(QStringLiteral(", ")));
     }
     if (prepared.outOfWaterAtStart > 0 || prepared.outOfWaterAtEnd > 0)
         lines << QStringLiteral("センサーが水の外にあったデータを除きました: 初め %1 点、終わり %2 点。")

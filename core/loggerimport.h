@@ -62,10 +62,10 @@ LoggerValueKind InferredValueKind(const LoggerColumn &column, LoggerUnit unit);
 // What the user chose for the import; what is not chosen the file decides.
 struct LoggerChoice
 {
-    std::optional<size_t> column;         // default: DefaultLoggerColumn
-    std::optional<LoggerValueKind> kind;  // default: what the column says, a level when it says nothing
-    std::optional<LoggerUnit> unit;       // default: the file's unit for the column
-    std::optional<double> sensorDepth;    // needed for a head or a pressure
+    std::optional<size_t> column;        // default: DefaultLoggerColumn
+    std::optional<LoggerValueKind> kind; // default: what the column says, a level when it says nothing
+    std::optional<LoggerUnit> unit;      // default: the file's unit for the column
+    std::optional<double> sensorDepth;   // needed for a head or a pressure
     double casing = 0;
     LoggerAtmosphere atmosphere;
 };
@@ -97,8 +97,8 @@ struct PreparedSeries
 // the hole may go on below it.) Samples at the start and the end where the
 // sensor was above the water (no head on it) are left out.
 PreparedSeries PrepareLoggerSeries(const LoggerData &data, const LoggerChoice &choice);
-inline constexpr double MaxAboveGround = 3.0; // m
-inline constexpr double MaxJump = 20.0;       // m between two points
+inline constexpr double MaxAboveGround = 3.0;    // m
+inline constexpr double MaxJump = 20.0;          // m between two points
 inline constexpr double MaxDepthToWater = 200.0; // m
 
 // How a reading's level is taken from the points around its time.

@@ -110,8 +110,10 @@ bool LoggerSampleSink::add(double t, const std::vector<float> &values, int line,
                 listLine(d.duplicateLines, line);
                 return true;
             }
-            *error = LoggerLineError(
-                line, QStringLiteral("時刻 %1 のデータが %2 行目にもあり、値が違います。").arg(time).arg(d.lines[j]));
+            *error =
+                LoggerLineError(line, QStringLiteral("時刻 %1 のデータが %2 行目にもあり、値が違います。")
+                                          .arg(time)
+                                          .arg(d.lines[j]));
             return false;
         }
         *error = LoggerLineError(line, QStringLiteral("時刻が前のデータ (%1 行目) より後になっていません: %2")
@@ -120,7 +122,8 @@ bool LoggerSampleSink::add(double t, const std::vector<float> &values, int line,
         return false;
     }
     if (d.seconds.size() >= MaxSamples) {
-        *error = LoggerLineError(line, QStringLiteral("データが多すぎます (%1 行まで読めます)。").arg(MaxSamples));
+        *error =
+            LoggerLineError(line, QStringLiteral("データが多すぎます (%1 行まで読めます)。").arg(MaxSamples));
         return false;
     }
     for (size_t c = 0; c < values.size(); ++c)

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int MedianHalf = 3;      // a spike of up to three points does not pass the median of seven
-constexpr double ClearBreak = 100; // a break this many times the noise's square stands out of it
-constexpr int KinkHalf = 12;       // points on either side of a candidate stop
+constexpr int MedianHalf = 3;         // a spike of up to three points does not pass the median of seven
+constexpr double ClearBreak = 100;    // a break this many times the noise's square stands out of it
+constexpr int KinkHalf = 12;          // points on either side of a candidate stop
 constexpr size_t SearchPoints = 5000; // how far the fine placing of a break reaches
 // A recovery that comes back by more than this part of what it had recovered is none: the pump ran
 // again (a pause), or the level only moved the other way for a while (an injection seen as pumping).
@@ -185,10 +185,11 @@ QString comesBack()
 
 QString wrongDirection(int testKind)
 {
-    return testKind == 1 ? QStringLiteral("水位は注水試験のように上がってから下がるのではなく、揚水試験のように"
-                                          "下がってから上がっています。")
-                         : QStringLiteral("水位は揚水試験のように下がってから上がるのではなく、注水試験のように"
-                                          "上がってから下がっています。");
+    return testKind == 1
+               ? QStringLiteral("水位は注水試験のように上がってから下がるのではなく、揚水試験のように"
+                                "下がってから上がっています。")
+               : QStringLiteral("水位は揚水試験のように下がってから上がるのではなく、注水試験のように"
+                                "上がってから下がっています。");
 }
 
 StopResult failed(const QString &error, LoggerFix fix)
@@ -200,18 +201,21 @@ StopResult failed(const QString &error, LoggerFix fix)
 }
 
 // The stop's level on the wrong side of the level before pumping.
-std::optional<StopResult> wrongSideOfInitialLevel(const DepthSeries &s, size_t k, int testKind, double initial)
+std::optional<StopResult> wrongSideOfInitialLevel(const DepthSeries &s, size_t k, int testKind,
+                                                  double initial)
 {
     if (!(initial > 0)) return std::nullopt;
     const double depth = s.depth[k];
-    const bool wrong = testKind == 1 ? depth > initial - InitialLevelMargin : depth < initial + InitialLevelMargin;
+    const bool wrong =
+        testKind == 1 ? depth > initial - InitialLevelMargin : depth < initial + InitialLevelMargin;
     if (!wrong) return std::nullopt;
-    return failed(QStringLiteral("停止時の水位 GL-%1 m が試験前水位 GL-%2 m より%3ので、%4の停止になりません。")
-                      .arg(depth, 0, 'f', 3)
-                      .arg(initial, 0, 'f', 2)
-                      .arg(testKind == 1 ? QStringLiteral("深い") : QStringLiteral("浅い"),
-                           testKind == 1 ? QStringLiteral("注水") : QStringLiteral("揚水")),
-                  LoggerFix::TestKind);
+    return failed(
+        QStringLiteral("停止時の水位 GL-%1 m が試験前水位 GL-%2 m より%3ので、%4の停止になりません。")
+            .arg(depth, 0, 'f', 3)
+            .arg(initial, 0, 'f', 2)
+            .arg(testKind == 1 ? QStringLiteral("深い") : QStringLiteral("浅い"),
+                 testKind == 1 ? QStringLiteral("注水") : QStringLiteral("揚水")),
+        LoggerFix::TestKind);
 }
 
 // The candidates of the stop over points lo..hi: the local maxima of the break's score that stand out
@@ -358,8 +362,11 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
     // at the stop) is no such evidence.
     const auto oppositeRecovers = [&] {
         const std::vector<double> flipped = RunningMedian7(oriented(series, 1 - testKind));
-        const size_t top = static_cast<size_t>(std::max_element(flipped.begin(), flipped.end()) - flipped.begin());
-        const double rise = flipped[top] - *std::min_element(flipped.begin(), flipped.begin() + static_cast<std::ptrdiff_t>(top) + 1);
+        const size_t top =
+            static_cast<size_t>(std::max_element(flipped.begin(), flipped.end()) - flipped.begin());
+        const double rise =
+            flipped[top] -
+            *std::min_element(flipped.begin(), flipped.begin() + static_cast<std::ptrdiff_t>(top) + 1);
         return recoversForGood(flipped, top, noise, n) && rise >= 0.5 * courseAfter(flipped, top, n).fall;
     };
     if (!lo || !(mostFall > std::max(3 * noise, 0.0005))) {
@@ -404,8 +411,9 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
     if (bestHalf != KinkHalf) {
         // The guess of the longer stretch narrowed down again over 12 points near it.
         const size_t l = k > bestHalf / 2 ? k - bestHalf / 2 : 0;
-        const auto near = breaks(series.seconds, clean, std::max(l, from), std::min(to + bestHalf, std::min(n - 1, k + bestHalf / 2)),
-                                 step, KinkHalf, variance);
+        const auto near =
+            breaks(series.seconds, clean, std::max(l, from),
+                   std::min(to + bestHalf, std::min(n - 1, k + bestHalf / 2)), step, KinkHalf, variance);
         double top = 0;
         for (const auto &[at, significance] : near)
             if (significance > top) {
@@ -435,7 +443,8 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
 
 StopResult StopAtSeconds(const DepthSeries &series, double seconds, int testKind, double initialLevel)
 {
-    if (series.size() == 0 || !std::isfinite(seconds)) return failed(QStringLiteral("データがありません。"), LoggerFix::None);
+    if (series.size() == 0 || !std::isfinite(seconds))
+        return failed(QStringLiteral("データがありません。"), LoggerFix::None);
     if (seconds < series.seconds.front())
         return failed(QStringLiteral("停止時刻が最初のデータより前です。"), LoggerFix::Stop);
     if (seconds > series.seconds.back())

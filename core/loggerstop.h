@@ -37,4 +37,5 @@ size_t NearestPoint(const DepthSeries &series, double seconds);
 std::vector<double> RunningMedian7(const std::vector<double> &z);
 double MedianOf(std::vector<double> values); // NaN of none
 double NoiseOf(const std::vector<double> &z);
-std::vector<double> WithoutSpikes(const std::vector<double> &z, const std::vector<double> &median, double noise);
+std::vector<double> WithoutSpikes(const std::vector<double> &z, const std::vector<double> &median,
+                                  double noise);

@@ -169,7 +169,8 @@ std::optional<UnitOfText> ParseUnit(QStringView text)
 std::optional<UnitOfText> UnitInName(QStringView name)
 {
     // In brackets: every bracketed part in turn ("Abs Pres, kPa (LGR S/N: 1)" has a part that is none).
-    for (const auto &[open, close] : {std::pair(u'(', u')'), std::pair(u'[', u']'), std::pair(u'（', u'）')}) {
+    for (const auto &[open, close] :
+         {std::pair(u'(', u')'), std::pair(u'[', u']'), std::pair(u'（', u'）')}) {
         for (qsizetype at = name.indexOf(QChar(open)); at >= 0; at = name.indexOf(QChar(open), at + 1)) {
             const qsizetype end = name.indexOf(QChar(close), at + 1);
             if (end < 0) break;
@@ -200,8 +201,8 @@ LoggerMeasure MeasureOfName(QStringView name, bool solinst)
     if (containsAny(n, {u"elapsed", u"経過"})) return LoggerMeasure::Elapsed;
     if (containsAny(n, {u"temp", u"温", u"℃", u"°c", u"deg c", u"(c)", u"[c]"}))
         return LoggerMeasure::Temperature;
-    if (containsAny(n, {u"conductiv", u"電気伝導", u"導電", u"s/cm"}) || hasWord(n, u"cond") || hasWord(n, u"spc") ||
-        hasWord(n, u"ec"))
+    if (containsAny(n, {u"conductiv", u"電気伝導", u"導電", u"s/cm"}) || hasWord(n, u"cond") ||
+        hasWord(n, u"spc") || hasWord(n, u"ec"))
         return LoggerMeasure::Conductivity;
     if (containsAny(n, {u"batt", u"電池", u"電圧", u"volt"})) return LoggerMeasure::Battery;
     if (containsAny(n, {u"depth to water", u"dtw", u"water level", u"水位", u"gl-"}))
@@ -228,7 +229,8 @@ bool NameSaysAbsolute(QStringView name)
 {
     const QString n = name.toString().toLower();
     if (n.contains(u"絶対")) return true;
-    if (hasWord(n, u"abs") || hasWord(n, u"absolute") || hasWord(n, u"psia") || hasWord(n, u"kpaa")) return true;
+    if (hasWord(n, u"abs") || hasWord(n, u"absolute") || hasWord(n, u"psia") || hasWord(n, u"kpaa"))
+        return true;
     return false;
 }
 

@@ -52,9 +52,9 @@ std::optional<UnitOfText> UnitInName(QStringView name);
 // What a column holds, as its name says.
 enum class LoggerMeasure {
     Unknown,
-    Level,        // a depth to water below a reference (ground, casing top)
-    Head,         // water above the sensor
-    Pressure,     // the pressure on the sensor
+    Level,    // a depth to water below a reference (ground, casing top)
+    Head,     // water above the sensor
+    Pressure, // the pressure on the sensor
     Temperature,
     Conductivity,
     Battery,

@@ -66,7 +66,8 @@ LoggerReadResult ReadXleDevice(QIODevice &device, LoggerData &data)
         const QStringView name = xml.name();
         if (!sawBody) {
             if (name != u"Body_xle")
-                return fail(0, QStringLiteral("XML ですが Solinst の .xle ファイルではありません (%1)。").arg(name));
+                return fail(
+                    0, QStringLiteral("XML ですが Solinst の .xle ファイルではありません (%1)。").arg(name));
             sawBody = true;
             continue;
         }
@@ -117,7 +118,8 @@ LoggerReadResult ReadXleDevice(QIODevice &device, LoggerData &data)
                 time = xml.readElementText().trimmed();
             } else if (field == u"ms") {
                 ms = xml.readElementText().trimmed();
-            } else if (const int ch = channelOfValue(field); ch >= 0 && static_cast<size_t>(ch) < texts.size()) {
+            } else if (const int ch = channelOfValue(field);
+                       ch >= 0 && static_cast<size_t>(ch) < texts.size()) {
                 texts[static_cast<size_t>(ch)] = xml.readElementText().trimmed();
             } else {
                 xml.skipCurrentElement();
@@ -127,7 +129,8 @@ LoggerReadResult ReadXleDevice(QIODevice &device, LoggerData &data)
         DateFields d;
         double seconds = 0;
         qsizetype i = 0, j = 0;
-        if (!ReadDateFields(date, i, d) || i != date.size() || !ReadClock(time, j, seconds) || j != time.size())
+        if (!ReadDateFields(date, i, d) || i != date.size() || !ReadClock(time, j, seconds) ||
+            j != time.size())
             return fail(logLine,
                         LoggerLineError(logLine, QStringLiteral("時刻を読めません: %1 %2").arg(date, time)));
         const std::optional<int64_t> days = DaysOf(d, DateOrder::YearMonthDay);
@@ -143,12 +146,14 @@ LoggerReadResult ReadXleDevice(QIODevice &device, LoggerData &data)
             if (!v) return fail(logLine, error);
             values[c] = *v;
         }
-        const QString fraction = msValue > 0 ? QStringLiteral("%1").arg(msValue, 3, 10, QLatin1Char('0')) : QString();
+        const QString fraction =
+            msValue > 0 ? QStringLiteral("%1").arg(msValue, 3, 10, QLatin1Char('0')) : QString();
         const double t = static_cast<double>(*days) * 86400.0 + seconds + msValue / 1000.0;
         if (!sink.add(t, values, logLine, date, time, fraction, &error)) return fail(logLine, error);
     }
     if (xml.hasError()) return fail(static_cast<int>(xml.lineNumber()), xmlError(xml));
-    if (data.valueColumns.empty()) return fail(0, QStringLiteral("チャンネルの情報 (Ch1_data_header) がありません。"));
+    if (data.valueColumns.empty())
+        return fail(0, QStringLiteral("チャンネルの情報 (Ch1_data_header) がありません。"));
     if (sink.empty()) return fail(0, QStringLiteral("データの行がありません。"));
     result.ok = true;
     return result;

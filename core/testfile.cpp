@@ -246,10 +246,11 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
 {
     if (NamesNonRegularFile(path))
-        return failed(TestFileVariant::HYT002,
-                      QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
-                                     "ものは読みません): %1")
-                          .arg(path));
+        return failed(
+            TestFileVariant::HYT002,
+            QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"
+                           "ものは読みません): %1")
+                .arg(path));
     QString text, error;
     if (!ReadCp932File(path, &text, &error)) return failed(TestFileVariant::HYT002, error);
     return ReadTestText(text, record);

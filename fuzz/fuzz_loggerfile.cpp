@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(stop.index < series.size());
     for (ReadingLevel level : {ReadingLevel::Smoothed, ReadingLevel::Interpolated, ReadingLevel::Mean}) {
         for (bool preset : {true, false}) {
-            const RecoveryImport readings = RecoveryReadings(series, stop.index, ReadingTimes{preset, 0.5, level, 30}, true);
+            const RecoveryImport readings =
+                RecoveryReadings(series, stop.index, ReadingTimes{preset, 0.5, level, 30}, true);
             check(readings.rows >= 0 && readings.rows < WindowRecoveryRows);
             for (int i = 1; i <= readings.rows; ++i)
                 check(std::isfinite(readings.level[static_cast<size_t>(i)]) &&

@@ -33,10 +33,20 @@ enum Atmosphere { NoAtmosphere, BarometerFile, ConstantAtmosphere };
 
 // The units the unit box offers after its first entry, the file's own unit.
 constexpr LoggerUnit UnitChoices[] = {
-    LoggerUnit::Metre,      LoggerUnit::Centimetre, LoggerUnit::Millimetre,  LoggerUnit::Foot,
-    LoggerUnit::Inch,       LoggerUnit::Kilopascal, LoggerUnit::Pascal,      LoggerUnit::Hectopascal,
-    LoggerUnit::Bar,        LoggerUnit::Millibar,   LoggerUnit::Psi,         LoggerUnit::MetreOfWater,
-    LoggerUnit::CentimetreOfWater, LoggerUnit::InchOfWater,
+    LoggerUnit::Metre,
+    LoggerUnit::Centimetre,
+    LoggerUnit::Millimetre,
+    LoggerUnit::Foot,
+    LoggerUnit::Inch,
+    LoggerUnit::Kilopascal,
+    LoggerUnit::Pascal,
+    LoggerUnit::Hectopascal,
+    LoggerUnit::Bar,
+    LoggerUnit::Millibar,
+    LoggerUnit::Psi,
+    LoggerUnit::MetreOfWater,
+    LoggerUnit::CentimetreOfWater,
+    LoggerUnit::InchOfWater,
 };
 
 QLabel *buddyLabel(const QString &text, QWidget *buddy)
@@ -112,7 +122,8 @@ LoggerImportDialog::~LoggerImportDialog() = default;
 
 QStringList LoggerImportDialog::fileFilters()
 {
-    return {QStringLiteral("ロガーデータ (*.csv *.txt *.dat *.xle *.mon *.MON)"), QStringLiteral("すべてのファイル (*.*)")};
+    return {QStringLiteral("ロガーデータ (*.csv *.txt *.dat *.xle *.mon *.MON)"),
+            QStringLiteral("すべてのファイル (*.*)")};
 }
 
 QWidget *LoggerImportDialog::buildChoices()
@@ -132,9 +143,9 @@ QWidget *LoggerImportDialog::buildChoices()
         m_unit->addItem(UnitName(u));
     m_sensorDepth = numberBox(QStringLiteral("TxtLoggerSensorDepth"), QString());
     m_casing = numberBox(QStringLiteral("TxtLoggerCasing"), QStringLiteral("0.00"));
-    m_atmosphere = comboBox(QStringLiteral("CmbLoggerAtmosphere"),
-                            {QStringLiteral("引かない"), QStringLiteral("気圧計のファイル"),
-                             QStringLiteral("一定の大気圧")});
+    m_atmosphere = comboBox(
+        QStringLiteral("CmbLoggerAtmosphere"),
+        {QStringLiteral("引かない"), QStringLiteral("気圧計のファイル"), QStringLiteral("一定の大気圧")});
     m_baroFile = new QLineEdit;
     m_baroFile->setObjectName(QStringLiteral("TxtLoggerBaro"));
     m_baroFile->setReadOnly(true);
@@ -188,8 +199,9 @@ QWidget *LoggerImportDialog::buildTimes()
     m_stable->setObjectName(QStringLiteral("ChkLoggerStable"));
     m_average = numberBox(QStringLiteral("TxtLoggerAverage"), QString());
     m_average->setPlaceholderText(QStringLiteral("自動"));
-    m_average->setToolTip(QStringLiteral("空欄 (自動): t' の 1/2 倍から 2 倍までのデータに log t' に対する放物線を当てはめた"
-                                         " t' での値\n0: 前後 2 点の間の直線\n秒数: 前後その半分の秒数のデータの平均"));
+    m_average->setToolTip(
+        QStringLiteral("空欄 (自動): t' の 1/2 倍から 2 倍までのデータに log t' に対する放物線を当てはめた"
+                       " t' での値\n0: 前後 2 点の間の直線\n秒数: 前後その半分の秒数のデータの平均"));
     timesGrid->addWidget(m_preset, 0, 0, 1, 3);
     timesGrid->addWidget(m_everyOption, 1, 0);
     timesGrid->addWidget(m_every, 1, 1);
@@ -344,7 +356,8 @@ bool LoggerImportDialog::eventFilter(QObject *watched, QEvent *event)
 void LoggerImportDialog::chooseFile()
 {
     const QString folder = m_file->text().isEmpty() ? QString() : QFileInfo(m_file->text()).absolutePath();
-    if (const auto path = m_dialogs.openFileName(this, QStringLiteral("ロガーデータ取込"), folder, fileFilters()))
+    if (const auto path =
+            m_dialogs.openFileName(this, QStringLiteral("ロガーデータ取込"), folder, fileFilters()))
         openFile(*path);
 }
 
@@ -391,9 +404,10 @@ void LoggerImportDialog::columnChosen()
         const QSignalBlocker kind(m_kind), unit(m_unit);
         if (known) {
             const LoggerColumn &column = m_data.valueColumns[static_cast<size_t>(c)];
-            m_unit->setItemText(0, column.unit == LoggerUnit::Unknown
-                                       ? QStringLiteral("ファイルに記載なし")
-                                       : QStringLiteral("%1 (%2)").arg(UnitName(column.unit), column.unitFrom));
+            m_unit->setItemText(0,
+                                column.unit == LoggerUnit::Unknown
+                                    ? QStringLiteral("ファイルに記載なし")
+                                    : QStringLiteral("%1 (%2)").arg(UnitName(column.unit), column.unitFrom));
             m_unit->setCurrentIndex(0);
             m_kind->setCurrentIndex(kindBoxOf(InferredValueKind(column, column.unit)));
             m_column->setToolTip(LoggerColumnText(column));
@@ -423,10 +437,12 @@ LoggerChoice LoggerImportDialog::choice() const
         break;
     }
     if (m_unit->currentIndex() > 0) c.unit = UnitChoices[m_unit->currentIndex() - 1];
-    if (BeginsWithNumber(HalfWidthNumberText(m_sensorDepth->text()))) c.sensorDepth = NumberOfBox(m_sensorDepth->text());
+    if (BeginsWithNumber(HalfWidthNumberText(m_sensorDepth->text())))
+        c.sensorDepth = NumberOfBox(m_sensorDepth->text());
     switch (m_atmosphere->currentIndex()) {
     case BarometerFile:
-        c.atmosphere = {LoggerAtmosphere::Source::Barometer, 0, m_baroFile->text().isEmpty() || !m_baroError.isEmpty() ? nullptr : &m_baro};
+        c.atmosphere = {LoggerAtmosphere::Source::Barometer, 0,
+                        m_baroFile->text().isEmpty() || !m_baroError.isEmpty() ? nullptr : &m_baro};
         break;
     case ConstantAtmosphere:
         c.atmosphere = {LoggerAtmosphere::Source::Constant, NumberOfBox(m_atmosphereKpa->text()), nullptr};
@@ -465,7 +481,8 @@ void LoggerImportDialog::rebuildSeries(bool detect)
             m_stopError = QStringLiteral("センサー深度を入力してください。");
         } else if (underSensor && m_atmosphere->currentIndex() == BarometerFile && !m_baroError.isEmpty()) {
             m_stopError = m_baroError;
-        } else if (underSensor && m_atmosphere->currentIndex() == BarometerFile && m_baroFile->text().isEmpty()) {
+        } else if (underSensor && m_atmosphere->currentIndex() == BarometerFile &&
+                   m_baroFile->text().isEmpty()) {
             m_stopError = QStringLiteral("気圧計のファイルを選んでください。");
         } else {
             m_prepared = PrepareLoggerSeries(m_data, choice());
@@ -490,8 +507,9 @@ void LoggerImportDialog::rebuildSeries(bool detect)
             setStop(found.index, false);
         } else {
             // The deepest (highest) point for the user to start from.
-            const auto extreme = m_test.TestKind == 1 ? std::min_element(series.depth.begin(), series.depth.end())
-                                                      : std::max_element(series.depth.begin(), series.depth.end());
+            const auto extreme = m_test.TestKind == 1
+                                     ? std::min_element(series.depth.begin(), series.depth.end())
+                                     : std::max_element(series.depth.begin(), series.depth.end());
             setStop(static_cast<size_t>(extreme - series.depth.begin()), false);
             m_stopError = found.error + LoggerFixText(found.fix, false);
             updateReadings();
@@ -533,7 +551,8 @@ void LoggerImportDialog::applyStopText()
         updateReadings();
         return;
     }
-    if (r.index != m_stop || m_stopText->text() != m_data.timeText(series.sample[r.index])) setStop(r.index, false);
+    if (r.index != m_stop || m_stopText->text() != m_data.timeText(series.sample[r.index]))
+        setStop(r.index, false);
 }
 
 void LoggerImportDialog::updateReadings()
@@ -556,7 +575,8 @@ void LoggerImportDialog::updateReadings()
     const DepthSeries &series = m_prepared.series;
     if (error.isEmpty() && series.size() > 0) {
         m_import = RecoveryReadings(series, m_stop, times, m_stable->isChecked());
-        if (m_import.rows == 0) error = QStringLiteral("停止後、最初の読み取り時刻までのデータがありません。");
+        if (m_import.rows == 0)
+            error = QStringLiteral("停止後、最初の読み取り時刻までのデータがありません。");
     }
     const int rows = m_import.rows + (m_import.stableLevelText.isEmpty() ? 0 : 1);
     m_readings->setRowCount(rows);
@@ -582,14 +602,16 @@ void LoggerImportDialog::updateReadings()
     QStringList summary;
     if (m_prepared.ok) {
         const LoggerConversion &c = m_prepared.conversion;
-        QString from = QStringLiteral("値: %1 (%2、%3)").arg(kindName(c.kind), UnitName(c.unit), m_prepared.unitFrom);
+        QString from =
+            QStringLiteral("値: %1 (%2、%3)").arg(kindName(c.kind), UnitName(c.unit), m_prepared.unitFrom);
         if (c.kind != LoggerValueKind::Level && c.atmosphere.source != LoggerAtmosphere::Source::None)
             from += c.atmosphere.source == LoggerAtmosphere::Source::Barometer
                         ? QStringLiteral(" から気圧計の大気圧を引いた水頭")
                         : QStringLiteral(" から大気圧 %1 kPa を引いた水頭").arg(c.atmosphere.kpa);
         summary << from;
         if (m_import.rows > 0)
-            summary << LoggerImportSummary(m_data, m_prepared, m_import, MarksClearedByImport(m_test, m_import));
+            summary << LoggerImportSummary(m_data, m_prepared, m_import,
+                                           MarksClearedByImport(m_test, m_import));
     }
     m_summary->setText(summary.join(QLatin1Char('\n')));
     m_summary->setVisible(!summary.isEmpty());

@@ -119,7 +119,8 @@ private slots:
                         QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("2026-05-11 00:41:58"),
                         QStringLiteral("--times"), QStringLiteral("every=2")});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QByteArray("stop: 2026/05/11 00:42:00 (line 379)\n取り込む行の無視の印を外します: 行 3\n"));
+        QCOMPARE(run.err,
+                 QByteArray("stop: 2026/05/11 00:42:00 (line 379)\n取り込む行の無視の印を外します: 行 3\n"));
         TestRecord r = written();
         QCOMPARE(r.RecRowCount, 25); // 2 .. 50 minutes, the last sample
         QCOMPARE(r.RecTime[25], 50.0f);
@@ -206,11 +207,15 @@ private slots:
         QTest::newRow("over the logger file")
             << QStringList{QStringLiteral("@logger"), QStringLiteral("--into"), QStringLiteral("@test"),
                            QStringLiteral("-o"), QStringLiteral("@logger")}
-            << 2 << QStringLiteral("OUT.HYT に LOGGER、TEST.HYT、--baro のファイルと同じファイルは指定できません。");
+            << 2
+            << QStringLiteral(
+                   "OUT.HYT に LOGGER、TEST.HYT、--baro のファイルと同じファイルは指定できません。");
         QTest::newRow("over the test file")
             << QStringList{QStringLiteral("@logger"), QStringLiteral("--into"), QStringLiteral("@test"),
                            QStringLiteral("-o"), dir.filePath(QStringLiteral("./TEST.HYT"))}
-            << 2 << QStringLiteral("OUT.HYT に LOGGER、TEST.HYT、--baro のファイルと同じファイルは指定できません。");
+            << 2
+            << QStringLiteral(
+                   "OUT.HYT に LOGGER、TEST.HYT、--baro のファイルと同じファイルは指定できません。");
     }
 
     void failures()
@@ -247,7 +252,8 @@ private slots:
     {
         QTest::addColumn<MakerLayout>("layout");
         QTest::addColumn<QString>("stopText"); // the stop as the maker writes its time
-        const auto row = [](const char *name, LoggerMaker maker, const char *unit, bool absolute, const char *stop) {
+        const auto row = [](const char *name, LoggerMaker maker, const char *unit, bool absolute,
+                            const char *stop) {
             MakerLayout l;
             l.maker = maker;
             l.unit = QString::fromUtf8(unit);
@@ -271,14 +277,21 @@ private slots:
         const auto samples = TestSupport::SampleCurve(curve, 10, 0.002, 0, 9);
         const QString file = path("maker.dat"), baro = path("baro.dat");
         QVERIFY(TestSupport::WriteFileBytes(file, TestSupport::MakerFileBytes(samples, layout)));
-        QStringList args{file, QStringLiteral("--into"), test, QStringLiteral("-o"), out, QStringLiteral("--sensor-depth"),
+        QStringList args{file,
+                         QStringLiteral("--into"),
+                         test,
+                         QStringLiteral("-o"),
+                         out,
+                         QStringLiteral("--sensor-depth"),
                          QStringLiteral("12")};
         if (layout.absolute) {
             const auto refused = cli(args);
             QCOMPARE(refused.exitCode, 1);
             QVERIFY2(QString::fromUtf8(refused.err).contains(u"--baro"), refused.err.constData());
-            const LoggerMaker barometer = layout.maker == LoggerMaker::SolinstCsv ? LoggerMaker::SolinstCsv : layout.maker;
-            QVERIFY(TestSupport::WriteFileBytes(baro, TestSupport::BarometerFileBytes(0, samples.seconds.back(), barometer)));
+            const LoggerMaker barometer =
+                layout.maker == LoggerMaker::SolinstCsv ? LoggerMaker::SolinstCsv : layout.maker;
+            QVERIFY(TestSupport::WriteFileBytes(
+                baro, TestSupport::BarometerFileBytes(0, samples.seconds.back(), barometer)));
             args << QStringLiteral("--baro") << baro;
         }
         const auto run = cli(args);
@@ -288,7 +301,8 @@ private slots:
         const TestRecord r = written();
         QCOMPARE(r.RecRowCount, 21); // up to 50 minutes
         for (size_t row = 1; row <= 21; ++row)
-            QVERIFY(std::fabs(r.RecLevel[row] - curve.depth(curve.stopMinutes() + PresetRecoveryTimes[row])) < 0.004);
+            QVERIFY(std::fabs(r.RecLevel[row] - curve.depth(curve.stopMinutes() + PresetRecoveryTimes[row])) <
+                    0.004);
         // The same test on standard output: "-" is no file name.
         args[4] = QStringLiteral("-");
         const auto piped = cli(args);
@@ -304,17 +318,21 @@ private slots:
         l.unit = QStringLiteral("kPa");
         l.absolute = true;
         const QString file = path("hobo.csv");
-        QVERIFY(TestSupport::WriteFileBytes(file, TestSupport::MakerFileBytes(TestSupport::SampleCurve(curve, 10), l)));
+        QVERIFY(TestSupport::WriteFileBytes(
+            file, TestSupport::MakerFileBytes(TestSupport::SampleCurve(curve, 10), l)));
         const auto run = cli({file, QStringLiteral("--columns")});
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QVERIFY2(lines[0].startsWith(QStringLiteral("HOBOware (CSV)　区切り: カンマ")), qPrintable(lines[0]));
-        QVERIFY2(lines[0].contains(QStringLiteral("時刻: 日時 月日年 (Date Time, GMT+09:00)")), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(QStringLiteral("1*\tAbs Pres, kPa (LGR S/N: 10123456, SEN S/N: 10123456)\t"
-                                                     "圧力・絶対圧、kPa (列名)\t")),
-                 qPrintable(lines[1]));
-        QVERIFY2(lines[2].startsWith(QStringLiteral("2\tTemp, °C (LGR S/N: 10123456, SEN S/N: 10123456)\t温度、単位なし\t12.3")),
+        QVERIFY2(lines[0].contains(QStringLiteral("時刻: 日時 月日年 (Date Time, GMT+09:00)")),
+                 qPrintable(lines[0]));
+        QVERIFY2(
+            lines[1].startsWith(QStringLiteral("1*\tAbs Pres, kPa (LGR S/N: 10123456, SEN S/N: 10123456)\t"
+                                               "圧力・絶対圧、kPa (列名)\t")),
+            qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral(
+                     "2\tTemp, °C (LGR S/N: 10123456, SEN S/N: 10123456)\t温度、単位なし\t12.3")),
                  qPrintable(lines[2]));
     }
 
@@ -341,9 +359,10 @@ private slots:
         h.absolute = true;
         const QString hobo = path("hobo.csv");
         QVERIFY(TestSupport::WriteFileBytes(hobo, TestSupport::MakerFileBytes(samples, h)));
-        run = cli({hobo, QStringLiteral("--into"), test, QStringLiteral("-o"), out, QStringLiteral("--column"),
-                   QStringLiteral("1"), QStringLiteral("--sensor-depth"), QStringLiteral("12"),
-                   QStringLiteral("--atmosphere"), QStringLiteral("101.3"), QStringLiteral("--average"), QStringLiteral("0")});
+        run = cli({hobo, QStringLiteral("--into"), test, QStringLiteral("-o"), out,
+                   QStringLiteral("--column"), QStringLiteral("1"), QStringLiteral("--sensor-depth"),
+                   QStringLiteral("12"), QStringLiteral("--atmosphere"), QStringLiteral("101.3"),
+                   QStringLiteral("--average"), QStringLiteral("0")});
         QVERIFY2(run.exitCode == 0, run.err.constData());
         // The atmosphere swings by 0.4 kPa, 4 cm of water, about its mean.
         QVERIFY(std::fabs(written().RecLevel[21] - curve.depth(curve.stopMinutes() + 50)) < 0.05);
@@ -353,10 +372,12 @@ private slots:
         injection.initialLevel = 6;
         const QString injected = path("injected.csv");
         QVERIFY(TestSupport::WriteFileBytes(
-            injected, TestSupport::LoggerFileBytes(TestSupport::SampleCurve(injection, 10, 0.001), LoggerLayout{})));
+            injected,
+            TestSupport::LoggerFileBytes(TestSupport::SampleCurve(injection, 10, 0.001), LoggerLayout{})));
         run = cli({injected, QStringLiteral("--into"), test, QStringLiteral("-o"), out});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("水位は揚水試験のように下がってから上がるのではなく")),
+        QVERIFY2(QString::fromUtf8(run.err).contains(
+                     QStringLiteral("水位は揚水試験のように下がってから上がるのではなく")),
                  run.err.constData());
     }
 
@@ -367,7 +388,9 @@ private slots:
         const auto run = cli({fifo, QStringLiteral("--into"), test, QStringLiteral("-o"), out}, 10000);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("水位計のデータのファイルではありません")), run.err.constData());
+        QVERIFY2(
+            QString::fromUtf8(run.err).contains(QStringLiteral("水位計のデータのファイルではありません")),
+            run.err.constData());
     }
 };
 

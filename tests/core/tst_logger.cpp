@@ -266,10 +266,10 @@ void TestLogger::makersFilesRead_data()
 {
     QTest::addColumn<MakerLayout>("layout");
     QTest::addColumn<double>("interval");
-    QTest::addColumn<QString>("column");    // the column taken by default
-    QTest::addColumn<LoggerUnit>("unit");   // its unit as the file gives it
-    QTest::addColumn<int>("columns");       // value columns found
-    QTest::addColumn<double>("tolerance");  // m, from the decimals the maker writes
+    QTest::addColumn<QString>("column");   // the column taken by default
+    QTest::addColumn<LoggerUnit>("unit");  // its unit as the file gives it
+    QTest::addColumn<int>("columns");      // value columns found
+    QTest::addColumn<double>("tolerance"); // m, from the decimals the maker writes
     const auto row = [](const char *name, LoggerMaker maker, const char *unit, bool absolute, double interval,
                         const char *column, LoggerUnit u, int columns, double tolerance) {
         MakerLayout l;
@@ -278,14 +278,14 @@ void TestLogger::makersFilesRead_data()
         l.absolute = absolute;
         QTest::newRow(name) << l << interval << QString::fromUtf8(column) << u << columns << tolerance;
     };
-    row("Solinst Levelogger CSV, UNIT: cm under the channel", LoggerMaker::SolinstCsv, "cm", false, 0.5, "LEVEL",
-        LoggerUnit::Centimetre, 2, 0.00006);
+    row("Solinst Levelogger CSV, UNIT: cm under the channel", LoggerMaker::SolinstCsv, "cm", false, 0.5,
+        "LEVEL", LoggerUnit::Centimetre, 2, 0.00006);
     row("Solinst Levelogger CSV, absolute LEVEL in m", LoggerMaker::SolinstCsv, "m", true, 10, "LEVEL",
         LoggerUnit::Metre, 2, 0.0006);
-    row("Solinst Levelogger CSV, feet", LoggerMaker::SolinstCsv, "ft", false, 10, "LEVEL", LoggerUnit::Foot, 2,
-        0.00005);
-    row("Solinst Levelogger Gold, tab-indented channel notes, 100 ms", LoggerMaker::SolinstGold, "cm", false, 0.5,
-        "LEVEL", LoggerUnit::Centimetre, 1, 0.00006);
+    row("Solinst Levelogger CSV, feet", LoggerMaker::SolinstCsv, "ft", false, 10, "LEVEL", LoggerUnit::Foot,
+        2, 0.00005);
+    row("Solinst Levelogger Gold, tab-indented channel notes, 100 ms", LoggerMaker::SolinstGold, "cm", false,
+        0.5, "LEVEL", LoggerUnit::Centimetre, 1, 0.00006);
     row("Solinst .xle", LoggerMaker::SolinstXle, "m", false, 0.25, "LEVEL", LoggerUnit::Metre, 2, 0.00006);
     row("In-Situ Win-Situ 5, Pressure (PSI)", LoggerMaker::WinSitu, "psi", false, 1, "Pressure (PSI)",
         LoggerUnit::Psi, 3, 0.00006);
@@ -309,7 +309,7 @@ void TestLogger::makersFilesRead_data()
     diverSemicolon.semicolon = true;
     diverSemicolon.unit = QStringLiteral("cm");
     QTest::newRow("Diver-Office CSV with ;") << diverSemicolon << 10.0 << QStringLiteral("Water head[cm]")
-                                            << LoggerUnit::Centimetre << 2 << 0.00006;
+                                             << LoggerUnit::Centimetre << 2 << 0.00006;
     MakerLayout yearFirst;
     yearFirst.maker = LoggerMaker::Hobo;
     yearFirst.unit = QStringLiteral("kPa");
@@ -358,9 +358,9 @@ void TestLogger::makersFilesRead()
         QCOMPARE(p.fix, LoggerFix::Atmosphere);
         QVERIFY2(p.message(true).contains(u"--baro"), qPrintable(p.message(true)));
         const LoggerReadResult b =
-            readBytes(TestSupport::BarometerFileBytes(0, samples.seconds.back(), layout.maker == LoggerMaker::DiverMon
-                                                                                    ? LoggerMaker::DiverMon
-                                                                                    : LoggerMaker::Hobo),
+            readBytes(TestSupport::BarometerFileBytes(
+                          0, samples.seconds.back(),
+                          layout.maker == LoggerMaker::DiverMon ? LoggerMaker::DiverMon : LoggerMaker::Hobo),
                       baro);
         QVERIFY2(b.ok, qPrintable(b.error));
         choice.atmosphere = {LoggerAtmosphere::Source::Barometer, 0, &baro};
@@ -438,11 +438,11 @@ void TestLogger::unitsAndMeasuresOfNames()
 void TestLogger::absurdLevelsRefused_data()
 {
     QTest::addColumn<QString>("valueName");
-    QTest::addColumn<double>("scale");      // the value written in another unit than named
-    QTest::addColumn<int>("value");         // LoggerLayout::Value
+    QTest::addColumn<double>("scale");       // the value written in another unit than named
+    QTest::addColumn<int>("value");          // LoggerLayout::Value
     QTest::addColumn<double>("sensorDepth"); // given to the import (0: none)
-    QTest::addColumn<double>("atmosphere"); // kPa added to the written pressure
-    QTest::addColumn<QString>("error");     // the start of the message
+    QTest::addColumn<double>("atmosphere");  // kPa added to the written pressure
+    QTest::addColumn<QString>("error");      // the start of the message
     QTest::addColumn<LoggerFix>("fix");
     QTest::newRow("a level in cm named as m")
         << QStringLiteral("水位(m)") << 100.0 << int(LoggerLayout::Level) << 0.0 << 0.0
@@ -552,9 +552,11 @@ void TestLogger::wrongDirectionRefused_data()
     injection.injection = true;
     injection.initialLevel = 6;
     QTest::newRow("injection data into a pumping test")
-        << injection << 0 << std::nan("") << QStringLiteral("水位は揚水試験のように下がってから上がるのではなく");
+        << injection << 0 << std::nan("")
+        << QStringLiteral("水位は揚水試験のように下がってから上がるのではなく");
     QTest::newRow("pumping data into an injection test")
-        << LoggerCurve{} << 1 << std::nan("") << QStringLiteral("水位は注水試験のように上がってから下がるのではなく");
+        << LoggerCurve{} << 1 << std::nan("")
+        << QStringLiteral("水位は注水試験のように上がってから下がるのではなく");
     // Cut right after the injection: the rise alone looks like a recovery; the level before the test
     // tells it is none.
     LoggerCurve cut = injection;
@@ -592,7 +594,8 @@ void TestLogger::readingsInterpolatedAtTheirTimes()
     QCOMPARE(r.rows, 17);
     for (int row = 1; row <= 17; ++row) {
         QCOMPARE(r.timeText[static_cast<size_t>(row)], PresetTimeText(row));
-        QCOMPARE(r.level[static_cast<size_t>(row)], 5.0 - 0.001 * 60 * PresetRecoveryTimes[static_cast<size_t>(row)]);
+        QCOMPARE(r.level[static_cast<size_t>(row)],
+                 5.0 - 0.001 * 60 * PresetRecoveryTimes[static_cast<size_t>(row)]);
     }
     QCOMPARE(r.levelText[1], QStringLiteral("4.970"));
     QCOMPARE(r.levelText[17], QStringLiteral("3.200"));
@@ -687,8 +690,9 @@ void TestLogger::gapsAreNotBridged()
         QCOMPARE(r.timeText[8], QStringLiteral("6.00"));
         QCOMPARE(r.timeText[9], QStringLiteral("12.00"));
         const QStringList summary = LoggerImportSummary(data, p, r, {});
-        QVERIFY2(summary.contains(QStringLiteral("データの欠けた間の読み取り時刻を飛ばしました: 8.00, 10.00 分")),
-                 qPrintable(summary.join(u'\n')));
+        QVERIFY2(
+            summary.contains(QStringLiteral("データの欠けた間の読み取り時刻を飛ばしました: 8.00, 10.00 分")),
+            qPrintable(summary.join(u'\n')));
     }
 }
 
@@ -727,10 +731,12 @@ void TestLogger::dataFaultsReportedWithTheirLines()
         QVERIFY(deepest < curve.depth(curve.stopMinutes()) + 0.01);
         const StopResult stop = DetectStop(p.series, 0);
         QVERIFY2(stop.ok, qPrintable(stop.error));
-        QVERIFY(std::abs(static_cast<long>(p.series.sample[stop.index]) - static_cast<long>(samples.stop)) <= 1);
+        QVERIFY(std::abs(static_cast<long>(p.series.sample[stop.index]) - static_cast<long>(samples.stop)) <=
+                1);
         const RecoveryImport r = RecoveryReadings(p.series, stop.index, ReadingTimes{}, false);
         const QStringList summary = LoggerImportSummary(data, p, r, {});
-        QVERIFY2(summary.join(u'\n').contains(QStringLiteral("範囲外・エラーの値 3 点を飛ばしました")) == codes,
+        QVERIFY2(summary.join(u'\n').contains(QStringLiteral("範囲外・エラーの値 3 点を飛ばしました")) ==
+                     codes,
                  qPrintable(summary.join(u'\n')));
         if (l.mergedRows > 0)
             QVERIFY(summary.join(u'\n').contains(QStringLiteral("同じ行の重複 30 行を除きました")));
@@ -741,7 +747,8 @@ void TestLogger::importClearsTheMarksOfItsRows()
 {
     LoggerCurve curve;
     TestRecord r = testOf(curve);
-    TestSupport::SetReadings(r, {{1, 9}, {2, 8}, {3, 7}, {4, 6}, {5, 5}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {10, 0.5f}});
+    TestSupport::SetReadings(
+        r, {{1, 9}, {2, 8}, {3, 7}, {4, 6}, {5, 5}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {10, 0.5f}});
     r.RecIgnore[3] = 1;
     r.RecIgnore[25] = 1; // a mark left on a row beyond the readings
     const TestRecord before = r;
@@ -847,32 +854,39 @@ void TestLogger::errors_data()
         << QByteArray("日時,状態\r\n2026/05/10 10:00:00,OK\r\n2026/05/10 10:00:01,OK\r\n")
         << QStringLiteral("数値の列が見つかりません。") << 0;
     QTest::newRow("time going back")
-        << QByteArray("日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
-                      "2026/05/10 10:00:01.5,1\r\n")
-        << QStringLiteral("5 行目: 時刻が前のデータ (4 行目) より後になっていません: 2026/05/10 10:00:01.5") << 5;
+        << QByteArray(
+               "日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
+               "2026/05/10 10:00:01.5,1\r\n")
+        << QStringLiteral("5 行目: 時刻が前のデータ (4 行目) より後になっていません: 2026/05/10 10:00:01.5")
+        << 5;
     QTest::newRow("one time twice with different values")
-        << QByteArray("日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
-                      "2026/05/10 10:00:01,1.2\r\n")
+        << QByteArray(
+               "日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
+               "2026/05/10 10:00:01,1.2\r\n")
         << QStringLiteral("5 行目: 時刻 2026/05/10 10:00:01 のデータが 3 行目にもあり、値が違います。") << 5;
     QTest::newRow("time standing still, another value")
         << QByteArray("t(s)\tlevel\n0\t1\n1\t1\n1\t1.5\n")
         << QStringLiteral("4 行目: 時刻 1 のデータが 3 行目にもあり、値が違います。") << 4;
     QTest::newRow("a value that is no number")
-        << QByteArray("日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
-                      "2026/05/10 10:00:03,ERR\r\n")
+        << QByteArray(
+               "日時,水位\r\n2026/05/10 10:00:00,1\r\n2026/05/10 10:00:01,1\r\n2026/05/10 10:00:02,1\r\n"
+               "2026/05/10 10:00:03,ERR\r\n")
         << QStringLiteral("5 行目: 数値を読めません: ERR") << 5;
     QTest::newRow("bytes of no code page")
         << QByteArray("日時,水位\r\n2026/05/10 10:00:00,1\r\n\x81\xff\r\n")
-        << QStringLiteral("3 行目: UTF-8 としてもシフトJIS(コードページ932)としても読めない文字があります。") << 3;
+        << QStringLiteral("3 行目: UTF-8 としてもシフトJIS(コードページ932)としても読めない文字があります。")
+        << 3;
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE\x31\x00")
-                            << QStringLiteral("UTF-16 のファイルは読めません。UTF-8 かシフトJIS で書き出してください。")
+                            << QStringLiteral(
+                                   "UTF-16 のファイルは読めません。UTF-8 かシフトJIS で書き出してください。")
                             << 0;
-    QTest::newRow("XML that is no .xle") << QByteArray("<?xml version=\"1.0\"?>\n<root><a/></root>\n")
-                                         << QStringLiteral("XML ですが Solinst の .xle ファイルではありません (root)。")
-                                         << 0;
+    QTest::newRow("XML that is no .xle")
+        << QByteArray("<?xml version=\"1.0\"?>\n<root><a/></root>\n")
+        << QStringLiteral("XML ですが Solinst の .xle ファイルではありません (root)。") << 0;
     QTest::newRow("a header line of 2 MB")
         << QByteArray("日時,") + QByteArray(2 << 20, 'x') + QByteArray("\r\n2026/05/10 10:00:00,1\r\n")
-        << QStringLiteral("1 行目: 行が長すぎます (1048576 バイトを超えています)。水位計のデータのファイルではないようです。")
+        << QStringLiteral("1 行目: 行が長すぎます (1048576 "
+                          "バイトを超えています)。水位計のデータのファイルではないようです。")
         << 1;
 }
 
@@ -899,7 +913,8 @@ void TestLogger::filesThatAreNoLoggerFiles()
     for (const QString &path : {fifo, dir.path(), QStringLiteral("/dev/zero")}) {
         const LoggerReadResult read = ReadLoggerFile(path, data);
         QVERIFY(!read.ok);
-        QVERIFY2(read.error.startsWith(QStringLiteral("水位計のデータのファイルではありません")), qPrintable(read.error));
+        QVERIFY2(read.error.startsWith(QStringLiteral("水位計のデータのファイルではありません")),
+                 qPrintable(read.error));
     }
     // A file without a line end is refused once its line passes the limit (the time and memory of a
     // 100 MB one are in docs/performance.md).
@@ -953,7 +968,8 @@ void TestLogger::stopGivenByTime()
     // A point in the pause of a pumping test: the level comes back after it.
     const LoggerSamples pause = TestSupport::SampleCurve(paused(), 10, 0.001, 0, 3);
     const StopResult inPause = StopAtSeconds(seriesOf(pause), (2 + 21) * 60.0, 0);
-    QCOMPARE(inPause.error, QStringLiteral("停止後の水位が回復しきらずに、また戻っています (ポンプの再開など)。"));
+    QCOMPARE(inPause.error,
+             QStringLiteral("停止後の水位が回復しきらずに、また戻っています (ポンプの再開など)。"));
 }
 
 QTEST_GUILESS_MAIN(TestLogger)

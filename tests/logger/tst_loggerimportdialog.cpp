@@ -162,7 +162,9 @@ private slots:
         QCOMPARE(table->item(1, 1)->text(), first);
         QCOMPARE(session->document.Modified, int16_t(0)); // nothing filled yet
         // The summary says what happens to the mark typed on reading 1.
-        QVERIFY2(in<QLabel>(QStringLiteral("LblLoggerSummary"))->text().contains(QStringLiteral("取り込む行の無視の印を外します: 行 2")),
+        QVERIFY2(in<QLabel>(QStringLiteral("LblLoggerSummary"))
+                     ->text()
+                     .contains(QStringLiteral("取り込む行の無視の印を外します: 行 2")),
                  qPrintable(in<QLabel>(QStringLiteral("LblLoggerSummary"))->text()));
 
         const QStringList before = windowTexts();
@@ -275,7 +277,8 @@ private slots:
         QVERIFY(TestSupport::WriteFileBytes(kpa, TestSupport::LoggerFileBytes(samples, l)));
         dialogs->choose(kpa);
         press(in<QPushButton>(QStringLiteral("CmdLoggerBrowse")), Qt::Key_Space);
-        QCOMPARE(in<QComboBox>(QStringLiteral("CmbLoggerValue"))->currentText(), QStringLiteral("センサーの水圧"));
+        QCOMPARE(in<QComboBox>(QStringLiteral("CmbLoggerValue"))->currentText(),
+                 QStringLiteral("センサーの水圧"));
         QCOMPARE(dialog->error(), QStringLiteral("センサー深度を入力してください。"));
         QVERIFY(!in<QPushButton>(QStringLiteral("CmdLoggerOk"))->isEnabled());
         auto *sensor = in<QLineEdit>(QStringLiteral("TxtLoggerSensorDepth"));
@@ -296,17 +299,23 @@ private slots:
         h.maker = LoggerMaker::Hobo;
         h.unit = QStringLiteral("kPa");
         h.absolute = true;
-        const QString hobo = dir.filePath(QStringLiteral("hobo.csv")), baro = dir.filePath(QStringLiteral("baro.csv"));
+        const QString hobo = dir.filePath(QStringLiteral("hobo.csv")),
+                      baro = dir.filePath(QStringLiteral("baro.csv"));
         QVERIFY(TestSupport::WriteFileBytes(hobo, TestSupport::MakerFileBytes(samples, h)));
-        QVERIFY(TestSupport::WriteFileBytes(baro, TestSupport::BarometerFileBytes(0, samples.seconds.back(), LoggerMaker::Hobo)));
+        QVERIFY(TestSupport::WriteFileBytes(
+            baro, TestSupport::BarometerFileBytes(0, samples.seconds.back(), LoggerMaker::Hobo)));
         openDialog(hobo);
-        QVERIFY2(in<QLabel>(QStringLiteral("LblLoggerLayout"))->text().startsWith(QStringLiteral("HOBOware (CSV)")),
+        QVERIFY2(in<QLabel>(QStringLiteral("LblLoggerLayout"))
+                     ->text()
+                     .startsWith(QStringLiteral("HOBOware (CSV)")),
                  qPrintable(in<QLabel>(QStringLiteral("LblLoggerLayout"))->text()));
         QCOMPARE(in<QComboBox>(QStringLiteral("CmbLoggerUnit"))->currentText(), QStringLiteral("kPa (列名)"));
         typeInto(QStringLiteral("TxtLoggerSensorDepth"), QStringLiteral("12"));
-        QVERIFY2(dialog->error().startsWith(QStringLiteral("列 Abs Pres, kPa (LGR S/N: 10123456, SEN S/N: 10123456) は大気圧を含む")),
+        QVERIFY2(dialog->error().startsWith(QStringLiteral(
+                     "列 Abs Pres, kPa (LGR S/N: 10123456, SEN S/N: 10123456) は大気圧を含む")),
                  qPrintable(dialog->error()));
-        QVERIFY(dialog->error().endsWith(QStringLiteral("「大気圧」で気圧計のファイルか大気圧 (kPa) を指定してください。")));
+        QVERIFY(dialog->error().endsWith(
+            QStringLiteral("「大気圧」で気圧計のファイルか大気圧 (kPa) を指定してください。")));
         QVERIFY(!in<QPushButton>(QStringLiteral("CmdLoggerOk"))->isEnabled());
         press(in<QComboBox>(QStringLiteral("CmbLoggerAtmosphere")), Qt::Key_Down);
         QCOMPARE(dialog->error(), QStringLiteral("気圧計のファイルを選んでください。"));
@@ -314,8 +323,10 @@ private slots:
         press(in<QPushButton>(QStringLiteral("CmdLoggerBaro")), Qt::Key_Space);
         QCOMPARE(dialogs->asked.back().caption, QStringLiteral("気圧計のファイル"));
         QVERIFY2(dialog->error().isEmpty(), qPrintable(dialog->error()));
-        QVERIFY(in<QLabel>(QStringLiteral("LblLoggerSummary"))->text().startsWith(
-            QStringLiteral("値: センサーの水圧 (kPa、列名) から気圧計の大気圧を引いた水頭")));
+        QVERIFY(
+            in<QLabel>(QStringLiteral("LblLoggerSummary"))
+                ->text()
+                .startsWith(QStringLiteral("値: センサーの水圧 (kPa、列名) から気圧計の大気圧を引いた水頭")));
         QVERIFY(std::abs(static_cast<long>(dialog->stopSample()) - static_cast<long>(samples.stop)) <= 1);
         // A constant atmosphere instead.
         press(in<QComboBox>(QStringLiteral("CmbLoggerAtmosphere")), Qt::Key_Down);
@@ -324,7 +335,8 @@ private slots:
         QVERIFY2(dialog->error().isEmpty(), qPrintable(dialog->error()));
         press(in<QPushButton>(QStringLiteral("CmdLoggerOk")), Qt::Key_Space);
         QCOMPARE(dialog->result(), QDialog::Accepted);
-        QVERIFY(std::fabs(NumberOfText(box(QStringLiteral("wl2(21)"))->text()) - samples.depth[samples.stop + 300]) < 0.06);
+        QVERIFY(std::fabs(NumberOfText(box(QStringLiteral("wl2(21)"))->text()) -
+                          samples.depth[samples.stop + 300]) < 0.06);
 
         // A level in cm under a name that says m: refused naming the unit (deeper than any tested
         // borehole's water); right once cm is chosen.
@@ -333,7 +345,8 @@ private slots:
         const QString cmFile = dir.filePath(QStringLiteral("cm.csv"));
         QVERIFY(TestSupport::WriteFileBytes(cmFile, TestSupport::LoggerFileBytes(samples, cm)));
         openDialog(cmFile);
-        QVERIFY2(dialog->error().contains(QStringLiteral("200 m より深くなります")), qPrintable(dialog->error()));
+        QVERIFY2(dialog->error().contains(QStringLiteral("200 m より深くなります")),
+                 qPrintable(dialog->error()));
         QVERIFY2(dialog->error().contains(QStringLiteral("単位 (m、列名)")), qPrintable(dialog->error()));
         auto *unit = in<QComboBox>(QStringLiteral("CmbLoggerUnit"));
         press(unit, Qt::Key_Down);

@@ -62,9 +62,9 @@ double LoggerCurve::drawdown(double t) const
     double s;
     if (plateau > 0) {
         const double settled = plateau * (1 - std::exp(-pumpMinutes / plateauMinutes));
-        s = tau <= pumpMinutes ? plateau * (1 - std::exp(-tau / plateauMinutes))
-                               : settled * rise(pumpMinutes, tau - pumpMinutes + storage) /
-                                     rise(pumpMinutes, storage);
+        s = tau <= pumpMinutes
+                ? plateau * (1 - std::exp(-tau / plateauMinutes))
+                : settled * rise(pumpMinutes, tau - pumpMinutes + storage) / rise(pumpMinutes, storage);
     } else {
         s = slope * (rise(tau, storage) - rise(tau - pumpMinutes, storage));
         if (pauseMinutes > 0)
@@ -85,7 +85,8 @@ LoggerSamples SampleCurve(const LoggerCurve &curve, double interval, double nois
     LoggerSamples s;
     std::mt19937 random(seed);
     std::normal_distribution<double> gauss(0.0, noise > 0 ? noise : 1.0);
-    const auto count = static_cast<size_t>(std::floor((curve.endMinutes() * 60 - firstSeconds) / interval)) + 1;
+    const auto count =
+        static_cast<size_t>(std::floor((curve.endMinutes() * 60 - firstSeconds) / interval)) + 1;
     s.stopSeconds = curve.stopMinutes() * 60;
     for (size_t i = 0; i < count; ++i) {
         const double t = firstSeconds + static_cast<double>(i) * interval;
@@ -129,7 +130,7 @@ QByteArray LoggerFileBytes(const LoggerSamples &samples, const LoggerLayout &l)
     default:
         header << QStringLiteral("日時");
     }
-    const QString valueName = !l.valueName.isEmpty()       ? l.valueName
+    const QString valueName = !l.valueName.isEmpty()          ? l.valueName
                               : l.value == LoggerLayout::Kpa  ? QStringLiteral("圧力(kPa)")
                               : l.value == LoggerLayout::Head ? QStringLiteral("水頭(m)")
                                                               : QStringLiteral("水位(m)");
@@ -244,7 +245,8 @@ std::vector<MakerRow> makerRows(const LoggerSamples &samples, const MakerLayout 
         double head = l.sensorDepth - samples.depth[i];
         if (l.absolute) head += AtmosphereKpa(t) / 9.80665;
         r.value = head / metresPer(l.unit);
-        if (!l.sparseTemperature || i % 10 == 0) r.temperature = fixed(12.3 + 0.001 * static_cast<double>(i % 13), 3);
+        if (!l.sparseTemperature || i % 10 == 0)
+            r.temperature = fixed(12.3 + 0.001 * static_cast<double>(i % 13), 3);
         r.overRange = next < l.overRange.size() && l.overRange[next] == i;
         if (r.overRange) ++next;
         rows.push_back(r);
@@ -271,35 +273,53 @@ QByteArray solinstCsv(const std::vector<MakerRow> &rows, const MakerLayout &l)
 {
     const QString d = l.semicolon ? QStringLiteral(";") : QStringLiteral(",");
     const bool comma = l.semicolon;
-    QStringList lines{QStringLiteral("Serial_number:"), QStringLiteral("2048469"), QStringLiteral("Project ID:"),
-                      QStringLiteral("BH1"), QStringLiteral("Location:"), QStringLiteral("Site A"),
-                      QStringLiteral("LEVEL"), QStringLiteral("UNIT: ") + l.unit,
+    QStringList lines{QStringLiteral("Serial_number:"),
+                      QStringLiteral("2048469"),
+                      QStringLiteral("Project ID:"),
+                      QStringLiteral("BH1"),
+                      QStringLiteral("Location:"),
+                      QStringLiteral("Site A"),
+                      QStringLiteral("LEVEL"),
+                      QStringLiteral("UNIT: ") + l.unit,
                       QStringLiteral("Offset: ") + fixed(0, 6, comma) + QLatin1Char(' ') + l.unit,
-                      QStringLiteral("TEMPERATURE"), QStringLiteral("UNIT: °C"),
+                      QStringLiteral("TEMPERATURE"),
+                      QStringLiteral("UNIT: °C"),
                       QStringLiteral("Date") + d + QStringLiteral("Time") + d + QStringLiteral("ms") + d +
                           QStringLiteral("LEVEL") + d + QStringLiteral("TEMPERATURE")};
     for (const MakerRow &r : rows) {
         const int ms = r.at.time().msec();
-        lines << r.at.toString(QStringLiteral("yyyy/MM/dd")) + d + r.at.toString(QStringLiteral("HH:mm:ss")) + d +
-                     QString::number(ms) + d +
-                     (r.overRange ? QStringLiteral("9.99E+99") : fixed(r.value, decimalsFor(l.unit), comma)) + d +
-                     QString(r.temperature).replace(QLatin1Char('.'), comma ? QLatin1Char(',') : QLatin1Char('.'));
+        lines << r.at.toString(QStringLiteral("yyyy/MM/dd")) + d + r.at.toString(QStringLiteral("HH:mm:ss")) +
+                     d + QString::number(ms) + d +
+                     (r.overRange ? QStringLiteral("9.99E+99") : fixed(r.value, decimalsFor(l.unit), comma)) +
+                     d +
+                     QString(r.temperature)
+                         .replace(QLatin1Char('.'), comma ? QLatin1Char(',') : QLatin1Char('.'));
     }
     return crlfJoined(lines).toUtf8();
 }
 
 QByteArray solinstGold(const std::vector<MakerRow> &rows, const MakerLayout &l)
 {
-    QStringList lines{QStringLiteral("Serial Number"), QStringLiteral("\t1057411"), QStringLiteral("Project ID"),
-                      QStringLiteral("\tBH1"), QStringLiteral("Location"), QStringLiteral("\tSite A"),
-                      QStringLiteral("Channel 1"), QStringLiteral("\tIdentification"), QStringLiteral("\t\tLEVEL"),
-                      QStringLiteral("\tOffset"), QStringLiteral("\t\t0.00      ") + l.unit,
-                      QStringLiteral("\tRange"), QStringLiteral("\t\t1000.00   ") + l.unit,
-                      QStringLiteral("\tAltitude"), QStringLiteral("\t\t120       m"),
+    QStringList lines{QStringLiteral("Serial Number"),
+                      QStringLiteral("\t1057411"),
+                      QStringLiteral("Project ID"),
+                      QStringLiteral("\tBH1"),
+                      QStringLiteral("Location"),
+                      QStringLiteral("\tSite A"),
+                      QStringLiteral("Channel 1"),
+                      QStringLiteral("\tIdentification"),
+                      QStringLiteral("\t\tLEVEL"),
+                      QStringLiteral("\tOffset"),
+                      QStringLiteral("\t\t0.00      ") + l.unit,
+                      QStringLiteral("\tRange"),
+                      QStringLiteral("\t\t1000.00   ") + l.unit,
+                      QStringLiteral("\tAltitude"),
+                      QStringLiteral("\t\t120       m"),
                       QStringLiteral(",Date,Time,100 ms,LEVEL")};
     int n = 0;
     for (const MakerRow &r : rows)
-        lines << QString::number(++n) + QLatin1Char(',') + r.at.toString(QStringLiteral("yyyy-MM-dd,HH:mm:ss,")) +
+        lines << QString::number(++n) + QLatin1Char(',') +
+                     r.at.toString(QStringLiteral("yyyy-MM-dd,HH:mm:ss,")) +
                      QString::number(r.at.time().msec() / 100) + QLatin1Char(',') +
                      (r.overRange ? QStringLiteral("---") : fixed(r.value, decimalsFor(l.unit)));
     return crlfJoined(lines).toUtf8();
@@ -307,26 +327,36 @@ QByteArray solinstGold(const std::vector<MakerRow> &rows, const MakerLayout &l)
 
 QByteArray solinstXle(const std::vector<MakerRow> &rows, const MakerLayout &l)
 {
-    QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), QStringLiteral("<Body_xle>"),
-                      QStringLiteral("<File_info>"), QStringLiteral("<Created_by>Test fixture</Created_by>"),
-                      QStringLiteral("</File_info>"), QStringLiteral("<Instrument_info>"),
-                      QStringLiteral("<Instrument_type>L5_LT</Instrument_type>"),
-                      QStringLiteral("<Serial_number>2170536</Serial_number>"), QStringLiteral("<Channel>2</Channel>"),
-                      QStringLiteral("</Instrument_info>"), QStringLiteral("<Ch1_data_header>"),
-                      QStringLiteral("<Identification>LEVEL</Identification>"),
-                      QStringLiteral("<Unit>%1</Unit>").arg(l.unit),
-                      QStringLiteral("<Parameters><Offset Val=\"0.000000\" Unit=\"%1\" /></Parameters>").arg(l.unit),
-                      QStringLiteral("</Ch1_data_header>"), QStringLiteral("<Ch2_data_header>"),
-                      QStringLiteral("<Identification>TEMPERATURE</Identification>"),
-                      QStringLiteral("<Unit>°C</Unit>"), QStringLiteral("<Parameters />"),
-                      QStringLiteral("</Ch2_data_header>"), QStringLiteral("<Data>")};
+    QStringList lines{
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+        QStringLiteral("<Body_xle>"),
+        QStringLiteral("<File_info>"),
+        QStringLiteral("<Created_by>Test fixture</Created_by>"),
+        QStringLiteral("</File_info>"),
+        QStringLiteral("<Instrument_info>"),
+        QStringLiteral("<Instrument_type>L5_LT</Instrument_type>"),
+        QStringLiteral("<Serial_number>2170536</Serial_number>"),
+        QStringLiteral("<Channel>2</Channel>"),
+        QStringLiteral("</Instrument_info>"),
+        QStringLiteral("<Ch1_data_header>"),
+        QStringLiteral("<Identification>LEVEL</Identification>"),
+        QStringLiteral("<Unit>%1</Unit>").arg(l.unit),
+        QStringLiteral("<Parameters><Offset Val=\"0.000000\" Unit=\"%1\" /></Parameters>").arg(l.unit),
+        QStringLiteral("</Ch1_data_header>"),
+        QStringLiteral("<Ch2_data_header>"),
+        QStringLiteral("<Identification>TEMPERATURE</Identification>"),
+        QStringLiteral("<Unit>°C</Unit>"),
+        QStringLiteral("<Parameters />"),
+        QStringLiteral("</Ch2_data_header>"),
+        QStringLiteral("<Data>")};
     int n = 0;
     for (const MakerRow &r : rows) {
         lines << QStringLiteral("<Log id=\"%1\">").arg(++n)
               << QStringLiteral("<Date>%1</Date>").arg(r.at.toString(QStringLiteral("yyyy/MM/dd")))
               << QStringLiteral("<Time>%1</Time>").arg(r.at.toString(QStringLiteral("HH:mm:ss")))
               << QStringLiteral("<ms>%1</ms>").arg(r.at.time().msec())
-              << QStringLiteral("<ch1>%1</ch1>").arg(r.overRange ? QStringLiteral("9.99E+99") : fixed(r.value, decimalsFor(l.unit)))
+              << QStringLiteral("<ch1>%1</ch1>")
+                     .arg(r.overRange ? QStringLiteral("9.99E+99") : fixed(r.value, decimalsFor(l.unit)))
               << QStringLiteral("<ch2>%1</ch2>").arg(r.temperature) << QStringLiteral("</Log>");
     }
     lines << QStringLiteral("</Data>") << QStringLiteral("</Body_xle>");
@@ -340,7 +370,8 @@ QString padded(const QString &field, int width)
 
 QByteArray winSitu(const std::vector<MakerRow> &rows, const MakerLayout &l)
 {
-    const QString sensor = l.absolute ? QStringLiteral("Pressure/Temp 30 PSIA") : QStringLiteral("Pressure/Temp 30 PSIG");
+    const QString sensor =
+        l.absolute ? QStringLiteral("Pressure/Temp 30 PSIA") : QStringLiteral("Pressure/Temp 30 PSIG");
     QStringList lines{
         QStringLiteral("In-Situ Inc.                  ,Win-Situ 5 ;"),
         QStringLiteral("Report Date:                  ,13.05.2026 12:40:00 ;"),
@@ -362,20 +393,25 @@ QByteArray winSitu(const std::vector<MakerRow> &rows, const MakerLayout &l)
         QString(),
         QStringLiteral("Log Data:                     ;"),
         QStringLiteral("Record Count:                 ,%1 ;").arg(rows.size()),
-        padded(QStringLiteral("Sensor"), 30) + QStringLiteral(",                        ,") + padded(sensor, 24) +
-            QLatin1Char(',') + padded(sensor, 24) + QLatin1Char(',') + sensor + QStringLiteral(" ;"),
+        padded(QStringLiteral("Sensor"), 30) + QStringLiteral(",                        ,") +
+            padded(sensor, 24) + QLatin1Char(',') + padded(sensor, 24) + QLatin1Char(',') + sensor +
+            QStringLiteral(" ;"),
         padded(QStringLiteral("Serial Number"), 30) +
-            QStringLiteral(",                        ,123456                  ,123456                  ,123456 ;"),
+            QStringLiteral(
+                ",                        ,123456                  ,123456                  ,123456 ;"),
         padded(QStringLiteral("Date and Time"), 30) + QStringLiteral(",Elapsed Time / Seconds  ,") +
             padded(QStringLiteral("Pressure (%1)").arg(l.unit.toUpper()), 24) +
             QStringLiteral(",Temperature (C)         ,Depth (m) ;")};
     for (const MakerRow &r : rows) {
-        const double head = r.value * metresPer(l.unit) - (l.absolute ? AtmosphereKpa(r.seconds) / 9.80665 : 0.0);
+        const double head =
+            r.value * metresPer(l.unit) - (l.absolute ? AtmosphereKpa(r.seconds) / 9.80665 : 0.0);
         lines << padded(r.at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), 30) + QLatin1Char(',') +
                      padded(fixed(r.seconds, 3).rightJustified(12), 24) + QLatin1Char(',') +
-                     padded((r.overRange ? QStringLiteral("-----") : fixed(r.value, 4)).rightJustified(12), 24) +
+                     padded((r.overRange ? QStringLiteral("-----") : fixed(r.value, 4)).rightJustified(12),
+                            24) +
                      QLatin1Char(',') + padded(r.temperature.rightJustified(10), 24) + QLatin1Char(',') +
-                     (r.overRange ? QStringLiteral("-----") : fixed(head, 4)).rightJustified(10) + QStringLiteral(" ;");
+                     (r.overRange ? QStringLiteral("-----") : fixed(head, 4)).rightJustified(10) +
+                     QStringLiteral(" ;");
     }
     return crlfJoined(lines).toUtf8();
 }
@@ -429,14 +465,20 @@ QByteArray diverMon(const std::vector<MakerRow> &rows, const MakerLayout &l, con
 QByteArray diverCsv(const std::vector<MakerRow> &rows, const MakerLayout &l)
 {
     const QString d = l.semicolon ? QStringLiteral(";") : QStringLiteral(",");
-    const QString water = l.absolute ? QStringLiteral("Pressure[%1]").arg(l.unit) : QStringLiteral("Water head[%1]").arg(l.unit);
-    QStringList lines{QStringLiteral("Serial_number:"), QStringLiteral("..00-AB123  12."), QStringLiteral("Project ID:"),
-                      QStringLiteral("BH1"), QStringLiteral("Location:"), QStringLiteral("BH1"),
+    const QString water = l.absolute ? QStringLiteral("Pressure[%1]").arg(l.unit)
+                                     : QStringLiteral("Water head[%1]").arg(l.unit);
+    QStringList lines{QStringLiteral("Serial_number:"),
+                      QStringLiteral("..00-AB123  12."),
+                      QStringLiteral("Project ID:"),
+                      QStringLiteral("BH1"),
+                      QStringLiteral("Location:"),
+                      QStringLiteral("BH1"),
                       QStringLiteral("Date/time") + d + water + d + QStringLiteral("Temperature[°C]")};
     for (const MakerRow &r : rows)
         lines << r.at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + d +
                      (r.overRange ? QStringLiteral("9.99E+99") : fixed(r.value, 2, l.semicolon)) + d +
-                     QString(r.temperature).replace(QLatin1Char('.'), l.semicolon ? QLatin1Char(',') : QLatin1Char('.'));
+                     QString(r.temperature)
+                         .replace(QLatin1Char('.'), l.semicolon ? QLatin1Char(',') : QLatin1Char('.'));
     lines << QStringLiteral("END OF DATA FILE OF DATALOGGER FOR WINDOWS");
     return crlfJoined(lines).toUtf8();
 }
@@ -445,12 +487,13 @@ QByteArray hobo(const std::vector<MakerRow> &rows, const MakerLayout &l)
 {
     const QString sn = QStringLiteral("10123456");
     const QString pressure = l.absolute ? QStringLiteral("Abs Pres") : QStringLiteral("Diff Pres");
-    QStringList lines{
-        QStringLiteral("\"Plot Title: %1\"").arg(sn),
-        QStringLiteral("\"#\",\"Date Time, GMT+09:00\",\"%1, %2 (LGR S/N: %3, SEN S/N: %3)\",\"Temp, °C (LGR S/N: %3, SEN S/N: %3)\","
-                       "\"Coupler Detached (LGR S/N: %3)\",\"Coupler Attached (LGR S/N: %3)\",\"Host Connected (LGR S/N: %3)\","
-                       "\"End Of File (LGR S/N: %3)\"")
-            .arg(pressure, l.unit, sn)};
+    QStringList lines{QStringLiteral("\"Plot Title: %1\"").arg(sn),
+                      QStringLiteral("\"#\",\"Date Time, GMT+09:00\",\"%1, %2 (LGR S/N: %3, SEN S/N: "
+                                     "%3)\",\"Temp, °C (LGR S/N: %3, SEN S/N: %3)\","
+                                     "\"Coupler Detached (LGR S/N: %3)\",\"Coupler Attached (LGR S/N: "
+                                     "%3)\",\"Host Connected (LGR S/N: %3)\","
+                                     "\"End Of File (LGR S/N: %3)\"")
+                          .arg(pressure, l.unit, sn)};
     int n = 0;
     const int written = static_cast<int>(rows.size()) - l.mergedRows;
     for (const MakerRow &r : rows) {
@@ -459,8 +502,8 @@ QByteArray hobo(const std::vector<MakerRow> &rows, const MakerLayout &l)
                                        : r.at.toString(QStringLiteral("MM/dd/yy hh:mm:ss AP"));
         QString events = n == 0 ? QStringLiteral("Logged,,,") : QStringLiteral(",,,");
         lines << QString::number(++n) + QLatin1Char(',') + at + QLatin1Char(',') +
-                     (r.overRange ? QString() : fixed(r.value, 3)) + QLatin1Char(',') + r.temperature + QLatin1Char(',') +
-                     events;
+                     (r.overRange ? QString() : fixed(r.value, 3)) + QLatin1Char(',') + r.temperature +
+                     QLatin1Char(',') + events;
     }
     // The last row holds only the events of the end of the download.
     QDateTime end = MakerStart;

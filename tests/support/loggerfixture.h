@@ -55,18 +55,18 @@ LoggerSamples SampleCurve(const LoggerCurve &curve, double intervalSeconds, doub
 struct LoggerLayout
 {
     enum Time {
-        DateSlash,       // 2026/05/10 23:40:00
-        DateDash,        // 2026-05-10 23:40:00.5
-        DateShort,       // 2026/5/10 23:40
-        DateAndClock,    // 2026/05/10, 23:40:00 in two fields
-        Clock,           // 23:40:00
-        ElapsedSeconds,  //
-        ElapsedMinutes,  //
-        DayFirstSlash,   // 10/05/2026 23:40:00
-        DayFirstDot,     // 10.05.2026 23:40:00
-        MonthFirstAmPm,  // 05/10/2026 11:40:00 PM
-        TwoDigitYear,    // 26/05/10 23:40:00
-        IsoZone,         // 2026-05-10T23:40:00+09:00
+        DateSlash,      // 2026/05/10 23:40:00
+        DateDash,       // 2026-05-10 23:40:00.5
+        DateShort,      // 2026/5/10 23:40
+        DateAndClock,   // 2026/05/10, 23:40:00 in two fields
+        Clock,          // 23:40:00
+        ElapsedSeconds, //
+        ElapsedMinutes, //
+        DayFirstSlash,  // 10/05/2026 23:40:00
+        DayFirstDot,    // 10.05.2026 23:40:00
+        MonthFirstAmPm, // 05/10/2026 11:40:00 PM
+        TwoDigitYear,   // 26/05/10 23:40:00
+        IsoZone,        // 2026-05-10T23:40:00+09:00
     };
     enum Value { Level, Head, Kpa };
     char delimiter = ',';
@@ -80,8 +80,8 @@ struct LoggerLayout
     bool secondColumn = true;      // a temperature column after the value
     bool temperatureFirst = false; // that column before the value
     bool crlf = true;
-    QString valueName;             // the value column's name when not the usual one
-    double valueScale = 1;         // the value written in another unit (100: a level in cm)
+    QString valueName;     // the value column's name when not the usual one
+    double valueScale = 1; // the value written in another unit (100: a level in cm)
 };
 
 // The file a logger with that layout would write for the samples; the first sample at 2026-05-10
@@ -97,10 +97,10 @@ struct MakerLayout
 {
     LoggerMaker maker = LoggerMaker::SolinstCsv;
     QString unit = QStringLiteral("m"); // of the water channel, as the maker spells it
-    bool absolute = false;   // the atmosphere (AtmosphereKpa) is in the values
-    double sensorDepth = 12; // GL-m
-    bool semicolon = false;  // ";" (Solinst: with decimal commas) instead of ","
-    bool yearFirst = false;  // HOBOware: "26/05/13 09:00:00" instead of "05/13/26 09:00:00 AM"
+    bool absolute = false;              // the atmosphere (AtmosphereKpa) is in the values
+    double sensorDepth = 12;            // GL-m
+    bool semicolon = false;             // ";" (Solinst: with decimal commas) instead of ","
+    bool yearFirst = false;             // HOBOware: "26/05/13 09:00:00" instead of "05/13/26 09:00:00 AM"
     // The data's own faults: no rows from gapFrom to gapTo (seconds), over-range codes at the samples
     // listed, a temperature only on every tenth row, the first rows written again at the end.
     double gapFrom = -1, gapTo = -1;
