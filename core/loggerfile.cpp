@@ -227,7 +227,6 @@ struct Metadata
     LoggerMaker maker = LoggerMaker::Table;
     QStringList channels; // the identifications of "[Channel n]" sections, in order
     std::vector<std::pair<QString, UnitOfText>> units; // a channel's name and the unit the notes give it
-    bool diverRaw = false;                             // a Diver's own pressure, with the atmosphere in it
 };
 
 // "Identification = LEVEL", "Identification=PRESSURE", "UNIT: cm", "Unit=cm": the value after the key.

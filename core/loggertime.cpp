@@ -71,6 +71,43 @@ std::optional<bool> readMeridiem(QStringView s, qsizetype &i)
     return c == u'P';
 }
 
+// Whether the rest of the text from i is a time-zone suffix, and past it.
+bool SkipZone(QStringView s, qsizetype &i)
+{
+    qsizetype j = i;
+    skipBlanks(s, j);
+    if (j >= s.size()) return false;
+    if (s[j] == u'(' && s.endsWith(u')')) { // "(JST)"
+        i = s.size();
+        return true;
+    }
+    // Letters of a zone's name ("Z", "UTC", "GMT", "JST"), then perhaps an offset.
+    const qsizetype letters = j;
+    while (j < s.size() && s[j].isLetter() && s[j].unicode() < 0x80)
+        ++j;
+    if (j - letters > 5) return false;
+    if (j < s.size() && (s[j] == u'+' || s[j] == u'-' || s[j] == QChar(0x2212))) {
+        ++j;
+        int hours = 0, minutes = 0;
+        const qsizetype h0 = j;
+        if (!readDigits(s, j, 4, hours)) return false;
+        if (j - h0 == 4) {
+            minutes = hours % 100;
+            hours /= 100;
+        } else if (j < s.size() && s[j] == u':') {
+            ++j;
+            if (!readDigits(s, j, 2, minutes)) return false;
+        }
+        if (hours > 14 || minutes > 59) return false;
+    } else if (j == letters) {
+        return false;
+    }
+    skipBlanks(s, j);
+    if (j != s.size()) return false;
+    i = j;
+    return true;
+}
+
 } // namespace
 
 DateOrder DateOrders::first() const
@@ -136,42 +173,6 @@ DateOrders OrdersOf(const DateFields &date)
     if (date.digitsA == 4) orders.bits &= 1u << static_cast<int>(DateOrder::YearMonthDay);
     if (date.digitsC == 4) orders.remove(DateOrder::YearMonthDay);
     return orders;
-}
-
-bool SkipZone(QStringView s, qsizetype &i)
-{
-    qsizetype j = i;
-    skipBlanks(s, j);
-    if (j >= s.size()) return false;
-    if (s[j] == u'(' && s.endsWith(u')')) { // "(JST)"
-        i = s.size();
-        return true;
-    }
-    // Letters of a zone's name ("Z", "UTC", "GMT", "JST"), then perhaps an offset.
-    const qsizetype letters = j;
-    while (j < s.size() && s[j].isLetter() && s[j].unicode() < 0x80)
-        ++j;
-    if (j - letters > 5) return false;
-    if (j < s.size() && (s[j] == u'+' || s[j] == u'-' || s[j] == QChar(0x2212))) {
-        ++j;
-        int hours = 0, minutes = 0;
-        const qsizetype h0 = j;
-        if (!readDigits(s, j, 4, hours)) return false;
-        if (j - h0 == 4) {
-            minutes = hours % 100;
-            hours /= 100;
-        } else if (j < s.size() && s[j] == u':') {
-            ++j;
-            if (!readDigits(s, j, 2, minutes)) return false;
-        }
-        if (hours > 14 || minutes > 59) return false;
-    } else if (j == letters) {
-        return false;
-    }
-    skipBlanks(s, j);
-    if (j != s.size()) return false;
-    i = j;
-    return true;
 }
 
 bool ReadClock(QStringView s, qsizetype &i, double &seconds)

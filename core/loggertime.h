@@ -45,8 +45,6 @@ std::optional<int64_t> DaysOf(const DateFields &date, DateOrder order);
 // it (hours may run past 24 in an elapsed clock without them), and a time-zone suffix; seconds from
 // midnight. i moves past all of it.
 bool ReadClock(QStringView s, qsizetype &i, double &seconds);
-// Whether the rest of the text from i is a time-zone suffix, and past it.
-bool SkipZone(QStringView s, qsizetype &i);
 
 // A whole text of a date, a blank or a "T", and a time of day (the date's numbers only when valid is
 // false).
