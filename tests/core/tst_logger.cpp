@@ -442,20 +442,24 @@ void TestLogger::absurdLevelsRefused_data()
     QTest::addColumn<int>("value");          // LoggerLayout::Value
     QTest::addColumn<double>("sensorDepth"); // given to the import (0: none)
     QTest::addColumn<double>("atmosphere");  // kPa added to the written pressure
+    QTest::addColumn<double>("jump");        // m added to the depths from the middle of the file on
     QTest::addColumn<QString>("error");      // the start of the message
     QTest::addColumn<LoggerFix>("fix");
     QTest::newRow("a level in cm named as m")
-        << QStringLiteral("水位(m)") << 100.0 << int(LoggerLayout::Level) << 0.0 << 0.0
+        << QStringLiteral("水位(m)") << 100.0 << int(LoggerLayout::Level) << 0.0 << 0.0 << 0.0
         << QStringLiteral("水位が GL-") << LoggerFix::Unit;
     QTest::newRow("a head in feet named as m")
-        << QStringLiteral("水頭(m)") << 1 / 0.3048 << int(LoggerLayout::Head) << 10.0 << 0.0
+        << QStringLiteral("水頭(m)") << 1 / 0.3048 << int(LoggerLayout::Head) << 10.0 << 0.0 << 0.0
         << QStringLiteral("水位が GL+") << LoggerFix::Unit;
     QTest::newRow("an absolute pressure taken as gauge")
-        << QStringLiteral("圧力(kPa)") << 1.0 << int(LoggerLayout::Kpa) << 10.0 << 101.3
+        << QStringLiteral("圧力(kPa)") << 1.0 << int(LoggerLayout::Kpa) << 10.0 << 101.3 << 0.0
         << QStringLiteral("水位が GL+") << LoggerFix::Atmosphere;
     QTest::newRow("a pressure in kPa named as psi")
-        << QStringLiteral("Pressure (PSI)") << 1.0 << int(LoggerLayout::Kpa) << 10.0 << 0.0
+        << QStringLiteral("Pressure (PSI)") << 1.0 << int(LoggerLayout::Kpa) << 10.0 << 0.0 << 0.0
         << QStringLiteral("水位が GL+") << LoggerFix::Unit;
+    QTest::newRow("a jump no water level makes (two loggers' files put together)")
+        << QStringLiteral("水位(m)") << 1.0 << int(LoggerLayout::Level) << 0.0 << 0.0 << 30.0
+        << QStringLiteral("行目で水位が 30.0 m 跳んでいます") << LoggerFix::Column;
 }
 
 void TestLogger::absurdLevelsRefused()
@@ -465,6 +469,7 @@ void TestLogger::absurdLevelsRefused()
     QFETCH(int, value);
     QFETCH(double, sensorDepth);
     QFETCH(double, atmosphere);
+    QFETCH(double, jump);
     QFETCH(QString, error);
     QFETCH(LoggerFix, fix);
     LoggerCurve curve;
@@ -477,13 +482,15 @@ void TestLogger::absurdLevelsRefused()
     if (atmosphere > 0)
         for (double &d : samples.depth)
             d -= atmosphere / 9.80665; // the head on the sensor with the atmosphere on the water
+    for (size_t i = samples.depth.size() / 2; i < samples.depth.size(); ++i)
+        samples.depth[i] += jump;
     LoggerData data;
     QVERIFY(readBytes(TestSupport::LoggerFileBytes(samples, l), data).ok);
     LoggerChoice choice;
     if (sensorDepth > 0) choice.sensorDepth = sensorDepth;
     const PreparedSeries p = PrepareLoggerSeries(data, choice);
     QVERIFY(!p.ok);
-    QVERIFY2(p.error.startsWith(error), qPrintable(p.error));
+    QVERIFY2(p.error.startsWith(error) || (jump > 0 && p.error.contains(error)), qPrintable(p.error));
     QCOMPARE(p.fix, fix);
     QCOMPARE(p.series.size(), size_t(0));
 }

@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(table->item(0, 1)->text(), stable);
         QCOMPARE(table->item(1, 1)->text(), first);
         QCOMPARE(session->document.Modified, int16_t(0)); // nothing filled yet
-        // The summary says what happens to the mark typed on reading 1.
+        // The summary says what happens to the mark typed on reading 1, row 2 of the window.
         QVERIFY2(in<QLabel>(QStringLiteral("LblLoggerSummary"))
                      ->text()
                      .contains(QStringLiteral("取り込む行の無視の印を外します: 行 2")),
