@@ -140,7 +140,7 @@ void HytraceApp::importLogger()
         m_dialogs->openFileName(m_mainWindow.get(), QStringLiteral("ロガーデータ取込"),
                                 FolderOf(m_session.document.DocumentPath), LoggerImportDialog::fileFilters());
     if (!path) return;
-    LoggerImportDialog dialog(*m_dialogs, m_session.test.TestKind, m_mainWindow.get());
+    LoggerImportDialog dialog(*m_dialogs, m_session.test, m_mainWindow.get());
     dialog.openFile(*path);
     if (dialog.exec() == QDialog::Accepted) m_mainWindow->fillRecoveryReadings(dialog.readings());
 }

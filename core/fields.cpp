@@ -6,10 +6,6 @@
 #include <cmath>
 
 namespace {
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
 bool isLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
@@ -30,12 +26,13 @@ bool FieldReader::atEnd() const
     return p >= m_text.size();
 }
 
-// After an item: skip to and over the comma or the line end that ends it.
+// After an item: skip to and over the separator or the line end that ends it.
 void FieldReader::skipSeparator()
 {
-    while (m_position < m_text.size() && m_text.at(m_position) != u',' && !isLineEnd(m_text.at(m_position)))
+    while (m_position < m_text.size() && m_text.at(m_position) != m_separator &&
+           !isLineEnd(m_text.at(m_position)))
         ++m_position;
-    if (m_position < m_text.size() && m_text.at(m_position) == u',') {
+    if (m_position < m_text.size() && m_text.at(m_position) == m_separator) {
         ++m_position;
         return;
     }
@@ -55,7 +52,7 @@ std::optional<QStringView> FieldReader::nextItem()
         m_position = close + 1;
     } else {
         const qsizetype start = m_position;
-        while (m_position < m_text.size() && m_text.at(m_position) != u',' &&
+        while (m_position < m_text.size() && m_text.at(m_position) != m_separator &&
                !isLineEnd(m_text.at(m_position)))
             ++m_position;
         item = QStringView(m_text).mid(start, m_position - start);
@@ -75,11 +72,11 @@ std::optional<QString> FieldReader::nextText()
 
 std::optional<double> FieldReader::nextNumber()
 {
-    // A comma right here is an empty item, which reads as 0.
+    // A separator right here is an empty item, which reads as 0.
     qsizetype p = m_position;
     while (p < m_text.size() && isBlank(m_text.at(p)))
         ++p;
-    if (p < m_text.size() && m_text.at(p) == u',') {
+    if (p < m_text.size() && m_text.at(p) == m_separator) {
         m_position = p + 1;
         return 0.0;
     }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader of the comma-separated files (test data, stratum, item list, list selection).
 //
-// Items are separated by commas and line ends; blanks before an item are skipped. An item that begins
-// with a double quote runs to the next double quote, commas and line breaks included, and the rest of
-// its line up to the next comma or line end is skipped; any other item runs to the next comma or line
-// end, its trailing blanks dropped. Empty lines between items are skipped.
+// Items are separated by commas (or the separator given) and line ends; blanks before an item are
+// skipped. An item that begins with a double quote runs to the next double quote, separators and line
+// breaks included, and the rest of its line up to the next separator or line end is skipped; any other
+// item runs to the next separator or line end, its trailing blanks dropped. Empty lines between items
+// are skipped. A tab that is the separator is no blank.
 #pragma once
 
 #include <QString>
@@ -14,7 +15,9 @@
 class FieldReader
 {
 public:
-    explicit FieldReader(const QString &text) : m_text(text) {}
+    explicit FieldReader(const QString &text, QChar separator = u',') : m_text(text), m_separator(separator)
+    {
+    }
 
     // True when only blanks and line ends are left.
     bool atEnd() const;
@@ -35,7 +38,9 @@ private:
     std::optional<QStringView> nextItem();
     void skipBlanksAndLineEnds();
     void skipSeparator();
+    bool isBlank(QChar c) const { return (c == u' ' || c == u'\t') && c != m_separator; }
 
     QString m_text;
+    QChar m_separator;
     qsizetype m_position = 0;
 };

@@ -238,10 +238,8 @@ TestFileReadResult ReadTestText(const QString &text, TestRecord &record)
 
 TestFileReadResult ReadTestFile(const QString &path, TestRecord &record)
 {
-    // A FIFO would hold the reader until something writes into it, a device might never end. (One
-    // stat, links followed: the file is there and is no plain file.)
-    const auto facts = Platform::FactsOf(path);
-    if (facts && facts->kind != Platform::FileKind::Regular)
+    // A FIFO would hold the reader until something writes into it, a device might never end.
+    if (NamesNonRegularFile(path))
         return failed(
             TestFileVariant::HYT002,
             QStringLiteral("試験ファイルではありません (フォルダ、装置、FIFO など、通常のファイルでない"

@@ -149,6 +149,13 @@ bool IsSameFile(const QString &a, const QString &b)
     return Platform::SameFile(a, b);
 }
 
+bool NamesNonRegularFile(const QString &path)
+{
+    // One look at the file, links followed: it is there and is no plain file.
+    const auto facts = path.isEmpty() ? std::nullopt : Platform::FactsOf(path);
+    return facts && facts->kind != Platform::FileKind::Regular;
+}
+
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (path.isEmpty()) {

@@ -25,3 +25,8 @@ bool IsSameFile(const QString &a, const QString &b);
 
 // Encodes text as code page 932 and writes it atomically.
 bool WriteCp932File(const QString &path, const QString &text, QString *error = nullptr);
+
+// Whether the path names something that is there but is no regular file (a folder, a device, a FIFO,
+// a socket; links followed): the readers refuse it before they open it, since a FIFO would hold the
+// reader until something writes into it and a device might never end.
+bool NamesNonRegularFile(const QString &path);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the logger-file reader. A file that reads has samples at strictly
-// increasing times and lines, a time text for each, and a value array a column; its first column goes
-// through the depth series, the stop detection and the readings without a fault, and every reading
-// is finite.
+// increasing times and lines, a time text for each, and a value array a column; its default column goes
+// through the checks of the depth series, the stop detection and the readings (each way of reading a
+// level) without a fault, and every reading is finite.
 #include "fuzzinput.h"
 #include "loggerfile.h"
 #include "loggerimport.h"
+#include "loggerstop.h"
 
 #include <QBuffer>
 #include <cmath>
@@ -31,16 +32,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(!logger.timeText(n - 1).isEmpty());
     check(LoggerSecondsOf(logger, logger.timeText(n - 1)).has_value());
 
-    const DepthSeries series = MakeDepthSeries(logger, 0, LoggerConversion{});
+    LoggerChoice choice;
+    choice.sensorDepth = 10;
+    const PreparedSeries prepared = PrepareLoggerSeries(logger, choice);
+    if (!prepared.ok) {
+        check(!prepared.error.isEmpty() && prepared.series.size() == 0);
+        return 0;
+    }
+    const DepthSeries &series = prepared.series;
+    check(series.size() > 0 && series.size() == series.depth.size() && series.size() == series.sample.size());
     const StopResult stop = DetectStop(series, 0);
     if (!stop.ok) return 0;
     check(stop.index < series.size());
-    for (bool preset : {true, false}) {
-        const RecoveryImport readings = RecoveryReadings(series, stop.index, ReadingTimes{preset, 0.5}, true);
-        check(readings.rows >= 0 && readings.rows < WindowRecoveryRows);
-        for (int i = 1; i <= readings.rows; ++i)
-            check(std::isfinite(readings.level[static_cast<size_t>(i)]) &&
-                  !readings.levelText[static_cast<size_t>(i)].isEmpty());
+    for (ReadingLevel level : {ReadingLevel::Smoothed, ReadingLevel::Interpolated, ReadingLevel::Mean}) {
+        for (bool preset : {true, false}) {
+            const RecoveryImport readings =
+                RecoveryReadings(series, stop.index, ReadingTimes{preset, 0.5, level, 30}, true);
+            check(readings.rows >= 0 && readings.rows < WindowRecoveryRows);
+            for (int i = 1; i <= readings.rows; ++i)
+                check(std::isfinite(readings.level[static_cast<size_t>(i)]) &&
+                      !readings.levelText[static_cast<size_t>(i)].isEmpty());
+        }
     }
     return 0;
 }

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The logger import dialog: shows a logger file's first lines, lets the user choose the value column
-// and what it measures, plots the depth to water with the moment the pump stopped (found by itself,
-// movable by mouse, keys or its time), and shows the recovery readings it will fill in. It changes
-// nothing itself: on OK its result is what the main window fills in.
+// The logger import dialog: shows a logger file's first lines and the layout found, lets the user choose
+// the value column, what it measures, its unit and the atmosphere to take off a pressure that includes
+// it, plots the depth to water with the moment the pump stopped (found by itself, movable by mouse, keys
+// or its time), and shows the recovery readings it will fill in with what the import does beside them
+// (ignore marks cleared, values skipped). It changes nothing itself: on OK its result is what the main
+// window fills in. It fits a 1366 × 768 screen.
 #pragma once
 
 #include "loggerfile.h"
 #include "loggerimport.h"
+#include "testrecord.h"
 
 #include <QDialog>
 
@@ -20,14 +23,17 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QWidget;
 
 class LoggerImportDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    // testKind: 0 pumping (the stop at the deepest level), 1 injection (at the highest).
-    LoggerImportDialog(Dialogs &dialogs, int testKind, QWidget *parent = nullptr);
+    // The test the readings go into: its kind (pumping: the stop at the deepest level, injection: at the
+    // highest), its level before pumping and its interval for the checks, its ignore marks for the
+    // summary. The record is kept by the caller while the dialog is open.
+    LoggerImportDialog(Dialogs &dialogs, const TestRecord &test, QWidget *parent = nullptr);
     ~LoggerImportDialog() override;
 
     // Reads the file and shows it; false, with the reason shown, when it cannot be read.
@@ -48,29 +54,37 @@ protected:
 
 private:
     void build();
+    QWidget *buildChoices();
+    QWidget *buildTimes();
+    void connectBoxes();
     void chooseFile();
+    void chooseBarometer();
+    void columnChosen();
     void rebuildSeries(bool detect);
     void setStop(size_t index, bool check);
     void applyStopText();
     void updateReadings();
     void showError(const QString &text);
-    LoggerConversion conversion() const;
+    LoggerChoice choice() const;
+    double initialLevel() const;
 
     Dialogs &m_dialogs;
-    int m_testKind;
-    LoggerData m_data;
-    DepthSeries m_series;
+    const TestRecord &m_test;
+    LoggerData m_data, m_baro;
+    PreparedSeries m_prepared;
     RecoveryImport m_import;
     size_t m_stop = 0;
-    QString m_stopError, m_readError;
+    bool m_stopShown = false; // the series shown has a stop
+    QString m_stopError, m_readError, m_baroError;
 
     QLineEdit *m_file = nullptr;
     QPlainTextEdit *m_preview = nullptr;
     QLabel *m_layout = nullptr;
-    QComboBox *m_column = nullptr, *m_kind = nullptr;
+    QComboBox *m_column = nullptr, *m_kind = nullptr, *m_unit = nullptr, *m_atmosphere = nullptr;
     QLineEdit *m_sensorDepth = nullptr, *m_casing = nullptr, *m_stopText = nullptr, *m_every = nullptr;
-    QLineEdit *m_average = nullptr;
-    QLabel *m_stopLine = nullptr, *m_error = nullptr;
+    QLineEdit *m_average = nullptr, *m_baroFile = nullptr, *m_atmosphereKpa = nullptr;
+    QPushButton *m_baroBrowse = nullptr;
+    QLabel *m_stopLine = nullptr, *m_error = nullptr, *m_summary = nullptr, *m_kpaLabel = nullptr;
     LoggerPlot *m_plot = nullptr;
     QRadioButton *m_preset = nullptr, *m_everyOption = nullptr;
     QCheckBox *m_stable = nullptr;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loggerplot.h"
 
+#include "loggerstop.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>

@@ -169,3 +169,17 @@ echo "  logger file: $(wc -l <"$DATA/logger.csv") lines, $(du -m "$DATA/logger.c
 time_command "hytrace-cli import-logger, 1 000 000 rows at 0.5 s" \
   "'$BIN/hytrace-cli' import-logger $DATA/logger.csv --into examples/BH1-00.HYT -o $DATA/out/logger.HYT 2>/dev/null"
 echo "  peak RSS: $(peak_rss "$BIN/hytrace-cli" import-logger "$DATA/logger.csv" --into examples/BH1-00.HYT -o "$DATA/out/logger.HYT")"
+# Files the reader refuses: 100 MB without a line end, a header line of 40 MB (read once, memory bounded).
+head -c 100000000 /dev/zero | tr '\0' a >"$DATA/noend.csv"
+{ printf 'date,'; head -c 40000000 /dev/zero | tr '\0' x; printf '\r\n2026/05/10 10:00:00,1\r\n'; } >"$DATA/header.csv"
+for f in noend header; do
+  time_command "hytrace-cli import-logger refusing $f.csv" \
+    "'$BIN/hytrace-cli' import-logger $DATA/$f.csv --into examples/BH1-00.HYT -o $DATA/out/logger.HYT 2>/dev/null; true"
+  echo "  peak RSS: $(peak_rss "$BIN/hytrace-cli" import-logger "$DATA/$f.csv" --into examples/BH1-00.HYT -o "$DATA/out/logger.HYT")"
+done
+echo
+
+echo "== 6. Logger import: accuracy with the default options (LOGGER_SEEDS=${LOGGER_SEEDS:-20} seeds a case)"
+"$BENCH/bench_logger_accuracy" "${LOGGER_SEEDS:-20}"
+echo "  the same with --average 0 (the plain interpolation):"
+"$BENCH/bench_logger_accuracy" "${LOGGER_SEEDS:-20}" --plain

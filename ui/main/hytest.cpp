@@ -641,6 +641,8 @@ void Hytest::defaultTimes()
 
 void Hytest::fillRecoveryReadings(const RecoveryImport &import)
 {
+    for (int i = 0; i < WindowRecoveryRows; ++i)
+        if (ImportClearsMark(import, i)) m_form.setIgnored(i, false);
     for (int i = 1; i < WindowRecoveryRows; ++i) {
         m_form.setText(EntryKey::recTime(i), import.timeText[static_cast<size_t>(i)]);
         m_form.setText(EntryKey::recLevel(i), import.levelText[static_cast<size_t>(i)]);
