@@ -2,6 +2,7 @@
 // hytrace: the simple permeability test (recovery method) evaluation program.
 #include "commandline.h"
 #include "hytraceapp.h"
+#include "platform.h"
 #include "programinfo.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
     const CommandLine early = ReadCommandLine(raw);
+    if (early.action != CommandLine::Action::Run) Platform::UseStartingConsole();
     if (early.action == CommandLine::Action::Help) {
         print(CommandLineUsage(), stdout);
         return 0;
@@ -34,6 +36,7 @@ int main(int argc, char **argv)
     // Without the options Qt took for itself ("-style fusion").
     const CommandLine line = ReadCommandLine(QApplication::arguments().mid(1));
     if (line.action == CommandLine::Action::Error) {
+        Platform::UseStartingConsole();
         print(line.error + u'\n' + CommandLineUsage(), stderr);
         return 2;
     }

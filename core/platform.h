@@ -91,4 +91,10 @@ const char *HeadlessQtPlatform();
 // first in main.
 void PrepareStandardStreams();
 
+// The standard streams of a windowed program (hytrace) for the few texts it writes before any window
+// (--help, --version, a wrong argument): on Windows such a program has no console of its own, so it
+// writes to the console of the command line that started it, where there is one; elsewhere, and where
+// the streams were redirected, they stay as they are.
+void UseStartingConsole();
+
 } // namespace Platform

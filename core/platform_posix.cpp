@@ -185,4 +185,6 @@ const char *HeadlessQtPlatform()
 
 void PrepareStandardStreams() {}
 
+void UseStartingConsole() {}
+
 } // namespace Platform

@@ -8,6 +8,7 @@
 #include <QOperatingSystemVersion>
 #include <QRandomGenerator>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
@@ -290,6 +291,20 @@ void PrepareStandardStreams()
         consoleCodePageBefore = console;
         std::atexit(restoreConsoleCodePage);
     }
+}
+
+void UseStartingConsole()
+{
+    const auto unconnected = [](DWORD which) {
+        const HANDLE h = GetStdHandle(which);
+        return h == nullptr || h == INVALID_HANDLE_VALUE;
+    };
+    const bool out = unconnected(STD_OUTPUT_HANDLE), err = unconnected(STD_ERROR_HANDLE);
+    if (!out && !err) return; // redirected to a file or a pipe: written there
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (out) std::freopen("CONOUT$", "w", stdout);
+    if (err) std::freopen("CONOUT$", "w", stderr);
+    PrepareStandardStreams();
 }
 
 } // namespace Platform

@@ -43,9 +43,15 @@ scripts/windows-compare.sh "$linux_build/bin/hytrace-cli" "$program/hytrace-cli.
 # The installed program opens its main window and keeps its settings in the user's AppData\Local\Hytrace
 # once it is closed (Alt+F4, as a person closes it).
 wine "$program/hytrace.exe" >/dev/null 2>&1 &
-window=$(timeout 60 xdotool search --sync --name '簡易揚水試験 - 新規データ' | head -1) ||
+# Only a window that is shown can take the focus: Wine may make the window before it maps it.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '簡易揚水試験 - 新規データ' | head -1) ||
   fail "the installed program's main window did not open"
-xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4
+closed=false
+for _ in 1 2 3 4 5; do
+  if xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 2>/dev/null; then closed=true; break; fi
+  sleep 1
+done
+$closed || fail "the installed program's main window took no keys"
 wineserver --wait
 settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Hytrace/HYTSET.INI"
 [ -f "$settings" ] || fail "no settings file in AppData\\Local\\Hytrace"
