@@ -2,6 +2,7 @@
 #include "entryform.h"
 
 #include "controlname.h"
+#include "loggerimport.h"
 #include "testfile.h"
 
 #include <QHash>
@@ -462,6 +463,18 @@ void EntryForm::presetRecoveryTimes()
     for (int i = 1; i < WindowRecoveryRows; ++i)
         setText(EntryKey::recTime(i), PresetTimeText(i));
     setModified();
+}
+
+void EntryForm::fillRecoveryReadings(const RecoveryImport &import)
+{
+    for (int i = 0; i < WindowRecoveryRows; ++i)
+        if (ImportClearsMark(import, i)) setIgnored(i, false);
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        setText(EntryKey::recTime(i), import.timeText[at(i)]);
+        setText(EntryKey::recLevel(i), import.levelText[at(i)]);
+    }
+    if (!import.stableLevelText.isEmpty()) setText({EntryField::StableLevel, 0}, import.stableLevelText);
+    m_document.Modified = true;
 }
 
 // The texts go through their change rules; the mark goes with them as it is, since the row it comes

@@ -18,6 +18,8 @@
 #include <array>
 #include <optional>
 
+struct RecoveryImport;
+
 enum class EntryField {
     // Text boxes
     SurveyName,   // TxtKenmei
@@ -148,6 +150,12 @@ public:
     // Insert refuses (false, nothing changed) while the last row holds a time or a level, which it
     // would push out of the form.
     void presetRecoveryTimes();
+    // Imported recovery readings written into the boxes as if they were typed: t2(1..29) and wl2(1..29)
+    // take the import's texts (rows without a reading are emptied), prewl(1) the stable level when one
+    // was taken (which sets row 0 through its rule). The ignore marks of the rows it writes are cleared
+    // first: they belonged to the readings the import replaces. Nothing else changes; the test is
+    // modified.
+    void fillRecoveryReadings(const RecoveryImport &import);
     bool insertRecoveryRow();
     void deleteRecoveryRow();
     bool lastRecoveryRowHolds() const;
