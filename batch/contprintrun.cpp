@@ -44,8 +44,11 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
     ContinuousPrintCount count;
     if (settings.locksA4Portrait()) target.lockA4();
     int s = 0;
-    SeriesWalk walk{record, document, startMethod, ContStatusPrinting, {}, {}, {}, {}};
-    walk.status = [&target](const QString &text) { target.showStatus(text); };
+    SeriesWalk walk{.record = record,
+                    .document = document,
+                    .startMethod = startMethod,
+                    .busyText = ContStatusPrinting,
+                    .status = [&target](const QString &text) { target.showStatus(text); }};
     walk.folderChanged = [&target, &s](const QString &folder) { target.setFolderBox(s, folder); };
     walk.file = [&](bool read) {
         if (!read) {

@@ -33,11 +33,11 @@ struct SeriesWalk
     TestRecord &record;      // each file that reads becomes the record, read as at start-up
     DocumentState &document; // CurrentFilePath: every path tried
     int16_t startMethod = 0; // the method the program started with
-    QString busyText;        // the status while a file is worked on, after its name (" の計算中")
-    std::function<void(const QString &)> status;
-    std::function<void(const QString &folder)> folderChanged; // the folder gained its trailing "/"
-    std::function<void()> beforeRead;                         // before each file is tried
-    std::function<void(bool read)> file;                      // after each file: whether it read
+    QString busyText{};      // the status while a file is worked on, after its name (" の計算中")
+    std::function<void(const QString &)> status{};
+    std::function<void(const QString &folder)> folderChanged{}; // the folder gained its trailing "/"
+    std::function<void()> beforeRead{};                         // before each file is tried
+    std::function<void(bool read)> file{};                      // after each file: whether it read
 };
 
 // Numbers first..last of the series in order: the folder gains its trailing "/" at the first number

@@ -103,14 +103,11 @@ int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure fai
     int leftOut = 0;
     bool keeping = true;
     int r = 0;
-    SeriesWalk walk{record,
-                    run.session.document,
-                    run.session.StartMethod,
-                    QStringLiteral(" の計算中"),
-                    run.status,
-                    {},
-                    {},
-                    {}};
+    SeriesWalk walk{.record = record,
+                    .document = run.session.document,
+                    .startMethod = run.session.StartMethod,
+                    .busyText = QStringLiteral(" の計算中"),
+                    .status = run.status};
     walk.folderChanged = [&run, &r](const QString &folder) {
         if (run.folderChanged) run.folderChanged(r, folder);
     };
