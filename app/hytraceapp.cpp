@@ -196,7 +196,6 @@ void HytraceApp::openResultList()
     if (!m_mainWindow->prepareResultList()) return;
     if (!m_listWindow) {
         m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_mainWindow.get());
-        m_listWindow->setWindowFlag(Qt::Window);
         m_listWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_listWindow, &IchiranHyo::strataEditorRequested, this, [this] {
             ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);

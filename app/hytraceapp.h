@@ -53,9 +53,6 @@ public:
     bool startUpFinished() const { return !m_printerStepsPending; }
 
     Session &session() { return m_session; }
-    // The main window's entry form over the session's record and document, shared by the main window,
-    // the preview and the continuous print.
-    EntryForm &entryForm() { return m_form; }
     Dialogs &dialogs() { return *m_dialogs; }
     // The printer in use, after the printer steps of the start-up.
     PrinterLayer &printerLayer();
@@ -63,7 +60,6 @@ public:
     StrataState &strata() { return m_strata; }
     ListState &list() { return m_list; }
     IchiranHyo *listWindow() const;
-    ContPrint *continuousPrintWindow() const { return m_continuousPrint.data(); }
     FrmDetails *detailsWindow() const;
 
     // Tests answer the dialogs in advance; call before startUp.

@@ -44,8 +44,6 @@ public:
 
     // The state the dialog would write on OK.
     int chosenPaperSize() const { return m_paperSize; }
-    int chosenPaperBin() const { return m_paperBin; }
-    int chosenOrientation() const { return m_orientation; }
 
 private:
     // The sections of the form.

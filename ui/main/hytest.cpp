@@ -88,7 +88,6 @@ void Hytest::buildForm()
     auto *outer = new QHBoxLayout(central);
     outer->setContentsMargins(12, 8, 12, 6);
     auto *form = new QWidget;
-    form->setFont(QFont(QStringLiteral("IPAPGothic"), 10));
     form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     outer->addStretch(1);
     outer->addWidget(form);
