@@ -70,7 +70,7 @@ void HytraceApp::startUp(const QString &file)
     // Every command that reaches the printer comes from the main window's menus and toolbar (the
     // other windows open from there): the printer steps of the start-up run before any of them, as
     // these connections come before the commands' own.
-    for (QAction *action : m_mainWindow->findChildren<QAction *>())
+    for (QAction *action : m_mainWindow->commands().all())
         connect(action, &QAction::triggered, this, &HytraceApp::finishStartUp);
     connect(m_mainWindow.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
     connectCommands();
@@ -147,20 +147,18 @@ void HytraceApp::importLogger()
 
 void HytraceApp::connectCommands()
 {
-    Hytest &w = *m_mainWindow;
-    auto on = [&w, this](const char *name, auto slot) {
-        connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
-    };
-    on("mnuLogger", [this] { importLogger(); });
-    on("mnuDSheet",
-       [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_mainWindow.get()); });
-    on("mnuDList", [this] { openResultList(); });
-    on("mnuContPr", [this] { openContinuousPrint(); });
-    on("mnuPrSet", [this] { printerSettings(m_mainWindow.get()); });
-    on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_mainWindow.get()); });
-    on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_mainWindow.get()); });
-    on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_mainWindow.get()); });
-    on("mnuDetails", [this] { openDetails(); });
+    const Hytest::Commands &c = m_mainWindow->commands();
+    connect(c.logger, &QAction::triggered, this, &HytraceApp::importLogger);
+    connect(c.dataSheet, &QAction::triggered, this,
+            [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_mainWindow.get()); });
+    connect(c.resultList, &QAction::triggered, this, &HytraceApp::openResultList);
+    connect(c.continuousPrint, &QAction::triggered, this, &HytraceApp::openContinuousPrint);
+    connect(c.printerSettings, &QAction::triggered, this, [this] { printerSettings(m_mainWindow.get()); });
+    connect(c.options, &QAction::triggered, this,
+            [this] { RunGraphOptions(m_session.settings, m_mainWindow.get()); });
+    connect(c.readme, &QAction::triggered, this, [this] { ShowHelp(m_session.HelpFolder, m_mainWindow.get()); });
+    connect(c.about, &QAction::triggered, this, [this] { ShowAbout(*m_dialogs, m_mainWindow.get()); });
+    connect(c.details, &QAction::triggered, this, &HytraceApp::openDetails);
 }
 
 FrmDetails *HytraceApp::detailsWindow() const
