@@ -17,6 +17,7 @@
 class ContPrint;
 class FrmClm;
 class FrmDetails;
+class FrmHelp;
 class FrmView;
 class Hytest;
 class IchiranHyo;
@@ -75,6 +76,13 @@ private:
     void connectCommands();
     void openResultList();
     void openContinuousPrint();
+    // The stratum editor, placed beside that window when it opens.
+    void showStratumEditor(QWidget *beside);
+    // The open stratum editor shows the table the result list's runs read the rows' stratum files into.
+    void followListStrata();
+    // A window whose runs read test files into the record (filesReading, filesRead): the main window
+    // holds its own test during each run and returns to it after.
+    template <class Window> void holdTestDuringRuns(Window *window);
     // The continuous print's sheets on the printer in use.
     void lockA4() override;
     void printSheet() override;
@@ -90,6 +98,8 @@ private:
     std::unique_ptr<Hytest> m_mainWindow;
     StrataState m_strata;
     ListState m_list;
+    QPointer<FrmView> m_dataSheetPreview;
+    QPointer<FrmHelp> m_helpWindow;
     QPointer<IchiranHyo> m_listWindow;
     QPointer<FrmClm> m_strataEditor;
     QPointer<ContPrint> m_continuousPrint;

@@ -43,5 +43,5 @@ private:
     ProgramStarter m_starter;
 };
 
-// Shows the about box modally.
-void ShowAbout(Dialogs &dialogs, QWidget *parent);
+// The about box, modal.
+void RunAbout(Dialogs &dialogs, QWidget *parent);

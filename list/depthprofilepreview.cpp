@@ -9,7 +9,6 @@
 #include "windowkeys.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 ProfilePreview::ProfilePreview(Session &session, DrawingSurface &printer, QWidget *parent)
@@ -20,7 +19,6 @@ ProfilePreview::ProfilePreview(Session &session, DrawingSurface &printer, QWidge
     setObjectName(QStringLiteral("ProfilePreview"));
     setWindowTitle(ProfilePreviewCaption);
     CloseOnEscape(*this);
-    setAttribute(Qt::WA_DeleteOnClose);
     m_page = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);
     m_strip = BuildPreviewStrip(*this, *m_page);
     connect(m_strip.buttons[0], &QPushButton::clicked, this, &ProfilePreview::previousPage);
@@ -48,14 +46,12 @@ void ProfilePreview::showProfiles(const std::vector<BoreholeProfile> &profiles)
     m_shown = 0;
     lockA4();
     if (!m_surface) {
-        m_paper = OpenPreviewWindow(*this, m_printer);
+        m_paper = SizePreviewWindow(*this, m_printer);
         m_surface = PaperSurface(m_paper, m_paper.pagePixels, palette().color(QPalette::Window));
         m_page->setPageSize(m_paper.pagePixels);
     }
     drawShown();
-    show();
-    raise();
-    activateWindow();
+    BringToFront(*this);
 }
 
 void ProfilePreview::drawPage(DrawingSurface &surface, double fontScale) const
@@ -114,8 +110,8 @@ DepthProfileCommand(Session &session, QWidget *owner,
     auto preview = std::make_shared<QPointer<ProfilePreview>>();
     return [preview, owner, &session,
             makePrinter = std::move(makePrinter)](const std::vector<BoreholeProfile> &profiles) {
-        if (!*preview) *preview = new ProfilePreview(session, makePrinter(), owner);
-        (*preview)->showProfiles(profiles);
+        OpenWindow(*preview, [&] { return new ProfilePreview(session, makePrinter(), owner); })
+            .showProfiles(profiles);
     };
 }
 

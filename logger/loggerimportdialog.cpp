@@ -445,3 +445,15 @@ void LoggerImportDialog::accept()
     if (!m_ok->isEnabled()) return;
     QDialog::accept();
 }
+
+std::optional<RecoveryImport> RunLoggerImport(Dialogs &dialogs, int testKind, const QString &folder,
+                                              QWidget *parent)
+{
+    const std::optional<QString> path = dialogs.openFileName(parent, QStringLiteral("ロガーデータ取込"), folder,
+                                                             LoggerImportDialog::fileFilters());
+    if (!path) return std::nullopt;
+    LoggerImportDialog dialog(dialogs, testKind, parent);
+    dialog.openFile(*path);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.readings();
+}

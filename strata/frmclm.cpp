@@ -495,13 +495,11 @@ void FrmClm::closeEvent(QCloseEvent *event)
 FrmClm *ShowStratumEditor(QPointer<FrmClm> &editor, StrataState &state, const QString &appFolder,
                           Dialogs &dialogs, QWidget *parent)
 {
-    if (!editor) {
-        editor = new FrmClm(state, appFolder, dialogs, parent);
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        if (parent) PlaceBeside(*editor, *parent);
-    }
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
-    return editor;
+    FrmClm &shown = OpenWindow(editor, [&] {
+        auto *made = new FrmClm(state, appFolder, dialogs, parent);
+        if (parent) PlaceBeside(*made, *parent);
+        return made;
+    });
+    BringToFront(shown);
+    return &shown;
 }

@@ -18,6 +18,7 @@
 #include "resultlist.h"
 #include "session.h"
 #include "stratumfile.h"
+#include "windowkeys.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -114,8 +115,7 @@ class TestResultList : public QObject
     {
         fill(list, lines);
         printer = std::make_unique<DocumentPrinter>();
-        preview = new ResultList(session, list, *printer);
-        preview->openPreview();
+        OpenWindow(preview, [this] { return new ResultList(session, list, *printer); }).openPreview();
         preview->previewSurface().setRecording(true);
         return preview;
     }
@@ -539,8 +539,8 @@ private slots:
         list.ListTitle = title;
         const auto restoreTitle = qScopeGuard([this] { list.ListTitle = DefaultListTitle; });
         fill(list, 76);
-        preview = new ResultList(session, list, std::make_unique<PrinterSurface>(layer));
-        preview->openPreview();
+        OpenWindow(preview, [&] { return new ResultList(session, list, std::make_unique<PrinterSurface>(layer)); })
+            .openPreview();
         click(3);
         // Two pages, two jobs, named by the title and the page.
         EXPECT_TEST_QUEUE_JOBS(title + " (1/2)", 1);
