@@ -467,12 +467,12 @@ void PdfSurface::EndDoc()
     }
 }
 
-bool PdfSurface::finish(QString *why)
+bool PdfSurface::finish(QString *error)
 {
     const QString where = m_path.isEmpty() ? QString() : QStringLiteral(": ") + m_path;
     if (m_beginFailed) {
         m_beginFailed = false;
-        if (why) *why = QStringLiteral("PDF を作れません") + where;
+        if (error) *error = QStringLiteral("PDF を作れません") + where;
         return false;
     }
     if (!m_painter) return true;
@@ -480,7 +480,7 @@ bool PdfSurface::finish(QString *why)
     const bool ended = m_painter->end();
     m_painter.reset();
     if (!ended) {
-        if (why) *why = QStringLiteral("PDF を作れません") + where;
+        if (error) *error = QStringLiteral("PDF を作れません") + where;
         return false;
     }
     if (m_path.isEmpty()) return true;
@@ -488,7 +488,7 @@ bool PdfSurface::finish(QString *why)
     const QByteArray bytes = std::exchange(m_bytes, {});
     m_buffer->close();
     m_buffer->open(QIODevice::WriteOnly);
-    return WriteFileAtomically(m_path, bytes, why);
+    return WriteFileAtomically(m_path, bytes, error);
 }
 
 void PdfSurface::discard()

@@ -48,8 +48,8 @@ public:
     void saveFile(bool overwrite);
 
     // The file filters of the open and save dialogs.
-    static QStringList OpenFilters();
-    static QStringList SaveFilters();
+    static QStringList openFilters();
+    static QStringList saveFilters();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

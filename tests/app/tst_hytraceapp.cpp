@@ -368,7 +368,7 @@ private slots:
         QTest::newRow("data sheet preview") << QStringLiteral("FrmView");
         QTest::newRow("result list") << QStringLiteral("IchiranHyo");
         QTest::newRow("list preview") << QStringLiteral("ResultList");
-        QTest::newRow("depth profile preview") << QStringLiteral("ProfilePreview");
+        QTest::newRow("depth profile preview") << QStringLiteral("DepthProfilePreview");
         QTest::newRow("stratum editor") << QStringLiteral("FrmClm");
         QTest::newRow("analysis details") << QStringLiteral("FrmDetails");
         QTest::newRow("usage text") << QStringLiteral("FrmHelp");
@@ -392,7 +392,7 @@ private slots:
                 app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
             if (window == u"ResultList")
                 app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdCnPr(0)"))->click();
-            if (window == u"ProfilePreview") {
+            if (window == u"DepthProfilePreview") {
                 QWidget *list = app->listWindow();
                 list->findChild<QLineEdit *>(QStringLiteral("Text1(0)"))
                     ->setText(QStringLiteral(HYTRACE_EXAMPLES_DIR));

@@ -458,13 +458,13 @@ private slots:
 
         // A button's access key clicks it a moment later, as a press of the button shows.
         const auto preview = [] {
-            ProfilePreview *found = nullptr;
+            DepthProfilePreview *found = nullptr;
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *p = qobject_cast<ProfilePreview *>(w)) found = p;
+                if (auto *p = qobject_cast<DepthProfilePreview *>(w)) found = p;
             return found;
         };
         QTRY_VERIFY(preview());
-        QPointer<ProfilePreview> shown = preview();
+        QPointer<DepthProfilePreview> shown = preview();
         QVERIFY(shown);
         const auto closeIt = qScopeGuard([&shown] {
             if (shown) shown->close();

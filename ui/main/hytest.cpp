@@ -420,7 +420,7 @@ void Hytest::buildMenus()
 void Hytest::connectCommands()
 {
     connect(m_commands.newTest, &QAction::triggered, this, &Hytest::newTest);
-    connect(m_commands.open, &QAction::triggered, this, &Hytest::OpenTest);
+    connect(m_commands.open, &QAction::triggered, this, &Hytest::openTest);
     connect(m_commands.saveAs, &QAction::triggered, this, &Hytest::saveTestAs);
     connect(m_commands.save, &QAction::triggered, this, &Hytest::saveTest);
     connect(m_commands.quit, &QAction::triggered, this, &QWidget::close);
@@ -722,7 +722,7 @@ void Hytest::startUp()
     m_session.document.Modified = false;
 }
 
-bool Hytest::SavePrompt()
+bool Hytest::savePrompt()
 {
     DocumentState &doc = m_session.document;
     if (!doc.Modified) {
@@ -756,7 +756,7 @@ bool Hytest::SavePrompt()
     return false;
 }
 
-void Hytest::ClearTest()
+void Hytest::clearTest()
 {
     DocumentState &doc = m_session.document;
     setCaptionNew();
@@ -775,13 +775,13 @@ void Hytest::showRecord()
 
 void Hytest::newTest()
 {
-    if (!SavePrompt()) return;
-    ClearTest();
+    if (!savePrompt()) return;
+    clearTest();
 }
 
-void Hytest::OpenTest()
+void Hytest::openTest()
 {
-    if (!SavePrompt()) return;
+    if (!savePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
     showOpenedTest();
 }
@@ -829,14 +829,14 @@ void Hytest::saveTestAs()
 
 bool Hytest::prepareResultList()
 {
-    if (!SavePrompt()) return false;
-    ClearTest();
+    if (!savePrompt()) return false;
+    clearTest();
     return true;
 }
 
 bool Hytest::prepareContinuousPrint()
 {
-    return SavePrompt();
+    return savePrompt();
 }
 
 Hytest::HeldTest Hytest::holdTest() const
@@ -870,7 +870,7 @@ void Hytest::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!SavePrompt() || m_session.document.PromptAnswer == SavePromptAnswer::Cancel) {
+    if (!savePrompt() || m_session.document.PromptAnswer == SavePromptAnswer::Cancel) {
         event->ignore();
         return;
     }

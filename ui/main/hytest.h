@@ -50,11 +50,11 @@ public:
 
     // Asks whether to save a modified test. False when the calling command ends here (Cancel, or a
     // failed write to DocumentPath); the document state's PromptAnswer holds the answer.
-    bool SavePrompt();
+    bool savePrompt();
     // The state of a new test.
-    void ClearTest();
+    void clearTest();
     // The open command.
-    void OpenTest();
+    void openTest();
     // The open command's steps for a file already chosen (the file named on the command line): the
     // test read and shown, or the message why it could not be, over the test the window held.
     void openTestFile(const QString &path);

@@ -207,4 +207,4 @@ private slots:
 };
 
 QTEST_MAIN(TestHelp)
-#include "test_help.moc"
+#include "tst_help.moc"

@@ -64,4 +64,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOpenPrint)
-#include "test_openprint.moc"
+#include "tst_openprint.moc"

@@ -239,4 +239,4 @@ private slots:
 };
 
 QTEST_MAIN(TestGraphOptions)
-#include "test_graphoptions.moc"
+#include "tst_graphoptions.moc"

@@ -588,4 +588,4 @@ private:
 };
 
 LAPTOP_SCREEN_TEST_MAIN(TestFrmView)
-#include "test_frmview.moc"
+#include "tst_frmview.moc"
