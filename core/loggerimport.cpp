@@ -429,7 +429,7 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
         const auto upper = std::upper_bound(series.seconds.begin() + static_cast<std::ptrdiff_t>(stop),
                                             series.seconds.end(), at);
         const size_t j = static_cast<size_t>(upper - series.seconds.begin());
-        double value;
+        double value = 0;
         double sum = 0;
         int count = 0;
         if (half > 0) {

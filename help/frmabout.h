@@ -32,7 +32,7 @@ class FrmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    FrmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
+    explicit FrmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
              ProgramStarter starter = SystemProgramStarter(), QWidget *parent = nullptr);
 
     // The system information button: starts the first tool found, otherwise says it cannot.

@@ -135,7 +135,7 @@ QString deviceUriOf(const QString &queue)
     const CupsFunctions &cups = cupsFunctions();
     cups_dest_t *dest = namedDest(cups, queue);
     if (!dest) return {};
-    const QString uri = deviceUriOf(cups, dest);
+    QString uri = deviceUriOf(cups, dest);
     cups.freeDests(1, dest);
     return uri;
 }

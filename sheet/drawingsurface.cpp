@@ -476,7 +476,8 @@ bool PdfSurface::finish(QString *error)
         return false;
     }
     if (!m_painter) return true;
-    if (m_pageOpen) EndDoc();
+    // Also from the destructor: this class's own end of the page.
+    if (m_pageOpen) PdfSurface::EndDoc();
     const bool ended = m_painter->end();
     m_painter.reset();
     if (!ended) {

@@ -636,7 +636,7 @@ void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
 bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
 {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    MoveKey move;
+    MoveKey move = MoveKey::Enter;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
