@@ -485,8 +485,10 @@ private slots:
         press(1); // nor after the last
         QCOMPARE(shown->shownPage(), 1);
 
-        // Zoomed: the page drawn anew at its size, as the page drawing draws it.
+        // Zoomed: the page drawn anew at its size, as the page drawing draws it. The zoom keys belong to
+        // the preview's window, once the window system has made it the active one.
         PageView &page = shown->pageView();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
         QTest::keyClick(&page, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(page.zoom(), 1.25);
         ImageSurface expected(page.picture().size(), shown->screen()->logicalDotsPerInchX(), 1,
