@@ -51,7 +51,6 @@ private:
     QWidget *buildPaperFrame();
     QLayout *buildCopiesRow(EntryKeys &keys);
     QWidget *buildOrientationFrame();
-    QLayout *buildButtons();
     void connectCopies();
     void connectLists();
     void showSetupAtOpening();
