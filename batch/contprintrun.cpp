@@ -35,10 +35,10 @@ bool ContRange(const ContSeries &series, int *first, int *last)
     return wholeNumber(series.first, first) && wholeNumber(series.last, last);
 }
 
-void ShowRecordInEntryBoxes(const TestRecord &shown, ContinuousPrintTarget &target)
+void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target)
 {
     // The boxes' change rules write back into the record as they go; the texts come from a copy.
-    const TestRecord r = shown;
+    const TestRecord r = record;
     target.setEntryBox(QStringLiteral("bvno"), r.BoreholeNo);
     // A file without a fit-point count is shown with the usual four.
     target.setEntryBox(QStringLiteral("TxtKinji"),

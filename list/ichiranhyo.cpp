@@ -216,9 +216,7 @@ void IchiranHyo::openList()
 {
     if (isVisible()) {
         // Already open: brought forward with what the user has typed so far.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        raise();
-        activateWindow();
+        BringToFront(*this);
         return;
     }
     if (!m_session.AppFolder.endsWith(u'/')) m_session.AppFolder += u'/';
@@ -236,9 +234,7 @@ void IchiranHyo::openList()
     m_exponentButtons[m_session.settings.writesExponentE() ? 1 : 0]->setChecked(true);
     m_clayGroundMark->setChecked(false);
     m_list.ClayGround = 0;
-    show();
-    raise();
-    activateWindow();
+    BringToFront(*this);
     m_folderBoxes[0]->setFocus(Qt::OtherFocusReason);
     rowBoxFocused(0, false);
 }
@@ -337,9 +333,16 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
         leftOut();
         write();
     };
+    readFiles([index, &run] { EvaluateResultList(index, run); });
+}
+
+void IchiranHyo::readFiles(const std::function<void()> &run)
+{
     emit filesReading();
-    EvaluateResultList(index, run);
+    run();
     emit filesRead();
+    // The run read the rows' stratum files into the table the stratum editor shows.
+    emit strataRead();
 }
 
 void IchiranHyo::warnUnreadable(const ListBoxes &current)
@@ -364,9 +367,8 @@ void IchiranHyo::makeComment()
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
     int leftOut = 0;
-    emit filesReading();
-    const QString text = MakeCommentText(run, &leftOut);
-    emit filesRead();
+    QString text;
+    readFiles([&] { text = MakeCommentText(run, &leftOut); });
     warnUnreadable(current);
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
     const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
@@ -381,9 +383,8 @@ void IchiranHyo::makeDepthProfile()
 {
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
-    emit filesReading();
-    const std::vector<BoreholeProfile> profiles = CollectDepthProfiles(run);
-    emit filesRead();
+    std::vector<BoreholeProfile> profiles;
+    readFiles([&] { profiles = CollectDepthProfiles(run); });
     setStatus(ListIdleStatus);
     if (profiles.empty())
         warn(QStringLiteral("深度分布を描く試験がありません。\nフォルダ名とファイル名を確かめてください。"));

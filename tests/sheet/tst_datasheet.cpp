@@ -1328,4 +1328,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDataSheet)
-#include "test_datasheet.moc"
+#include "tst_datasheet.moc"
