@@ -14,14 +14,15 @@ DESTDIR ?=
 # The Windows build (cross-built with MinGW-w64, tested under Wine) and its installer.
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: deps deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots deps-windows configure build run test install \
-    uninstall package fresh-root-test screenshots bench fuzz format clean windows windows-test windows-installer
+.PHONY: deps deps-build deps-run deps-package deps-test deps-lint deps-fuzz deps-bench deps-screenshots deps-windows \
+    configure build run test install uninstall package fresh-root-test screenshots bench fuzz format format-check \
+    tidy lint clean windows windows-test windows-installer
 
 # Every package of every group (scripts/install-deps.sh); each target below asks for the groups it needs.
 deps:
-	@scripts/install-deps.sh build run package test fuzz bench
+	@scripts/install-deps.sh build run package test lint fuzz bench
 
-deps-build deps-run deps-package deps-test deps-fuzz deps-bench deps-screenshots deps-windows:
+deps-build deps-run deps-package deps-test deps-lint deps-fuzz deps-bench deps-screenshots deps-windows:
 	@scripts/install-deps.sh $(patsubst deps-%,%,$@)
 
 $(BUILD)/build.ninja:
@@ -81,8 +82,23 @@ fuzz: deps-build deps-fuzz
 	    build-fuzz/bin/fuzz_$$t -max_total_time=$${FUZZ_SECONDS:-60} -timeout=1 -rss_limit_mb=4096 fuzz/out/$$t fuzz/corpus/$$t; \
 	done
 
-format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+# The house style (.clang-format) and clang-tidy's checks (.clang-tidy), as CI checks them (CONTRIBUTING.md).
+# make format rewrites every tracked C++ file; make lint checks the format and the includes, then runs
+# clang-tidy over the program's sources (not the tests) in the configured build, every finding an error.
+CLANG_FORMAT ?= clang-format-14
+RUN_CLANG_TIDY ?= run-clang-tidy-14
+TIDY_SOURCES = '^$(CURDIR)/(app|batch|cli|core|help|list|logger|settings|sheet|strata|ui)/.*\.cpp$$'
+
+format: deps-lint
+	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i
+
+format-check: deps-lint
+	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
+
+tidy: build deps-lint
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet $(TIDY_SOURCES)
+
+lint: format-check tidy
 
 # hytrace.exe, hytrace-cli.exe and hytrace-cli-pages.exe in $(WINDOWS_BUILD)/bin/ with Qt and the MinGW
 # run time beside them. Qt for MinGW is built once from Debian's source package into a cache outside

@@ -17,7 +17,7 @@ struct Shape
     const char *color;
 };
 
-const QList<Shape> &Drawing()
+const QList<Shape> &drawing()
 {
     static const QList<Shape> shapes = {
         {Shape::Box, {{2, 2}, {60, 60}}, 10, "#dcebf7"},  // sky
@@ -35,7 +35,7 @@ const QList<Shape> &Drawing()
     return shapes;
 }
 
-QString Num(double v)
+QString number(double v)
 {
     return QString::number(v, 'g', 6);
 }
@@ -47,19 +47,19 @@ QString AppIconSvg()
     QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
                                  "viewBox=\"0 0 64 64\">\n");
-    for (const Shape &s : Drawing()) {
+    for (const Shape &s : drawing()) {
         const QString color = QLatin1String(s.color);
         switch (s.kind) {
         case Shape::Box:
             svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" "
                                   "fill=\"%6\" stroke=\"none\"/>\n")
-                       .arg(Num(s.points[0].x()), Num(s.points[0].y()), Num(s.points[1].x()),
-                            Num(s.points[1].y()), Num(s.radius), color);
+                       .arg(number(s.points[0].x()), number(s.points[0].y()), number(s.points[1].x()),
+                            number(s.points[1].y()), number(s.radius), color);
             break;
         case Shape::Polygon: {
             QStringList corners;
             for (const QPointF &p : s.points)
-                corners << Num(p.x()) + u',' + Num(p.y());
+                corners << number(p.x()) + u',' + number(p.y());
             svg += QStringLiteral("  <polygon points=\"%1\" fill=\"%2\" stroke=\"none\"/>\n")
                        .arg(corners.join(u' '), color);
             break;
@@ -67,8 +67,8 @@ QString AppIconSvg()
         case Shape::Line:
             svg += QStringLiteral("  <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" "
                                   "stroke-width=\"%6\"/>\n")
-                       .arg(Num(s.points[0].x()), Num(s.points[0].y()), Num(s.points[1].x()),
-                            Num(s.points[1].y()), color, Num(s.radius));
+                       .arg(number(s.points[0].x()), number(s.points[0].y()), number(s.points[1].x()),
+                            number(s.points[1].y()), color, number(s.radius));
             break;
         }
     }
@@ -82,7 +82,7 @@ QImage AppIconImage(int size)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 64.0, size / 64.0);
-    for (const Shape &s : Drawing()) {
+    for (const Shape &s : drawing()) {
         const QColor color(QLatin1String(s.color));
         switch (s.kind) {
         case Shape::Box: {

@@ -24,6 +24,7 @@
 #include "programfolders.h"
 #include "resultlist.h"
 #include "settingsfile.h"
+#include "windowkeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +71,7 @@ void HytraceApp::startUp(const QString &file)
     // Every command that reaches the printer comes from the main window's menus and toolbar (the
     // other windows open from there): the printer steps of the start-up run before any of them, as
     // these connections come before the commands' own.
-    for (QAction *action : m_mainWindow->findChildren<QAction *>())
+    for (QAction *action : m_mainWindow->commands().all())
         connect(action, &QAction::triggered, this, &HytraceApp::finishStartUp);
     connect(m_mainWindow.get(), &Hytest::shutDown, this, &HytraceApp::shutDown);
     connectCommands();
@@ -81,8 +82,8 @@ void HytraceApp::startUp(const QString &file)
     m_mainWindow->show();
     if (IsStratumFileName(file)) {
         // A stratum file opens in the stratum editor, beside an empty test.
-        ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_mainWindow.get())
-            ->openPath(file);
+        showStratumEditor(m_mainWindow.get());
+        m_strataEditor->openPath(file);
     } else if (!file.isEmpty()) {
         m_mainWindow->openTestFile(file);
     }
@@ -136,31 +137,27 @@ IchiranHyo *HytraceApp::listWindow() const
 void HytraceApp::importLogger()
 {
     // The dialog starts in the folder of the test shown, else in the folder used last.
-    const auto path =
-        m_dialogs->openFileName(m_mainWindow.get(), QStringLiteral("ロガーデータ取込"),
-                                FolderOf(m_session.document.DocumentPath), LoggerImportDialog::fileFilters());
-    if (!path) return;
-    LoggerImportDialog dialog(*m_dialogs, m_session.test, m_mainWindow.get());
-    dialog.openFile(*path);
-    if (dialog.exec() == QDialog::Accepted) m_mainWindow->fillRecoveryReadings(dialog.readings());
+    const std::optional<RecoveryImport> readings = RunLoggerImport(
+        *m_dialogs, m_session.test, FolderOf(m_session.document.DocumentPath), m_mainWindow.get());
+    if (readings) m_mainWindow->fillRecoveryReadings(*readings);
 }
 
 void HytraceApp::connectCommands()
 {
-    Hytest &w = *m_mainWindow;
-    auto on = [&w, this](const char *name, auto slot) {
-        connect(w.command(QLatin1String(name)), &QAction::triggered, this, slot);
-    };
-    on("mnuLogger", [this] { importLogger(); });
-    on("mnuDSheet",
-       [this] { OpenDataSheetPreview(m_session, m_form, *m_printer, *m_dialogs, m_mainWindow.get()); });
-    on("mnuDList", [this] { openResultList(); });
-    on("mnuContPr", [this] { openContinuousPrint(); });
-    on("mnuPrSet", [this] { printerSettings(m_mainWindow.get()); });
-    on("mnuOpSet", [this] { RunGraphOptions(m_session.settings, m_mainWindow.get()); });
-    on("mnuReadme", [this] { ShowHelp(m_session.HelpFolder, m_mainWindow.get()); });
-    on("mnuAbout", [this] { ShowAbout(*m_dialogs, m_mainWindow.get()); });
-    on("mnuDetails", [this] { openDetails(); });
+    const Hytest::Commands &c = m_mainWindow->commands();
+    QWidget *main = m_mainWindow.get();
+    connect(c.logger, &QAction::triggered, this, &HytraceApp::importLogger);
+    connect(c.dataSheet, &QAction::triggered, this, [this, main] {
+        OpenDataSheetPreview(m_dataSheetPreview, m_session, m_form, *m_printer, *m_dialogs, main);
+    });
+    connect(c.resultList, &QAction::triggered, this, &HytraceApp::openResultList);
+    connect(c.continuousPrint, &QAction::triggered, this, &HytraceApp::openContinuousPrint);
+    connect(c.printerSettings, &QAction::triggered, this, [this, main] { printerSettings(main); });
+    connect(c.options, &QAction::triggered, this, [this, main] { RunGraphOptions(m_session.settings, main); });
+    connect(c.readme, &QAction::triggered, this,
+            [this, main] { ShowHelp(m_helpWindow, m_session.HelpFolder, main); });
+    connect(c.about, &QAction::triggered, this, [this, main] { RunAbout(*m_dialogs, main); });
+    connect(c.details, &QAction::triggered, this, &HytraceApp::openDetails);
 }
 
 FrmDetails *HytraceApp::detailsWindow() const
@@ -170,18 +167,17 @@ FrmDetails *HytraceApp::detailsWindow() const
 
 void HytraceApp::openDetails()
 {
-    if (!m_detailsWindow) {
-        m_detailsWindow = new FrmDetails(
-            m_session.test, m_session.settings, [this] { return m_form.fill(); }, m_mainWindow.get());
-        m_detailsWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_mainWindow.get(), &Hytest::testEdited, m_detailsWindow, &FrmDetails::scheduleRefresh);
-    } else {
-        m_detailsWindow->refresh();
-    }
-    m_detailsWindow->setWindowState(m_detailsWindow->windowState() & ~Qt::WindowMinimized);
-    m_detailsWindow->show();
-    m_detailsWindow->raise();
-    m_detailsWindow->activateWindow();
+    bool made = false;
+    FrmDetails &details = OpenWindow(
+        m_detailsWindow,
+        [this] {
+            auto *window = new FrmDetails(m_form, m_session.settings, m_mainWindow.get());
+            connect(m_mainWindow.get(), &Hytest::testEdited, window, &FrmDetails::scheduleRefresh);
+            return window;
+        },
+        &made);
+    if (!made) details.refresh();
+    BringToFront(details);
 }
 
 void HytraceApp::printerSettings(QWidget *parent)
@@ -189,55 +185,58 @@ void HytraceApp::printerSettings(QWidget *parent)
     RunPrinterSettingsCommand(m_session, *m_printer, parent, RunPrinterDialog);
 }
 
+template <class Window> void HytraceApp::holdTestDuringRuns(Window *window)
+{
+    auto held = std::make_shared<Hytest::HeldTest>();
+    connect(window, &Window::filesReading, this, [this, held] { *held = m_mainWindow->holdTest(); });
+    connect(window, &Window::filesRead, this, [this, held] { m_mainWindow->returnToTest(*held); });
+}
+
+void HytraceApp::showStratumEditor(QWidget *beside)
+{
+    ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, beside);
+    followListStrata();
+}
+
+void HytraceApp::followListStrata()
+{
+    // Whichever of the two opened first.
+    if (m_listWindow && m_strataEditor)
+        connect(m_listWindow, &IchiranHyo::strataRead, m_strataEditor, &FrmClm::showTable, Qt::UniqueConnection);
+}
+
 void HytraceApp::openResultList()
 {
     // The list reads its files into the one test record: the window's own test is offered for saving
     // and cleared first.
     if (!m_mainWindow->prepareResultList()) return;
-    if (!m_listWindow) {
-        m_listWindow = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_mainWindow.get());
-        m_listWindow->setWindowFlag(Qt::Window);
-        m_listWindow->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_listWindow, &IchiranHyo::strataEditorRequested, this, [this] {
-            ShowStratumEditor(m_strataEditor, m_strata, m_session.AppFolder, *m_dialogs, m_listWindow);
-        });
-        connect(m_listWindow, &IchiranHyo::printerSettingsRequested, this,
-                [this] { printerSettings(m_listWindow); });
+    IchiranHyo &list = OpenWindow(m_listWindow, [this] {
+        auto *window = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_mainWindow.get());
+        connect(window, &IchiranHyo::strataEditorRequested, this, [this, window] { showStratumEditor(window); });
+        connect(window, &IchiranHyo::printerSettingsRequested, this, [this, window] { printerSettings(window); });
         // The runs read their files into the record: the main window returns to its own test after each.
-        auto held = std::make_shared<Hytest::HeldTest>();
-        connect(m_listWindow, &IchiranHyo::filesReading, this,
-                [this, held] { *held = m_mainWindow->holdTest(); });
-        connect(m_listWindow, &IchiranHyo::filesRead, this, [this, held] {
-            m_mainWindow->returnToTest(*held);
-            // The run read the rows' stratum files into the table an open editor shows.
-            if (m_strataEditor) m_strataEditor->showTable();
-        });
-        connect(m_listWindow, &IchiranHyo::printedListReady, this,
+        holdTestDuringRuns(window);
+        connect(window, &IchiranHyo::printedListReady, this,
                 PrintedListCommand(m_session, m_list, m_mainWindow.get(), *m_printer));
-        connect(m_listWindow, &IchiranHyo::depthProfileReady, this,
+        connect(window, &IchiranHyo::depthProfileReady, this,
                 DepthProfileCommand(m_session, m_mainWindow.get(), *m_printer));
-    }
-    m_listWindow->openList();
-    m_listWindow->raise();
-    m_listWindow->activateWindow();
+        return window;
+    });
+    followListStrata();
+    list.openList();
 }
 
 void HytraceApp::openContinuousPrint()
 {
     if (!m_mainWindow->prepareContinuousPrint()) return;
-    if (!m_continuousPrint) {
-        m_continuousPrint = new ContPrint(m_session, m_form, *m_dialogs, *this, m_mainWindow.get());
+    ContPrint &print = OpenWindow(m_continuousPrint, [this] {
+        auto *window = new ContPrint(m_session, m_form, *m_dialogs, *this, m_mainWindow.get());
         // The run shows each file in the form and reads it into the record; afterwards the main window
         // returns to its own test, and its document (path, prompt, Modified) is the one it was.
-        auto held = std::make_shared<Hytest::HeldTest>();
-        connect(m_continuousPrint, &ContPrint::runStarting, this,
-                [this, held] { *held = m_mainWindow->holdTest(); });
-        connect(m_continuousPrint, &ContPrint::runFinished, this,
-                [this, held] { m_mainWindow->returnToTest(*held); });
-    }
-    m_continuousPrint->show();
-    m_continuousPrint->raise();
-    m_continuousPrint->activateWindow();
+        holdTestDuringRuns(window);
+        return window;
+    });
+    BringToFront(print);
 }
 
 void HytraceApp::lockA4()

@@ -17,6 +17,7 @@
 class ContPrint;
 class FrmClm;
 class FrmDetails;
+class FrmHelp;
 class FrmView;
 class Hytest;
 class IchiranHyo;
@@ -53,9 +54,6 @@ public:
     bool startUpFinished() const { return !m_printerStepsPending; }
 
     Session &session() { return m_session; }
-    // The main window's entry form over the session's record and document, shared by the main window,
-    // the preview and the continuous print.
-    EntryForm &entryForm() { return m_form; }
     Dialogs &dialogs() { return *m_dialogs; }
     // The printer in use, after the printer steps of the start-up.
     PrinterLayer &printerLayer();
@@ -63,7 +61,6 @@ public:
     StrataState &strata() { return m_strata; }
     ListState &list() { return m_list; }
     IchiranHyo *listWindow() const;
-    ContPrint *continuousPrintWindow() const { return m_continuousPrint.data(); }
     FrmDetails *detailsWindow() const;
 
     // Tests answer the dialogs in advance; call before startUp.
@@ -79,6 +76,13 @@ private:
     void connectCommands();
     void openResultList();
     void openContinuousPrint();
+    // The stratum editor, placed beside that window when it opens.
+    void showStratumEditor(QWidget *beside);
+    // The open stratum editor shows the table the result list's runs read the rows' stratum files into.
+    void followListStrata();
+    // A window whose runs read test files into the record (filesReading, filesRead): the main window
+    // holds its own test during each run and returns to it after.
+    template <class Window> void holdTestDuringRuns(Window *window);
     // The continuous print's sheets on the printer in use.
     void lockA4() override;
     void printSheet() override;
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<Hytest> m_mainWindow;
     StrataState m_strata;
     ListState m_list;
+    QPointer<FrmView> m_dataSheetPreview;
+    QPointer<FrmHelp> m_helpWindow;
     QPointer<IchiranHyo> m_listWindow;
     QPointer<FrmClm> m_strataEditor;
     QPointer<ContPrint> m_continuousPrint;

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString WithSlash(const QString &folder)
+QString withSlash(const QString &folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
@@ -20,24 +20,24 @@ QString WithSlash(const QString &folder)
 ProgramFolders ChooseProgramFolders(const QString &programFolder, const QString &dataFolder,
                                     const QString &userConfigFolder, const QString &installedMark)
 {
-    const QString own = WithSlash(programFolder);
+    const QString own = withSlash(programFolder);
     ProgramFolders folders{own, own, false};
     QString data;
     if (installedMark.isEmpty()) {
         // The usage text beside the program marks a copy that keeps its files in its own folder; this
         // holds for root too, who could write an installed program's folder.
         if (QFileInfo(own + UsageTextFileName).isFile() || dataFolder.isEmpty()) return folders;
-        data = WithSlash(QDir::cleanPath(QDir(own).absoluteFilePath(dataFolder)));
+        data = withSlash(QDir::cleanPath(QDir(own).absoluteFilePath(dataFolder)));
         if (!QFileInfo(data + UsageTextFileName).isFile() || userConfigFolder.isEmpty()) return folders;
     } else {
         // The installer's mark beside the program tells an installed copy (Windows: its uninstaller);
         // whatever else is beside it, a copy without the mark keeps its files in its own folder.
         if (!QFileInfo(own + installedMark).isFile() || userConfigFolder.isEmpty()) return folders;
-        data = WithSlash(QDir::cleanPath(QDir(own).absoluteFilePath(dataFolder)));
+        data = withSlash(QDir::cleanPath(QDir(own).absoluteFilePath(dataFolder)));
     }
     folders.Installed = true;
     folders.HelpFolder = data;
-    folders.AppFolder = WithSlash(QDir::cleanPath(userConfigFolder));
+    folders.AppFolder = withSlash(QDir::cleanPath(userConfigFolder));
     // A folder that cannot be made leaves the writers to fail as in a read-only folder.
     QDir().mkpath(folders.AppFolder);
     return folders;

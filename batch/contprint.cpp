@@ -77,7 +77,6 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
 {
     setObjectName(QStringLiteral("ContPrint"));
     setWindowTitle(QStringLiteral("連続印刷"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(label(QStringLiteral("ディレクトリパス"), QStringLiteral("Label2"), this), 0, 0);
@@ -155,10 +154,10 @@ ContinuousPrintCount ContPrint::runPrint()
             m_status->setText(text);
             m_status->repaint(); // the run keeps the thread: paint the status line now
         });
-    emit runStarting();
+    emit filesReading();
     const ContinuousPrintCount count = RunContinuousPrint(list, m_session.settings, m_session.test,
                                                           m_session.document, target, m_session.StartMethod);
-    emit runFinished(count);
+    emit filesRead();
     return count;
 }
 

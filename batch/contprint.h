@@ -40,9 +40,10 @@ public:
     void browse();
 
 signals:
-    // Before and after every run, so the main window can hold its own test and return to it.
-    void runStarting();
-    void runFinished(const ContinuousPrintCount &count);
+    // Before and after every run, which reads its files into the record and shows them in the entry
+    // form, so the main window can hold its own test and return to it.
+    void filesReading();
+    void filesRead();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     window.startUp();
     window.showRecord();
     window.show();
-    FrmDetails details(session.test, session.settings, [&window] { return window.windowFill(); });
+    FrmDetails details(form, session.settings);
     QObject::connect(&window, &Hytest::testEdited, &details, &FrmDetails::scheduleRefresh);
     details.show();
     QCoreApplication::processEvents();

@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const double atStart = bench::PeakRssMiB();
 
-    hytrace.mainWindow().command(QStringLiteral("mnuDList"))->trigger();
+    hytrace.mainWindow().commands().resultList->trigger();
     QApplication::processEvents();
     IchiranHyo *list = hytrace.listWindow();
     if (!list) {

@@ -40,7 +40,7 @@ void usage(FILE *to)
 }
 
 // The keys of k_by_fit_points.
-const char *FitPointsKey(int count)
+const char *fitPointsKey(int count)
 {
     static const char *const keys[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
     static_assert(LastSensitivityFitPoints < 11);
@@ -85,7 +85,7 @@ void addDetails(JsonObjectWriter &o, const TestRecord &record, const AnalysisRes
     }
     if (fit.failure != FitFailure::MarkedImpossible)
         for (const FitPointsConductivity &c : ConductivityByFitPoints(record, result))
-            item.addRounded(FitPointsKey(c.fitPoints), c.conductivity);
+            item.addRounded(fitPointsKey(c.fitPoints), c.conductivity);
     o.addJson("k_by_fit_points", item.take());
     // Why not, in the data sheet's words.
     if (record.analysisImpossible())

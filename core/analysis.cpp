@@ -239,9 +239,9 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
 
 } // namespace
 
-bool FitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details)
+bool FitRecovery(TestRecord &record, AnalysisResult &result, FitDetails *details)
 {
-    return fitRecovery(r, a, details, true);
+    return fitRecovery(record, result, details, true);
 }
 
 void StoreResultTexts(TestRecord &record, const AnalysisResult &derived)

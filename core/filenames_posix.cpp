@@ -52,7 +52,7 @@ QString escapedBytes(const QByteArray &bytes)
 
 QByteArray DiskName(const QString &path)
 {
-    const QByteArray utf8 = QFile::encodeName(path);
+    QByteArray utf8 = QFile::encodeName(path);
     // The usual case asks the disk once at most.
     if (isAscii(path) || there(utf8)) return utf8;
     QByteArray done;

@@ -452,7 +452,7 @@ RecoveryImport RecoveryReadings(const DepthSeries &series, size_t stop, const Re
         const double at = t0 + minutes * 60.0;
         const size_t j = static_cast<size_t>(
             std::upper_bound(begin + static_cast<std::ptrdiff_t>(stop), series.seconds.end(), at) - begin);
-        double value;
+        double value = 0;
         if (j >= series.size()) {
             value = levelAt(series.size() - 1); // exactly at the last point
         } else {

@@ -91,7 +91,7 @@ bool isOverflow(const std::string &s)
     const auto dot = mant.find('.');
     const std::string intPart = mant.substr(0, dot);
     const auto firstInt = intPart.find_first_of("123456789");
-    long mag;
+    long mag = 0;
     if (firstInt != std::string::npos) {
         mag = static_cast<long>(intPart.size() - firstInt) - 1;
     } else {

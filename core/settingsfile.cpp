@@ -101,32 +101,15 @@ QString settingsPath(const Session &session)
     return session.AppFolder + SettingsFileName;
 }
 
-// The decoded text of a settings file; empty when there is none or it cannot be read.
-QString settingsTextAt(const QString &path)
-{
-    if (!QFileInfo(path).isFile()) return {};
-    QString text;
-    if (!ReadCp932File(path, &text)) return {};
-    return text;
-}
-
 } // namespace
 
 QString SettingsFileText(const Session &session)
 {
-    return settingsTextAt(settingsPath(session));
-}
-
-void ReadSettingsFileAt(Session &session, const QString &path)
-{
-    ReadSettingsText(session, settingsTextAt(path));
-}
-
-void ReadSettings(Session &session)
-{
-    // A file that cannot be read counts as none: every value keeps what it has (an empty text holds
-    // no setting).
-    ReadSettingsText(session, SettingsFileText(session));
+    const QString path = settingsPath(session);
+    if (!QFileInfo(path).isFile()) return {};
+    QString text;
+    if (!ReadCp932File(path, &text)) return {};
+    return text;
 }
 
 void ReadSettingsText(Session &session, const QString &text)

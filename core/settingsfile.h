@@ -10,12 +10,9 @@
 inline const QString SettingsFileName = QStringLiteral("HYTSET.INI");
 
 // Start-up only, after the defaults are set and the printer choice was taken from the system printer:
-// reads the file from session.AppFolder into session.settings, the method of session.test (Method and
-// DefaultMethod) and session.printer. A missing file leaves every value as it is.
-void ReadSettings(Session &session);
-// The same for the file at path, whatever its name.
-void ReadSettingsFileAt(Session &session, const QString &path);
-// The same for the file's decoded text.
+// reads the settings file's decoded text (SettingsFileText) into session.settings, the method of
+// session.test (Method and DefaultMethod) and session.printer. An empty text (no file) leaves every
+// value as it is.
 void ReadSettingsText(Session &session, const QString &text);
 // Whether the text is that of a settings file: a line before the first empty one sets one of the
 // file's keys. An empty text, a test file or any other text is none.

@@ -254,7 +254,7 @@ TestFileReadResult ReadTestFileAsAtStartUp(const QString &path, TestRecord &reco
 {
     TestRecord read;
     ResetTestRecordAtStartUp(read, startMethod);
-    const TestFileReadResult result = ReadTestFile(path, read);
+    TestFileReadResult result = ReadTestFile(path, read);
     if (result.ok) record = read;
     return result;
 }

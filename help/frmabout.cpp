@@ -127,7 +127,7 @@ void FrmAbout::startSystemInformation()
                       QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok);
 }
 
-void ShowAbout(Dialogs &dialogs, QWidget *parent)
+void RunAbout(Dialogs &dialogs, QWidget *parent)
 {
     FrmAbout box(dialogs, ProgramVersion, SystemProgramStarter(), parent);
     box.exec();

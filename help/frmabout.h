@@ -33,7 +33,7 @@ class FrmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    FrmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
+    explicit FrmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
              ProgramStarter starter = SystemProgramStarter(), QWidget *parent = nullptr);
 
     // The system information button: starts the first tool found, otherwise says it cannot.
@@ -44,5 +44,5 @@ private:
     ProgramStarter m_starter;
 };
 
-// Shows the about box modally.
-void ShowAbout(Dialogs &dialogs, QWidget *parent);
+// The about box, modal.
+void RunAbout(Dialogs &dialogs, QWidget *parent);

@@ -3,6 +3,7 @@
 
 #include "apptitle.h"
 #include "textfile.h"
+#include "windowkeys.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -69,17 +70,9 @@ FrmHelp::FrmHelp(const QString &appFolder, QWidget *parent) : QDialog(parent)
     setFixedSize(720, 540);
 }
 
-FrmHelp *ShowHelp(const QString &appFolder, QWidget *parent)
+FrmHelp *ShowHelp(QPointer<FrmHelp> &window, const QString &appFolder, QWidget *parent)
 {
-    FrmHelp *window =
-        parent ? parent->findChild<FrmHelp *>(QStringLiteral("FrmHelp"), Qt::FindDirectChildrenOnly)
-               : nullptr;
-    if (!window) {
-        window = new FrmHelp(appFolder, parent);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    FrmHelp &shown = OpenWindow(window, [&] { return new FrmHelp(appFolder, parent); });
+    BringToFront(shown);
+    return &shown;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QPlainTextEdit;
@@ -28,5 +29,6 @@ private:
     QPlainTextEdit *m_text = nullptr;
 };
 
-// Shows the usage-text window, modeless. A window already open for this parent is brought to the front.
-FrmHelp *ShowHelp(const QString &appFolder, QWidget *parent);
+// Shows the usage-text window held in window (OpenWindow), modeless, over parent; the open one comes to
+// the front.
+FrmHelp *ShowHelp(QPointer<FrmHelp> &window, const QString &appFolder, QWidget *parent);

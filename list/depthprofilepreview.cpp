@@ -9,63 +9,59 @@
 #include "windowkeys.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
-ProfilePreview::ProfilePreview(Session &session, DrawingSurface &printer, QWidget *parent)
+DepthProfilePreview::DepthProfilePreview(Session &session, DrawingSurface &printer, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_session(session), m_printer(printer)
 {
-    setObjectName(QStringLiteral("ProfilePreview"));
-    setWindowTitle(ProfilePreviewCaption);
+    setObjectName(QStringLiteral("DepthProfilePreview"));
+    setWindowTitle(DepthProfilePreviewCaption);
     CloseOnEscape(*this);
-    setAttribute(Qt::WA_DeleteOnClose);
     m_page = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);
     m_strip = BuildPreviewStrip(*this, *m_page);
-    connect(m_strip.buttons[0], &QPushButton::clicked, this, &ProfilePreview::previousPage);
-    connect(m_strip.buttons[1], &QPushButton::clicked, this, &ProfilePreview::nextPage);
-    connect(m_strip.buttons[2], &QPushButton::clicked, this, &ProfilePreview::printShownPage);
-    connect(m_strip.buttons[3], &QPushButton::clicked, this, &ProfilePreview::printAllPages);
+    connect(m_strip.buttons[0], &QPushButton::clicked, this, &DepthProfilePreview::previousPage);
+    connect(m_strip.buttons[1], &QPushButton::clicked, this, &DepthProfilePreview::nextPage);
+    connect(m_strip.buttons[2], &QPushButton::clicked, this, &DepthProfilePreview::printShownPage);
+    connect(m_strip.buttons[3], &QPushButton::clicked, this, &DepthProfilePreview::printAllPages);
 }
 
-ProfilePreview::ProfilePreview(Session &session, std::unique_ptr<DrawingSurface> printer, QWidget *parent)
-    : ProfilePreview(session, *printer, parent)
+DepthProfilePreview::DepthProfilePreview(Session &session, std::unique_ptr<DrawingSurface> printer, QWidget *parent)
+    : DepthProfilePreview(session, *printer, parent)
 {
     m_ownedPrinter = std::move(printer);
 }
 
-ProfilePreview::~ProfilePreview() = default;
+DepthProfilePreview::~DepthProfilePreview() = default;
 
-void ProfilePreview::lockA4()
+void DepthProfilePreview::lockA4()
 {
     if (m_session.settings.locksA4Portrait()) LockA4Portrait(m_printer);
 }
 
-void ProfilePreview::showProfiles(const std::vector<BoreholeProfile> &profiles)
+void DepthProfilePreview::showProfiles(const std::vector<BoreholeProfile> &profiles)
 {
     m_profiles = profiles;
     m_shown = 0;
     lockA4();
     if (!m_surface) {
-        m_paper = OpenPreviewWindow(*this, m_printer);
+        m_paper = SizePreviewWindow(*this, m_printer);
         m_surface = PaperSurface(m_paper, m_paper.pagePixels, palette().color(QPalette::Window));
         m_page->setPageSize(m_paper.pagePixels);
     }
     drawShown();
-    show();
-    raise();
-    activateWindow();
+    BringToFront(*this);
 }
 
-void ProfilePreview::drawPage(DrawingSurface &surface, double fontScale) const
+void DepthProfilePreview::drawPage(DrawingSurface &surface, double fontScale) const
 {
     if (m_shown >= pageCount()) return;
     DrawDepthProfilePage(surface, m_profiles[static_cast<size_t>(m_shown)],
                          ProfilePageText(m_shown + 1, pageCount()), m_session.OwnerLine, fontScale);
 }
 
-void ProfilePreview::drawShown()
+void DepthProfilePreview::drawShown()
 {
     m_strip.pageText->setText(ProfilePageText(m_shown + 1, pageCount()));
     m_surface->Cls();
@@ -73,7 +69,7 @@ void ProfilePreview::drawShown()
     m_page->redraw();
 }
 
-QImage ProfilePreview::drawZoomed(double zoom, QSize size) const
+QImage DepthProfilePreview::drawZoomed(double zoom, QSize size) const
 {
     if (!m_surface) return {};
     if (zoom == 1 && size == m_surface->image().size()) return m_surface->image();
@@ -83,26 +79,26 @@ QImage ProfilePreview::drawZoomed(double zoom, QSize size) const
     return surface->image();
 }
 
-void ProfilePreview::previousPage()
+void DepthProfilePreview::previousPage()
 {
     if (!m_surface || m_shown == 0) return;
     --m_shown;
     drawShown();
 }
 
-void ProfilePreview::nextPage()
+void DepthProfilePreview::nextPage()
 {
     if (!m_surface || m_shown + 1 >= pageCount()) return;
     ++m_shown;
     drawShown();
 }
 
-void ProfilePreview::printShownPage()
+void DepthProfilePreview::printShownPage()
 {
     if (m_shown < pageCount()) PrintDepthProfilePage(m_printer, m_profiles, m_shown, m_session.OwnerLine);
 }
 
-void ProfilePreview::printAllPages()
+void DepthProfilePreview::printAllPages()
 {
     PrintDepthProfiles(m_printer, m_profiles, m_session.OwnerLine);
 }
@@ -111,11 +107,11 @@ std::function<void(const std::vector<BoreholeProfile> &)>
 DepthProfileCommand(Session &session, QWidget *owner,
                     std::function<std::unique_ptr<DrawingSurface>()> makePrinter)
 {
-    auto preview = std::make_shared<QPointer<ProfilePreview>>();
+    auto preview = std::make_shared<QPointer<DepthProfilePreview>>();
     return [preview, owner, &session,
             makePrinter = std::move(makePrinter)](const std::vector<BoreholeProfile> &profiles) {
-        if (!*preview) *preview = new ProfilePreview(session, makePrinter(), owner);
-        (*preview)->showProfiles(profiles);
+        OpenWindow(*preview, [&] { return new DepthProfilePreview(session, makePrinter(), owner); })
+            .showProfiles(profiles);
     };
 }
 

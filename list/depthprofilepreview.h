@@ -17,16 +17,16 @@ class PageView;
 class PrinterLayer;
 struct Session;
 
-inline const QString ProfilePreviewCaption = QStringLiteral("プレビュー (深度分布)");
+inline const QString DepthProfilePreviewCaption = QStringLiteral("プレビュー (深度分布)");
 
-class ProfilePreview : public QWidget
+class DepthProfilePreview : public QWidget
 {
     Q_OBJECT
 public:
     // printer: the printer surface in use; it outlives the window.
-    ProfilePreview(Session &session, DrawingSurface &printer, QWidget *parent = nullptr);
-    ProfilePreview(Session &session, std::unique_ptr<DrawingSurface> printer, QWidget *parent = nullptr);
-    ~ProfilePreview() override;
+    DepthProfilePreview(Session &session, DrawingSurface &printer, QWidget *parent = nullptr);
+    DepthProfilePreview(Session &session, std::unique_ptr<DrawingSurface> printer, QWidget *parent = nullptr);
+    ~DepthProfilePreview() override;
 
     // Shows the profiles from the first page: opens the window the first time (sized as the list
     // preview, A4 portrait when locked), else brings it to the front.

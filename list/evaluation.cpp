@@ -50,7 +50,7 @@ void KeepRunSelection(ListRun &run)
 
 QString StratumText(const StratumTable &table, float top, float bottom)
 {
-    const QString upper = walkName(table, [top](float depth) { return top < depth; });
+    QString upper = walkName(table, [top](float depth) { return top < depth; });
     const QString lower = walkName(table, [bottom](float depth) { return bottom <= depth; });
     if (upper == lower) return upper;
     return upper + u'～' + lower;

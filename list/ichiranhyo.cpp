@@ -214,9 +214,7 @@ void IchiranHyo::openList()
 {
     if (isVisible()) {
         // Already open: brought forward with what the user has typed so far.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        raise();
-        activateWindow();
+        BringToFront(*this);
         return;
     }
     if (!m_session.AppFolder.endsWith(u'/')) m_session.AppFolder += u'/';
@@ -234,9 +232,7 @@ void IchiranHyo::openList()
     m_exponentButtons[m_session.settings.writesExponentE() ? 1 : 0]->setChecked(true);
     m_clayGroundMark->setChecked(false);
     m_list.ClayGround = 0;
-    show();
-    raise();
-    activateWindow();
+    BringToFront(*this);
     m_folderBoxes[0]->setFocus(Qt::OtherFocusReason);
     rowBoxFocused(0, false);
 }
@@ -335,9 +331,16 @@ void IchiranHyo::runList(ListOutput output, const std::function<void()> &write)
         leftOut();
         write();
     };
+    readFiles([output, &run] { EvaluateResultList(output, run); });
+}
+
+void IchiranHyo::readFiles(const std::function<void()> &run)
+{
     emit filesReading();
-    EvaluateResultList(output, run);
+    run();
     emit filesRead();
+    // The run read the rows' stratum files into the table the stratum editor shows.
+    emit strataRead();
 }
 
 void IchiranHyo::warnUnreadable(const ListBoxes &current)
@@ -362,9 +365,8 @@ void IchiranHyo::makeComment()
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
     int leftOut = 0;
-    emit filesReading();
-    const QString text = MakeCommentText(run, &leftOut);
-    emit filesRead();
+    QString text;
+    readFiles([&] { text = MakeCommentText(run, &leftOut); });
     warnUnreadable(current);
     tellLeftOut(leftOut, MaxCommentIntervals, QStringLiteral("コメント文"));
     const QString path = chooseFile(true, {TextFiles, AllFiles}, QStringLiteral("Comment.txt"));
@@ -379,9 +381,8 @@ void IchiranHyo::makeDepthProfile()
 {
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
-    emit filesReading();
-    const std::vector<BoreholeProfile> profiles = CollectDepthProfiles(run);
-    emit filesRead();
+    std::vector<BoreholeProfile> profiles;
+    readFiles([&] { profiles = CollectDepthProfiles(run); });
     setStatus(ListIdleStatus);
     if (profiles.empty())
         warn(QStringLiteral("深度分布を描く試験がありません。\nフォルダ名とファイル名を確かめてください。"));

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class Dialogs;
@@ -54,10 +55,12 @@ signals:
     void printedListReady();         // after an evaluation with "一覧表印刷(&P)": the list preview
     void strataEditorRequested();    // "地層区分(&F)": show the stratum editor, modeless
     void printerSettingsRequested(); // "プリンタ(&S)": the printer-settings command
-    // Before and after every run that reads test files into the record (the lists and the comment
-    // text), so the main window can hold its own test and return to it.
+    // Before and after every run that reads test files into the record (the lists, the comment text and
+    // the depth profiles), so the main window can hold its own test and return to it.
     void filesReading();
     void filesRead();
+    // After every such run, which also read the rows' stratum files into the shared StrataState.
+    void strataRead();
     // "深度分布(&Z)": the profiles of the rows' tests for their preview.
     void depthProfileReady(const std::vector<BoreholeProfile> &profiles);
 
@@ -85,6 +88,8 @@ private:
     void warnUnreadable(const ListBoxes &current);
     QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
     void runList(ListOutput output, const std::function<void()> &write);
+    // A run that reads the rows' files, between filesReading and filesRead, then strataRead.
+    void readFiles(const std::function<void()> &run);
     void writeListFile(const QStringList &filters,
                        const std::function<bool(const QString &path, QString *error)> &write);
 

@@ -17,7 +17,7 @@ struct Header
 class Page
 {
 public:
-    Page(ListPageMeasure &measure) : m_measure(measure) {}
+    explicit Page(ListPageMeasure &measure) : m_measure(measure) {}
 
     double width(const QString &text, double points = 10, const QString &face = ListFace)
     {

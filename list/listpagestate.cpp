@@ -58,8 +58,3 @@ double ColumnFontSize(const std::function<double(double points)> &widthAt, doubl
     }
     return 6;
 }
-
-double StratumFontSize(const std::function<double(double points)> &widthAt)
-{
-    return ColumnFontSize(widthAt, StratumColumnWidthMm);
-}

@@ -37,5 +37,3 @@ inline constexpr double StratumColumnWidthMm = 45;
 // The size for a text of a column widthMm wide: the first of 10, 9.5, 9 ... 6 points at which
 // widthAt(size) is at most widthMm, and 6 points when it is wider even then.
 double ColumnFontSize(const std::function<double(double points)> &widthAt, double widthMm);
-// The size for a stratum text: ColumnFontSize for the stratum column.
-double StratumFontSize(const std::function<double(double points)> &widthAt);

@@ -50,7 +50,7 @@ PreviewStrip BuildPreviewStrip(QWidget &window, PageView &page)
     return s;
 }
 
-PreviewPaper OpenPreviewWindow(QWidget &window, DrawingSurface &printer)
+PreviewPaper SizePreviewWindow(QWidget &window, DrawingSurface &printer)
 {
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     // The paper in twips; a printer that reports no paper is taken as A4.

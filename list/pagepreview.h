@@ -39,7 +39,7 @@ struct PreviewPaper
 // Sizes and centres the window (its strip above a page picture of the paper's proportions at 90 % of
 // the screen's height) and sets the printer's unit to millimetres. A printer that reports no paper is
 // taken as A4.
-PreviewPaper OpenPreviewWindow(QWidget &window, DrawingSurface &printer);
+PreviewPaper SizePreviewWindow(QWidget &window, DrawingSurface &printer);
 
 // An image of the paper of that many pixels, in millimetres of the paper from its corner.
 std::unique_ptr<ImageSurface> PaperSurface(const PreviewPaper &paper, QSize pixels, const QColor &background);

@@ -32,7 +32,6 @@ void ResultList::build()
     setObjectName(QStringLiteral("ResultList"));
     setWindowTitle(ResultListCaption);
     CloseOnEscape(*this);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     m_page = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);
     const PreviewStrip strip = BuildPreviewStrip(*this, *m_page);
@@ -55,7 +54,7 @@ DrawingSurface &ResultList::previewSurface()
 void ResultList::openPreview()
 {
     lockA4();
-    m_paper = OpenPreviewWindow(*this, m_printer);
+    m_paper = SizePreviewWindow(*this, m_printer);
     m_surface = pageSurface(m_paper.pagePixels);
     startFirstPage();
     m_page->setPageSize(m_paper.pagePixels);
@@ -93,9 +92,7 @@ void ResultList::showNewList()
     }
     lockA4();
     startFirstPage();
-    show();
-    raise();
-    activateWindow();
+    BringToFront(*this);
 }
 
 void ResultList::startFirstPage()
@@ -140,12 +137,7 @@ std::function<void()> PrintedListCommand(Session &session, ListState &list, QWid
 {
     auto preview = std::make_shared<QPointer<ResultList>>();
     return [preview, owner, &session, &list, makePrinter = std::move(makePrinter)] {
-        if (*preview) {
-            (*preview)->showNewList();
-            return;
-        }
-        *preview = new ResultList(session, list, makePrinter(), owner);
-        (*preview)->openPreview();
+        OpenWindow(*preview, [&] { return new ResultList(session, list, makePrinter(), owner); }).showNewList();
     };
 }
 

@@ -642,3 +642,15 @@ void LoggerImportDialog::accept()
     if (!m_ok->isEnabled()) return;
     QDialog::accept();
 }
+
+std::optional<RecoveryImport> RunLoggerImport(Dialogs &dialogs, const TestRecord &test, const QString &folder,
+                                              QWidget *parent)
+{
+    const std::optional<QString> path = dialogs.openFileName(parent, QStringLiteral("ロガーデータ取込"), folder,
+                                                             LoggerImportDialog::fileFilters());
+    if (!path) return std::nullopt;
+    LoggerImportDialog dialog(dialogs, test, parent);
+    dialog.openFile(*path);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.readings();
+}

@@ -12,6 +12,7 @@
 #include "testrecord.h"
 
 #include <QDialog>
+#include <optional>
 
 class Dialogs;
 class LoggerPlot;
@@ -91,3 +92,8 @@ private:
     QTableWidget *m_readings = nullptr;
     QPushButton *m_ok = nullptr, *m_auto = nullptr;
 };
+
+// The logger import, modal: the logger file chosen (the file dialog starts in folder, else in the folder
+// used last), then the dialog over it. The readings to fill in on OK; nothing when either is cancelled.
+std::optional<RecoveryImport> RunLoggerImport(Dialogs &dialogs, const TestRecord &test, const QString &folder,
+                                              QWidget *parent);

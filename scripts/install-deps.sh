@@ -29,6 +29,9 @@ group_packages() {
             man-db groff-base ;;
     # make fuzz: clang's libFuzzer
     fuzz) echo clang libfuzzer-14-dev ;;
+    # make lint, make format: the formatter and clang-tidy, version 14 as CI has them (another version
+    # formats otherwise)
+    lint) echo clang-format-14 clang-tidy-14 ;;
     # make bench: timings and peak memory
     bench) echo hyperfine time ;;
     # make screenshots: the pictures of README.md from the real program
@@ -41,7 +44,7 @@ group_packages() {
     windows) echo cmake ninja-build make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
                qt6-base-dev qt6-base-dev-tools qt6-translations-l10n \
                wine wine64 xvfb xauth xdotool nsis fonts-ipafont poppler-utils ;;
-    *) echo "install-deps.sh: 不明なグループです: $1 (build, run, package, test, fuzz, bench, screenshots, windows)" >&2
+    *) echo "install-deps.sh: 不明なグループです: $1 (build, run, package, test, lint, fuzz, bench, screenshots, windows)" >&2
        return 1 ;;
   esac
 }

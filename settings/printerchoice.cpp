@@ -67,7 +67,7 @@ QString PrepareSettingsAtStartUp(Session &session, const QString &release, const
     session.test.Method = 0;
     session.test.DefaultMethod = 0;
     session.StartMethod = 0;
-    const QString text = SettingsFileText(session);
+    QString text = SettingsFileText(session);
     ReadSettingsText(session, text);
     ReplaceZeroPenWidths(session.settings);
     return text;

@@ -75,7 +75,7 @@ template <typename F> bool resolve(QLibrary &library, F &function, const char *n
     return function != nullptr;
 }
 
-const CupsFunctions &Cups()
+const CupsFunctions &cupsFunctions()
 {
     static const CupsFunctions functions = [] {
         CupsFunctions f;
@@ -112,10 +112,10 @@ QString deviceUriOf(const CupsFunctions &cups, cups_dest_t *dest)
 
 QString deviceUriOf(const QString &queue)
 {
-    const CupsFunctions &cups = Cups();
+    const CupsFunctions &cups = cupsFunctions();
     cups_dest_t *dest = namedDest(cups, queue);
     if (!dest) return {};
-    const QString uri = deviceUriOf(cups, dest);
+    QString uri = deviceUriOf(cups, dest);
     cups.freeDests(1, dest);
     return uri;
 }
@@ -126,7 +126,7 @@ QString deviceUriOf(const QString &queue)
 QueueFacts AskQueueFacts(const QString &queue)
 {
     QueueFacts facts;
-    const CupsFunctions &cups = Cups();
+    const CupsFunctions &cups = cupsFunctions();
     cups_dest_t *dest = namedDest(cups, queue);
     if (!dest) return facts;
     facts.deviceUri = deviceUriOf(cups, dest);

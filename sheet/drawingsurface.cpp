@@ -479,20 +479,21 @@ void PdfSurface::EndDoc()
     }
 }
 
-bool PdfSurface::finish(QString *why)
+bool PdfSurface::finish(QString *error)
 {
     const QString where = m_path.isEmpty() ? QString() : QStringLiteral(": ") + m_path;
     if (m_beginFailed) {
         m_beginFailed = false;
-        if (why) *why = QStringLiteral("PDF を作れません") + where;
+        if (error) *error = QStringLiteral("PDF を作れません") + where;
         return false;
     }
     if (!m_painter) return true;
-    if (m_pageOpen) EndDoc();
+    // Also from the destructor: this class's own end of the page.
+    if (m_pageOpen) PdfSurface::EndDoc();
     const bool ended = m_painter->end();
     m_painter.reset();
     if (!ended) {
-        if (why) *why = QStringLiteral("PDF を作れません") + where;
+        if (error) *error = QStringLiteral("PDF を作れません") + where;
         return false;
     }
     if (m_path.isEmpty()) return true;
@@ -500,7 +501,7 @@ bool PdfSurface::finish(QString *why)
     const QByteArray bytes = std::exchange(m_bytes, {});
     m_buffer->close();
     m_buffer->open(QIODevice::WriteOnly);
-    return WriteFileAtomically(m_path, bytes, why);
+    return WriteFileAtomically(m_path, bytes, error);
 }
 
 void PdfSurface::discard()

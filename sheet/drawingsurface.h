@@ -266,8 +266,8 @@ public:
 
     void EndDoc() override;
     // Ends the document and, for a file, writes it (nothing when no page was drawn). False with a
-    // Japanese reason in why when the PDF could not be made or the file not written.
-    bool finish(QString *why = nullptr);
+    // Japanese reason in error when the PDF could not be made or the file not written.
+    bool finish(QString *error = nullptr);
     // Ends the document without writing anything: an earlier file of the name stays as it was.
     void discard();
     int pagesEnded() const { return m_pagesEnded; }

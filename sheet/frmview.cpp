@@ -50,7 +50,6 @@ FrmView::FrmView(Session &session, EntryForm &form, PrinterLayer &printer, Dialo
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
     CloseOnEscape(*this);
-    setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base); // the system's window colour
     // The page fills the window; the buttons lie over its top-left corner.
@@ -175,11 +174,12 @@ void FrmView::printSheet()
     close();
 }
 
-FrmView *OpenDataSheetPreview(Session &session, EntryForm &form, PrinterLayer &printer, Dialogs &dialogs,
-                              QWidget *mainWindow)
+FrmView *OpenDataSheetPreview(QPointer<FrmView> &preview, Session &session, EntryForm &form,
+                              PrinterLayer &printer, Dialogs &dialogs, QWidget *mainWindow)
 {
-    if (mainWindow && mainWindow->findChild<FrmView *>(QString(), Qt::FindDirectChildrenOnly)) return nullptr;
-    auto *view = new FrmView(session, form, printer, dialogs, mainWindow);
-    view->showPreview();
-    return view;
+    if (preview) return nullptr;
+    FrmView &view =
+        OpenWindow(preview, [&] { return new FrmView(session, form, printer, dialogs, mainWindow); });
+    view.showPreview();
+    return &view;
 }

@@ -9,6 +9,7 @@
 #include "session.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class Dialogs;
@@ -72,7 +73,8 @@ private:
     QString m_shownOwnerLine;
 };
 
-// The main window's data-sheet command: opens the preview of the test the form shows, a window of its
-// own over mainWindow, unless one is open already (then nothing happens and nullptr is returned).
-FrmView *OpenDataSheetPreview(Session &session, EntryForm &form, PrinterLayer &printer, Dialogs &dialogs,
-                              QWidget *mainWindow);
+// The main window's data-sheet command: opens the preview of the test the form shows, held in preview,
+// a window of its own over mainWindow, unless one is open already (then nothing happens and nullptr is
+// returned).
+FrmView *OpenDataSheetPreview(QPointer<FrmView> &preview, Session &session, EntryForm &form,
+                              PrinterLayer &printer, Dialogs &dialogs, QWidget *mainWindow);

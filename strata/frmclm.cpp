@@ -241,14 +241,14 @@ void FrmClm::setTabOrders()
     }
 }
 
-QStringList FrmClm::OpenFilters()
+QStringList FrmClm::openFilters()
 {
     // The file dialog matches the patterns regardless of case, so "a.clm" is offered too.
     return {QStringLiteral("地層区分ファイル (*.CLM)"), QStringLiteral("Corelithファイル (*.CRL)"),
             QStringLiteral("すべてのファイル (*.*)")};
 }
 
-QStringList FrmClm::SaveFilters()
+QStringList FrmClm::saveFilters()
 {
     return {QStringLiteral("地層区分ファイル (*.CLM)"), QStringLiteral("すべてのファイル (*.*)")};
 }
@@ -365,7 +365,7 @@ void FrmClm::openFile()
     // The dialog starts in the folder of the current file, when it has one, else in the folder used
     // last.
     const auto chosen = m_dialogs.openFileName(this, QStringLiteral("地層区分ファイルを開く"),
-                                               FolderOf(m_state.StratumFilePath), OpenFilters());
+                                               FolderOf(m_state.StratumFilePath), openFilters());
     if (!chosen || chosen->isEmpty()) return;
     openPath(*chosen);
 }
@@ -387,7 +387,7 @@ void FrmClm::saveFile(bool overwrite)
     QString path = current;
     if (!overwrite || !exists) {
         const auto chosen = ChooseSavePath(m_dialogs, this, QStringLiteral("地層区分ファイルの保存"), current,
-                                           SaveFilters(), StratumSavePath);
+                                           saveFilters(), StratumSavePath);
         if (!chosen || chosen->isEmpty()) return;
         path = *chosen;
         m_state.StratumFilePath = path;
@@ -491,13 +491,11 @@ void FrmClm::closeEvent(QCloseEvent *event)
 FrmClm *ShowStratumEditor(QPointer<FrmClm> &editor, StrataState &state, const QString &appFolder,
                           Dialogs &dialogs, QWidget *parent)
 {
-    if (!editor) {
-        editor = new FrmClm(state, appFolder, dialogs, parent);
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        if (parent) PlaceBeside(*editor, *parent);
-    }
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
-    return editor;
+    FrmClm &shown = OpenWindow(editor, [&] {
+        auto *made = new FrmClm(state, appFolder, dialogs, parent);
+        if (parent) PlaceBeside(*made, *parent);
+        return made;
+    });
+    BringToFront(shown);
+    return &shown;
 }

@@ -48,8 +48,8 @@ public:
     void saveFile(bool overwrite);
 
     // The file filters of the open and save dialogs.
-    static QStringList OpenFilters();
-    static QStringList SaveFilters();
+    static QStringList openFilters();
+    static QStringList saveFilters();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -95,7 +95,7 @@ private:
     QPushButton *m_closeButton = nullptr;
 };
 
-// Shows the stratum editor held in editor: creates it when none is open, else raises the open one.
-// The window deletes itself when closed.
+// Shows the stratum editor held in editor (OpenWindow): made beside parent when none is open, else the
+// open one comes to the front.
 FrmClm *ShowStratumEditor(QPointer<FrmClm> &editor, StrataState &state, const QString &appFolder,
                           Dialogs &dialogs, QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 #include "frmgroption.h"
 
 #include "controlname.h"
+#include "dialogbuttons.h"
 #include "entrykeys.h"
 #include "numberbox.h"
 #include "numbers.h"
@@ -85,7 +86,7 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     buildEntryBoxes(*keys);
     m_tabs->addTab(buildSheetPage(), QStringLiteral("データシート(&S)"));
     m_tabs->addTab(buildGraphPage(), QStringLiteral("グラフ線(&G)"));
-    QLayout *buttons = buildButtons();
+    QLayout *buttons = OkCancelButtons(*this, QStringLiteral("ＯＫ(&O)"), QStringLiteral("キャンセル(&C)"), Qt::Horizontal);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
@@ -167,22 +168,6 @@ QWidget *FrmGrOption::buildGraphPage()
     graphGrid->setColumnStretch(3, 1);
     graphGrid->setRowStretch(4, 1);
     return graphPage;
-}
-
-QLayout *FrmGrOption::buildButtons()
-{
-    auto *ok = new QPushButton(QStringLiteral("ＯＫ(&O)"), this);
-    ok->setObjectName(QStringLiteral("CmdOK"));
-    auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    cancel->setObjectName(QStringLiteral("CmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &FrmGrOption::accept);
-    connect(cancel, &QPushButton::clicked, this, &FrmGrOption::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    return buttons;
 }
 
 void FrmGrOption::setEnterOrder(EntryKeys &keys)

@@ -39,7 +39,6 @@ private:
     void buildEntryBoxes(EntryKeys &keys);
     QWidget *buildSheetPage();
     QWidget *buildGraphPage();
-    QLayout *buildButtons();
     void setEnterOrder(EntryKeys &keys);
     void connectWorkingCopies();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmpdialog.h"
 
+#include "dialogbuttons.h"
 #include "entrykeys.h"
 #include "numberbox.h"
 #include "numbers.h"
@@ -128,7 +129,7 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
     QWidget *paperFrame = buildPaperFrame();
     QLayout *copiesRow = buildCopiesRow(*keys);
     QWidget *orientationFrame = buildOrientationFrame();
-    QLayout *buttons = buildButtons();
+    QLayout *buttons = OkCancelButtons(*this, QStringLiteral("Ｏ　Ｋ (&O)"), QStringLiteral("キャンセル(&Q)"), Qt::Vertical);
 
     auto *paperColumn = new QVBoxLayout;
     paperColumn->addWidget(paperFrame);
@@ -253,21 +254,6 @@ QWidget *FrmPDialog::buildOrientationFrame()
         if (on) showOrientation(OrientationLandscape);
     });
     return orientFrame;
-}
-
-QLayout *FrmPDialog::buildButtons()
-{
-    auto *ok = new QPushButton(QStringLiteral("Ｏ　Ｋ (&O)"), this);
-    ok->setObjectName(QStringLiteral("CmdOK"));
-    auto *cancel = new QPushButton(QStringLiteral("キャンセル(&Q)"), this);
-    cancel->setObjectName(QStringLiteral("CmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &FrmPDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &FrmPDialog::reject);
-    auto *buttons = new QVBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    return buttons;
 }
 
 // The copies box and its bar follow each other.

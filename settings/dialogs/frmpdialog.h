@@ -44,8 +44,6 @@ public:
 
     // The state the dialog would write on OK.
     int chosenPaperSize() const { return m_paperSize; }
-    int chosenPaperBin() const { return m_paperBin; }
-    int chosenOrientation() const { return m_orientation; }
 
 private:
     // The sections of the form.
@@ -53,7 +51,6 @@ private:
     QWidget *buildPaperFrame();
     QLayout *buildCopiesRow(EntryKeys &keys);
     QWidget *buildOrientationFrame();
-    QLayout *buildButtons();
     void connectCopies();
     void connectLists();
     void showSetupAtOpening();

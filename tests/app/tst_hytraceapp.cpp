@@ -252,10 +252,17 @@ private slots:
     }
 
     // A list run reads the rows' stratum files into the table the open stratum editor shows: the
-    // editor then shows that table and its file, so that what it saves is what it shows.
+    // editor then shows that table and its file, so that what it saves is what it shows. The editor may
+    // have opened from the list window, or before it, with the file the command line named.
+    void stratumEditorFollowsAListRun_data()
+    {
+        QTest::addColumn<bool>("fromCommandLine");
+        QTest::newRow("editor opened from the list window") << false;
+        QTest::newRow("editor opened from the command line") << true;
+    }
     void stratumEditorFollowsAListRun()
     {
-        auto app = start();
+        QFETCH(bool, fromCommandLine);
         StrataState a, b;
         a.StratumFilePath = dir.filePath(QStringLiteral("A.CLM"));
         a.table.StratumDepth[0] = 5.0f;
@@ -266,13 +273,16 @@ private slots:
         b.table.StratumName[1] = QStringLiteral("名だけ");
         QVERIFY(WriteStratumFile(a));
         QVERIFY(WriteStratumFile(b));
-        app->strata().StratumFilePath = a.StratumFilePath;
-        ReadStratumFile(app->strata());
+        auto app = start(fromCommandLine ? a.StratumFilePath : QString());
+        if (!fromCommandLine) {
+            app->strata().StratumFilePath = a.StratumFilePath;
+            ReadStratumFile(app->strata());
+        }
 
         app->mainWindow().command(QStringLiteral("mnuDList"))->trigger();
         IchiranHyo *list = app->listWindow();
         QVERIFY(list);
-        list->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
+        if (!fromCommandLine) list->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
         FrmClm *editor = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *e = qobject_cast<FrmClm *>(w)) editor = e;
@@ -358,7 +368,7 @@ private slots:
         QTest::newRow("data sheet preview") << QStringLiteral("FrmView");
         QTest::newRow("result list") << QStringLiteral("IchiranHyo");
         QTest::newRow("list preview") << QStringLiteral("ResultList");
-        QTest::newRow("depth profile preview") << QStringLiteral("ProfilePreview");
+        QTest::newRow("depth profile preview") << QStringLiteral("DepthProfilePreview");
         QTest::newRow("stratum editor") << QStringLiteral("FrmClm");
         QTest::newRow("analysis details") << QStringLiteral("FrmDetails");
         QTest::newRow("usage text") << QStringLiteral("FrmHelp");
@@ -382,7 +392,7 @@ private slots:
                 app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdChisou"))->click();
             if (window == u"ResultList")
                 app->listWindow()->findChild<QPushButton *>(QStringLiteral("CmdCnPr(0)"))->click();
-            if (window == u"ProfilePreview") {
+            if (window == u"DepthProfilePreview") {
                 QWidget *list = app->listWindow();
                 list->findChild<QLineEdit *>(QStringLiteral("Text1(0)"))
                     ->setText(QStringLiteral(HYTRACE_EXAMPLES_DIR));

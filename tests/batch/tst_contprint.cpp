@@ -5,6 +5,7 @@
 #include "testfile.h"
 #include "testsupport.h"
 #include "widgettesting.h"
+#include "windowkeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ class TestContPrint : public QObject
     QPointer<ContPrint> open()
     {
         printer.printed = [this] { statusAtPrint << window->findChild<QLabel *>("Label6")->text(); };
-        window = new ContPrint(session, form, dialogs, printer);
+        OpenWindow(window, [this] { return new ContPrint(session, form, dialogs, printer); });
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");

@@ -111,7 +111,7 @@ private slots:
         const QString path = out.filePath("OPEN.HYT");
         QVERIFY(WriteTestFile(path, doc));
         p.dialogs.choose(path);
-        p.main->OpenTest();
+        p.main->openTest();
         // Edits by hand, not saved: a box typed in and left, a mark clicked, a word added to the notes.
         p.box("dept(1)")->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(p.box("dept(1)"), "6.255");

@@ -76,10 +76,12 @@ private slots:
         QFETCH(double, widthAt10);
         QFETCH(double, size);
         QList<double> tried;
-        const double got = StratumFontSize([&](double points) {
-            tried << points;
-            return widthAt10 * points / 10;
-        });
+        const double got = ColumnFontSize(
+            [&](double points) {
+                tried << points;
+                return widthAt10 * points / 10;
+            },
+            StratumColumnWidthMm);
         QCOMPARE(got, size);
         QCOMPARE(tried.first(), 10.0);
         for (qsizetype i = 1; i < tried.size(); ++i)

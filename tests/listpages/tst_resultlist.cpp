@@ -18,6 +18,7 @@
 #include "resultlist.h"
 #include "session.h"
 #include "stratumfile.h"
+#include "windowkeys.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -114,8 +115,7 @@ class TestResultList : public QObject
     {
         fill(list, lines);
         printer = std::make_unique<DocumentPrinter>();
-        preview = new ResultList(session, list, *printer);
-        preview->openPreview();
+        OpenWindow(preview, [this] { return new ResultList(session, list, *printer); }).openPreview();
         preview->previewSurface().setRecording(true);
         return preview;
     }
@@ -458,13 +458,13 @@ private slots:
 
         // A button's access key clicks it a moment later, as a press of the button shows.
         const auto preview = [] {
-            ProfilePreview *found = nullptr;
+            DepthProfilePreview *found = nullptr;
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *p = qobject_cast<ProfilePreview *>(w)) found = p;
+                if (auto *p = qobject_cast<DepthProfilePreview *>(w)) found = p;
             return found;
         };
         QTRY_VERIFY(preview());
-        QPointer<ProfilePreview> shown = preview();
+        QPointer<DepthProfilePreview> shown = preview();
         QVERIFY(shown);
         const auto closeIt = qScopeGuard([&shown] {
             if (shown) shown->close();
@@ -485,8 +485,10 @@ private slots:
         press(1); // nor after the last
         QCOMPARE(shown->shownPage(), 1);
 
-        // Zoomed: the page drawn anew at its size, as the page drawing draws it.
+        // Zoomed: the page drawn anew at its size, as the page drawing draws it. The zoom keys belong to
+        // the preview's window, once the window system has made it the active one.
         PageView &page = shown->pageView();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
         QTest::keyClick(&page, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(page.zoom(), 1.25);
         ImageSurface expected(page.picture().size(), shown->screen()->logicalDotsPerInchX(), 1,
@@ -539,8 +541,8 @@ private slots:
         list.ListTitle = title;
         const auto restoreTitle = qScopeGuard([this] { list.ListTitle = DefaultListTitle; });
         fill(list, 76);
-        preview = new ResultList(session, list, std::make_unique<PrinterSurface>(layer));
-        preview->openPreview();
+        OpenWindow(preview, [&] { return new ResultList(session, list, std::make_unique<PrinterSurface>(layer)); })
+            .openPreview();
         click(3);
         // Two pages, two jobs, named by the title and the page.
         EXPECT_TEST_QUEUE_JOBS(title + " (1/2)", 1);

@@ -108,7 +108,7 @@ private slots:
         form = std::make_unique<EntryForm>(session->test, session->document);
         window = std::make_unique<Hytest>(*session, *form, *dialogs);
         window->startUp();
-        window->ClearTest();
+        window->clearTest();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         // A reading typed before, and its ignore mark.

@@ -3,6 +3,7 @@
 #include "cp932.h"
 #include "settingsfile.h"
 #include "testsupport.h"
+#include "textfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -210,7 +211,7 @@ void TestSettingsFile::reading()
         QVERIFY(bytes);
         QVERIFY(WriteFileBytes(dir.filePath(SettingsFileName), *bytes));
     }
-    ReadSettings(s);
+    ReadSettingsText(s, SettingsFileText(s));
     ReplaceZeroPenWidths(s.settings);
     QCOMPARE(valuesOf(s), expected);
 
@@ -218,7 +219,9 @@ void TestSettingsFile::reading()
     const QString other = dir.filePath(QStringLiteral("other.ini"));
     if (exists) QVERIFY(QFile::copy(dir.filePath(SettingsFileName), other));
     Session byPath = startUpSession(dir.path(), true);
-    ReadSettingsFileAt(byPath, other);
+    QString otherText;
+    if (exists) QVERIFY(ReadCp932File(other, &otherText));
+    ReadSettingsText(byPath, otherText);
     ReplaceZeroPenWidths(byPath.settings);
     QCOMPARE(valuesOf(byPath), expected);
 }
@@ -245,7 +248,7 @@ void TestSettingsFile::writtenFile()
     // Read back at the next start, the file gives the values it was written from, the printer name cut
     // at its "=" and the copies as the system printer has them.
     Session next = startUpSession(dir.path(), ownPrinterDialog);
-    ReadSettings(next);
+    ReadSettingsText(next, SettingsFileText(next));
     Session want = s;
     if (ownPrinterDialog)
         want.printer.PrinterName = QStringLiteral("事務所");

@@ -148,7 +148,7 @@ private slots:
             const bool rowsLeftOut =
                 read.RateRowCount > WindowRateRows || read.RecRowCount > WindowRecoveryRows - 1;
             if (rowsLeftOut) dialogs.press(QMessageBox::Ok);
-            window.OpenTest();
+            window.openTest();
             if (rowsLeftOut) {
                 const ScriptedDialogs::Asked &notice = dialogs.asked.back();
                 QCOMPARE(notice.kind, ScriptedDialogs::Asked::Message);
@@ -172,7 +172,7 @@ private slots:
             QCOMPARE(session.test.RecLevel[0], shownValue("wl2(0)"));
 
             if (n % 2 == 0) continue; // the next file opens over this one
-            window.ClearTest();
+            window.clearTest();
             form.clearTest();
             compareForm(window, form);
             compareRecords(session.test, record);

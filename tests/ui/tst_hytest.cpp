@@ -93,7 +93,7 @@ private:
     {
         if (modified()) dialogs->press(QMessageBox::No);
         dialogs->choose(path);
-        window->OpenTest();
+        window->openTest();
         QCOMPARE(session->document.DocumentPath, path);
     }
     int16_t modified() const { return session->document.Modified; }
@@ -813,7 +813,7 @@ private slots:
         type(QStringLiteral("bvno"), QStringLiteral("B-9"));
         session->document.Modified = 0;
         dialogs->cancel();
-        window->OpenTest();
+        window->openTest();
         const QString bad = dir.filePath(QStringLiteral("bad.HYT"));
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -821,7 +821,7 @@ private slots:
         f.close();
         dialogs->choose(bad);
         dialogs->press(QMessageBox::Ok);
-        window->OpenTest();
+        window->openTest();
         QCOMPARE(lastAsked().kind, ScriptedDialogs::Asked::Message);
         QCOMPARE(lastAsked().icon, QMessageBox::Warning);
         QCOMPARE(lastAsked().text,
@@ -915,7 +915,7 @@ private slots:
         for (QLabel *l : window->centralWidget()->findChildren<QLabel *>())
             if (l->objectName().startsWith(QStringLiteral("Label9"))) l->setText(QStringLiteral("99 ～"));
         notes()->setPlainText(QStringLiteral("別の記事"));
-        window->ClearTest();
+        window->clearTest();
         session->document.CurrentFilePath = dir.filePath(QStringLiteral("other05.HYT"));
         session->document.Modified = 1;
         QVERIFY(windowState() != before);
@@ -1132,7 +1132,7 @@ private slots:
         QCOMPARE(lastAsked().text, QFileInfo(second).absolutePath());
         type(QStringLiteral("bvno"), QStringLiteral("B-9"));
         dialogs->press(QMessageBox::Cancel);
-        window->OpenTest();
+        window->openTest();
         QVERIFY(lastAsked().text.startsWith(QStringLiteral("ファイル ") + third + QStringLiteral(" の内容")));
     }
 };

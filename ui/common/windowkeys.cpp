@@ -6,6 +6,14 @@
 #include <QWidget>
 #include <algorithm>
 
+void BringToFront(QWidget &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void PlaceBeside(QWidget &window, const QWidget &beside)
 {
     const QScreen *screen = beside.screen();

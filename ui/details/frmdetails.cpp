@@ -2,6 +2,7 @@
 #include "frmdetails.h"
 
 #include "certainty.h"
+#include "entryform.h"
 #include "numbers.h"
 #include "recoveryplot.h"
 #include "windowkeys.h"
@@ -119,8 +120,8 @@ QRect DetailsPlacement(const QRect &mainFrame, const QRect &available, const QSi
     return place(available.x(), std::min(narrowWidth, available.width()));
 }
 
-FrmDetails::FrmDetails(const TestRecord &test, const AppSettings &settings, FillSource fill, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_test(test), m_settings(settings), m_fill(std::move(fill))
+FrmDetails::FrmDetails(const EntryForm &form, const AppSettings &settings, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_form(form), m_test(form.record()), m_settings(settings)
 {
     setObjectName(QStringLiteral("FrmDetails"));
     CloseOnEscape(*this);
@@ -261,7 +262,7 @@ void FrmDetails::refresh()
     m_refreshPending = false;
     TestRecord copy = m_test;
     AnalysisResult derived;
-    DeriveFromWindow(copy, derived, m_fill ? m_fill() : WindowFill{});
+    DeriveFromWindow(copy, derived, m_form.fill());
     m_details = AnalyseInDetail(copy, derived);
     showSummary();
     showCertainty();

@@ -12,8 +12,8 @@
 #include "appsettings.h"
 
 #include <QWidget>
-#include <functional>
 
+class EntryForm;
 class QLabel;
 class QSplitter;
 class QTableWidget;
@@ -30,18 +30,15 @@ class FrmDetails : public QWidget
 {
     Q_OBJECT
 public:
-    // Which of the main window's boxes hold text: the row counts of the test shown.
-    using FillSource = std::function<WindowFill()>;
-
     // The window's size where the screen has room, and its width beside a main window that leaves less.
     static constexpr QSize PreferredSize{1160, 640};
     static constexpr int NarrowWidth = 480;
     // Narrower than this the plot stands above the tables instead of beside them.
     static constexpr int SideBySideWidth = 900;
 
-    // The graph's options (the Δs' marker kept inside) are read at every analysis.
-    FrmDetails(const TestRecord &test, const AppSettings &settings, FillSource fill,
-               QWidget *parent = nullptr);
+    // The test is the one the entry form shows, with the rows its boxes fill. The graph's options (the
+    // Δs' marker kept inside) are read at every analysis.
+    FrmDetails(const EntryForm &form, const AppSettings &settings, QWidget *parent = nullptr);
 
     // Analyses a copy of the test as the main window holds it now and shows it.
     void refresh();
@@ -74,9 +71,9 @@ private:
     void showPoint(int reading, const QPoint &globalPosition);
     bool inChosenWindow(int reading) const;
 
+    const EntryForm &m_form;
     const TestRecord &m_test;
     const AppSettings &m_settings;
-    FillSource m_fill;
     AnalysisDetails m_details;
     bool m_refreshPending = false;
 

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,65 @@ bool realFocusChange(Qt::FocusReason reason)
            reason != Qt::MenuBarFocusReason;
 }
 
+// A menu entry: the command it runs, its control name and caption, and its toolbar button (the key
+// names the button and its icon; no button when the key is empty).
+struct CommandEntry
+{
+    QAction *Hytest::Commands::*command;
+    const char *name;
+    QString caption;
+    bool separatorAfter;
+    QString key;
+    QString tooltip;
+    bool buttonSeparatorAfter;
+};
+
+struct CommandMenu
+{
+    const char *name;
+    QString caption;
+    std::vector<CommandEntry> entries;
+};
+
+// The menus and their entries, in the order they stand; the toolbar's buttons in the same order.
+const std::vector<CommandMenu> &commandMenus()
+{
+    using C = Hytest::Commands;
+    static const std::vector<CommandMenu> menus = {
+        {"mnuFile",
+         QStringLiteral("ファイル(&F)"),
+         {{&C::newTest, "mnuNew", QStringLiteral("新規作成(&N)"), true, QStringLiteral("新規作成"),
+           QStringLiteral("[ファイル]-[新規作成]"), false},
+          {&C::open, "mnuOpen", QStringLiteral("開く(&O)"), false, QStringLiteral("開く"),
+           QStringLiteral("[ファイル]-[開く]"), false},
+          {&C::saveAs, "mnuSaveAs", QStringLiteral("名前を付けて保存(&A)"), false, QStringLiteral("保存"),
+           QStringLiteral("[ファイル]-[保存]"), false},
+          {&C::save, "mnuSave", QStringLiteral("上書保存(&S)"), true, QStringLiteral("上書保存"),
+           QStringLiteral("[ファイル]-[上書保存]"), true},
+          {&C::logger, "mnuLogger", QStringLiteral("ロガーデータ取込(&L)…"), true, {}, {}, false},
+          {&C::quit, "mnuEnd", QStringLiteral("終了(&Q)"), false, {}, {}, false}}},
+        {"mnuPrint",
+         QStringLiteral("印刷(&P)"),
+         {{&C::dataSheet, "mnuDSheet", QStringLiteral("データシート(&D)"), true, QStringLiteral("データシート"),
+           QStringLiteral("[印刷]-[データシート]"), false},
+          {&C::resultList, "mnuDList", QStringLiteral("一覧表(&L)"), false, QStringLiteral("一覧表"),
+           QStringLiteral("[印刷]-[一覧表]"), false},
+          {&C::continuousPrint, "mnuContPr", QStringLiteral("連続印刷(&C)"), true, QStringLiteral("連続印刷"),
+           QStringLiteral("[印刷]-[連続印刷]"), true},
+          {&C::printerSettings, "mnuPrSet", QStringLiteral("プリンタ設定(&S)"), false,
+           QStringLiteral("プリンタ設定"), QStringLiteral("[印刷]-[プリンタ設定]"), false}}},
+        {"mnuOption",
+         QStringLiteral("オプション(&O)"),
+         {{&C::options, "mnuOpSet", QStringLiteral("設定(&S)"), true, {}, {}, false},
+          {&C::details, "mnuDetails", QStringLiteral("解析の詳細(&D)"), false, {}, {}, false}}},
+        {"mnuHelp",
+         QStringLiteral("ヘルプ(&H)"),
+         {{&C::readme, "mnuReadme", QStringLiteral("使用方法(&R)"), false, {}, {}, false},
+          {&C::about, "mnuAbout", QStringLiteral("バージョン情報(&V)"), false, {}, {}, false}}},
+    };
+    return menus;
+}
+
 } // namespace
 
 Hytest::Hytest(Session &session, EntryForm &form, Dialogs &dialogs, QWidget *parent)
@@ -58,6 +118,7 @@ Hytest::Hytest(Session &session, EntryForm &form, Dialogs &dialogs, QWidget *par
     buildMenus();
     showForm();
     connectForm();
+    connectCommands();
 }
 
 Hytest::~Hytest() = default;
@@ -88,7 +149,6 @@ void Hytest::buildForm()
     auto *outer = new QHBoxLayout(central);
     outer->setContentsMargins(12, 8, 12, 6);
     auto *form = new QWidget;
-    form->setFont(QFont(QStringLiteral("IPAPGothic"), 10));
     form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     outer->addStretch(1);
     outer->addWidget(form);
@@ -325,87 +385,61 @@ void Hytest::setFormTabOrder()
 
 void Hytest::buildMenus()
 {
-    struct Entry
-    {
-        const char *name;
-        QString caption;
-        QString key; // toolbar key; empty when the entry has no button
-        QString tooltip;
-        bool separatorAfter;
-    };
-    const auto add = [this](QMenu *menu, const std::initializer_list<Entry> &entries) {
-        for (const Entry &e : entries) {
-            auto *action = menu->addAction(e.caption);
+    for (const CommandMenu &m : commandMenus()) {
+        QMenu *menu = menuBar()->addMenu(m.caption);
+        menu->setObjectName(QLatin1String(m.name));
+        for (const CommandEntry &e : m.entries) {
+            QAction *action = menu->addAction(e.caption);
             action->setObjectName(QLatin1String(e.name));
-            if (!e.key.isEmpty()) {
-                action->setIcon(ToolbarIcon(e.key));
-                action->setProperty("toolbarKey", e.key);
-                action->setProperty("toolbarTip", e.tooltip);
-            }
+            if (!e.key.isEmpty()) action->setIcon(ToolbarIcon(e.key));
+            m_commands.*e.command = action;
             if (e.separatorAfter) menu->addSeparator();
         }
-    };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    add(file, {{"mnuNew", QStringLiteral("新規作成(&N)"), QStringLiteral("新規作成"),
-                QStringLiteral("[ファイル]-[新規作成]"), true},
-               {"mnuOpen", QStringLiteral("開く(&O)"), QStringLiteral("開く"),
-                QStringLiteral("[ファイル]-[開く]"), false},
-               {"mnuSaveAs", QStringLiteral("名前を付けて保存(&A)"), QStringLiteral("保存"),
-                QStringLiteral("[ファイル]-[保存]"), false},
-               {"mnuSave", QStringLiteral("上書保存(&S)"), QStringLiteral("上書保存"),
-                QStringLiteral("[ファイル]-[上書保存]"), true},
-               {"mnuLogger", QStringLiteral("ロガーデータ取込(&L)…"), {}, {}, true},
-               {"mnuEnd", QStringLiteral("終了(&Q)"), {}, {}, false}});
-    QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
-    print->setObjectName(QStringLiteral("mnuPrint"));
-    add(print, {{"mnuDSheet", QStringLiteral("データシート(&D)"), QStringLiteral("データシート"),
-                 QStringLiteral("[印刷]-[データシート]"), true},
-                {"mnuDList", QStringLiteral("一覧表(&L)"), QStringLiteral("一覧表"),
-                 QStringLiteral("[印刷]-[一覧表]"), false},
-                {"mnuContPr", QStringLiteral("連続印刷(&C)"), QStringLiteral("連続印刷"),
-                 QStringLiteral("[印刷]-[連続印刷]"), true},
-                {"mnuPrSet", QStringLiteral("プリンタ設定(&S)"), QStringLiteral("プリンタ設定"),
-                 QStringLiteral("[印刷]-[プリンタ設定]"), false}});
-    QMenu *options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
-    options->setObjectName(QStringLiteral("mnuOption"));
-    add(options, {{"mnuOpSet", QStringLiteral("設定(&S)"), {}, {}, true},
-                  {"mnuDetails", QStringLiteral("解析の詳細(&D)"), {}, {}, false}});
-    QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    add(help, {{"mnuReadme", QStringLiteral("使用方法(&R)"), {}, {}, false},
-               {"mnuAbout", QStringLiteral("バージョン情報(&V)"), {}, {}, false}});
+    }
 
     // The toolbar's eight buttons, identified by their keys, each running its menu entry.
     auto *toolbar = addToolBar(QStringLiteral("Toolbar1"));
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(16, 16));
-    for (const char *name :
-         {"mnuNew", "mnuOpen", "mnuSaveAs", "mnuSave", "mnuDSheet", "mnuDList", "mnuContPr", "mnuPrSet"}) {
-        QAction *entry = command(QLatin1String(name));
-        auto *button = toolbar->addAction(entry->icon(), entry->property("toolbarKey").toString());
-        button->setObjectName(entry->property("toolbarKey").toString());
-        button->setToolTip(entry->property("toolbarTip").toString());
-        connect(button, &QAction::triggered, entry, &QAction::trigger);
-        if (QLatin1String(name) == QLatin1String("mnuSave") ||
-            QLatin1String(name) == QLatin1String("mnuContPr"))
-            toolbar->addSeparator();
-    }
+    for (const CommandMenu &m : commandMenus())
+        for (const CommandEntry &e : m.entries) {
+            if (e.key.isEmpty()) continue;
+            QAction *entry = m_commands.*e.command;
+            auto *button = toolbar->addAction(entry->icon(), e.key);
+            button->setObjectName(e.key);
+            button->setToolTip(e.tooltip);
+            connect(button, &QAction::triggered, entry, &QAction::trigger);
+            if (e.buttonSeparatorAfter) toolbar->addSeparator();
+        }
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // The toolbar stays: no menu over the bars to hide it.
     toolbar->toggleViewAction()->setVisible(false);
+}
 
-    connect(command(QStringLiteral("mnuNew")), &QAction::triggered, this, &Hytest::newTest);
-    connect(command(QStringLiteral("mnuOpen")), &QAction::triggered, this, &Hytest::OpenTest);
-    connect(command(QStringLiteral("mnuSaveAs")), &QAction::triggered, this, &Hytest::saveTestAs);
-    connect(command(QStringLiteral("mnuSave")), &QAction::triggered, this, &Hytest::saveTest);
-    connect(command(QStringLiteral("mnuEnd")), &QAction::triggered, this, &QWidget::close);
+void Hytest::connectCommands()
+{
+    connect(m_commands.newTest, &QAction::triggered, this, &Hytest::newTest);
+    connect(m_commands.open, &QAction::triggered, this, &Hytest::openTest);
+    connect(m_commands.saveAs, &QAction::triggered, this, &Hytest::saveTestAs);
+    connect(m_commands.save, &QAction::triggered, this, &Hytest::saveTest);
+    connect(m_commands.quit, &QAction::triggered, this, &QWidget::close);
+}
+
+QList<QAction *> Hytest::Commands::all() const
+{
+    QList<QAction *> actions;
+    for (const CommandMenu &m : commandMenus())
+        for (const CommandEntry &e : m.entries)
+            actions << this->*e.command;
+    return actions;
 }
 
 QAction *Hytest::command(const QString &name) const
 {
-    return menuBar()->findChild<QAction *>(name);
+    for (QAction *action : m_commands.all())
+        if (action->objectName() == name) return action;
+    return nullptr;
 }
 
 QAbstractButton *Hytest::mark(const EntryKey &key) const
@@ -602,7 +636,7 @@ void Hytest::boxFocusIn(QLineEdit *edit, Qt::FocusReason reason)
 bool Hytest::boxKey(QLineEdit *edit, QKeyEvent *key)
 {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    MoveKey move;
+    MoveKey move = MoveKey::Enter;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -682,7 +716,7 @@ void Hytest::startUp()
     m_session.document.Modified = false;
 }
 
-bool Hytest::SavePrompt()
+bool Hytest::savePrompt()
 {
     DocumentState &doc = m_session.document;
     if (!doc.Modified) {
@@ -716,7 +750,7 @@ bool Hytest::SavePrompt()
     return false;
 }
 
-void Hytest::ClearTest()
+void Hytest::clearTest()
 {
     DocumentState &doc = m_session.document;
     setCaptionNew();
@@ -735,13 +769,13 @@ void Hytest::showRecord()
 
 void Hytest::newTest()
 {
-    if (!SavePrompt()) return;
-    ClearTest();
+    if (!savePrompt()) return;
+    clearTest();
 }
 
-void Hytest::OpenTest()
+void Hytest::openTest()
 {
-    if (!SavePrompt()) return;
+    if (!savePrompt()) return;
     OpenTestDialog(m_session, m_dialogs, this);
     showOpenedTest();
 }
@@ -789,14 +823,14 @@ void Hytest::saveTestAs()
 
 bool Hytest::prepareResultList()
 {
-    if (!SavePrompt()) return false;
-    ClearTest();
+    if (!savePrompt()) return false;
+    clearTest();
     return true;
 }
 
 bool Hytest::prepareContinuousPrint()
 {
-    return SavePrompt();
+    return savePrompt();
 }
 
 Hytest::HeldTest Hytest::holdTest() const
@@ -830,7 +864,7 @@ void Hytest::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!SavePrompt() || m_session.document.PromptAnswer == SavePromptAnswer::Cancel) {
+    if (!savePrompt() || m_session.document.PromptAnswer == SavePromptAnswer::Cancel) {
         event->ignore();
         return;
     }

@@ -50,11 +50,11 @@ public:
 
     // Asks whether to save a modified test. False when the calling command ends here (Cancel, or a
     // failed write to DocumentPath); the document state's PromptAnswer holds the answer.
-    bool SavePrompt();
+    bool savePrompt();
     // The state of a new test.
-    void ClearTest();
+    void clearTest();
     // The open command.
-    void OpenTest();
+    void openTest();
     // The open command's steps for a file already chosen (the file named on the command line): the
     // test read and shown, or the message why it could not be, over the test the window held.
     void openTestFile(const QString &path);
@@ -93,7 +93,29 @@ public:
     // fillRecoveryReadings).
     void fillRecoveryReadings(const RecoveryImport &import);
 
-    // The menu action with this control name ("mnuDSheet", ...); the toolbar buttons trigger them.
+    // The menu entries (the toolbar buttons trigger them). The window connects its document commands
+    // itself; the application connects the others. Their object names are the form's control names.
+    struct Commands
+    {
+        QAction *newTest = nullptr;         // mnuNew
+        QAction *open = nullptr;            // mnuOpen
+        QAction *saveAs = nullptr;          // mnuSaveAs
+        QAction *save = nullptr;            // mnuSave
+        QAction *logger = nullptr;          // mnuLogger
+        QAction *quit = nullptr;            // mnuEnd
+        QAction *dataSheet = nullptr;       // mnuDSheet
+        QAction *resultList = nullptr;      // mnuDList
+        QAction *continuousPrint = nullptr; // mnuContPr
+        QAction *printerSettings = nullptr; // mnuPrSet
+        QAction *options = nullptr;         // mnuOpSet
+        QAction *details = nullptr;         // mnuDetails
+        QAction *readme = nullptr;          // mnuReadme
+        QAction *about = nullptr;           // mnuAbout
+        // Every entry, in the order of the menus.
+        QList<QAction *> all() const;
+    };
+    const Commands &commands() const { return m_commands; }
+    // The menu entry of this control name ("mnuDSheet", ...), for the tests; nullptr for none.
     QAction *command(const QString &name) const;
     int currentRecoveryRow() const { return m_form.currentRecoveryRow(); }
 
@@ -122,6 +144,7 @@ private:
     QLayout *buildRowButtons();
     void setFormTabOrder();
     void buildMenus();
+    void connectCommands();
     void connectForm();
     // Every box, mark, label and button state as the form holds it.
     void showForm();
@@ -145,6 +168,7 @@ private:
     Session &m_session;
     EntryForm &m_form;
     Dialogs &m_dialogs;
+    Commands m_commands;
     QHash<QString, QLineEdit *> m_boxes;
     // The rate rows t1(1..8)/q1(1..8) (index 0 unused) and their start labels Label9(0..7).
     std::array<QLineEdit *, WindowRateRows + 1> m_rateTimeBoxes{}, m_rateVolumeBoxes{};

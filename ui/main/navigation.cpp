@@ -78,14 +78,3 @@ bool EnterProposesNextRateTime(const QString &box)
         if (box == ControlName("q1", i)) return true;
     return false;
 }
-
-bool IsNumberBox(const QString &box)
-{
-    return box != QLatin1String("TxtKenmei") && box != QLatin1String("bvno");
-}
-
-std::optional<Mask> BoxMask(const QString &box)
-{
-    const auto key = EntryKeyOfControl(box);
-    return key ? EntryMask(*key) : std::nullopt;
-}

@@ -193,4 +193,4 @@ private:
 };
 
 QTEST_MAIN(TestSheetCommand)
-#include "test_sheetcommand.moc"
+#include "tst_sheetcommand.moc"

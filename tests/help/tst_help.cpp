@@ -97,10 +97,11 @@ private slots:
     {
         QWidget main;
         QTemporaryDir dir;
-        FrmHelp *window = ShowHelp(dir.path() + QLatin1Char('/'), &main);
+        QPointer<FrmHelp> open;
+        FrmHelp *window = ShowHelp(open, dir.path() + QLatin1Char('/'), &main);
         QVERIFY(window->isVisible());
         QVERIFY(!window->isModal());
-        QCOMPARE(ShowHelp(dir.path() + QLatin1Char('/'), &main), window);
+        QCOMPARE(ShowHelp(open, dir.path() + QLatin1Char('/'), &main), window);
         QPointer<FrmHelp> watch(window);
         auto *close = window->findChild<QPushButton *>(QStringLiteral("Command1"));
         QCOMPARE(close->text(), QStringLiteral("閉じる(&Q)"));
@@ -206,4 +207,4 @@ private slots:
 };
 
 QTEST_MAIN(TestHelp)
-#include "test_help.moc"
+#include "tst_help.moc"

@@ -202,4 +202,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDrawingSurface)
-#include "test_drawingsurface.moc"
+#include "tst_drawingsurface.moc"

@@ -336,4 +336,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrinterDialog)
-#include "test_printerdialog.moc"
+#include "tst_printerdialog.moc"

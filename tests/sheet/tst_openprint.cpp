@@ -43,7 +43,8 @@ private slots:
         PrinterLayer printer;
         const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
         printer.setOutputPdf(printed);
-        FrmView *view = OpenDataSheetPreview(session, form, printer, dialogs, &main);
+        QPointer<FrmView> preview;
+        FrmView *view = OpenDataSheetPreview(preview, session, form, printer, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
 
@@ -63,4 +64,4 @@ private slots:
 };
 
 QTEST_MAIN(TestOpenPrint)
-#include "test_openprint.moc"
+#include "tst_openprint.moc"

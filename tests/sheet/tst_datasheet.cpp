@@ -1399,4 +1399,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDataSheet)
-#include "test_datasheet.moc"
+#include "tst_datasheet.moc"

@@ -142,7 +142,7 @@ private slots:
 
         Session next;
         next.AppFolder = session.AppFolder;
-        ReadSettings(next);
+        ReadSettingsText(next, SettingsFileText(next));
         QCOMPARE(next.settings.LineWidth[2], int16_t(0));
         ReplaceZeroPenWidths(next.settings);
         QCOMPARE(next.settings.LineWidth[2], int16_t(2));
@@ -239,4 +239,4 @@ private slots:
 };
 
 QTEST_MAIN(TestGraphOptions)
-#include "test_graphoptions.moc"
+#include "tst_graphoptions.moc"

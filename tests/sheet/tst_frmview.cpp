@@ -65,6 +65,7 @@ public:
     DocumentState document;
     EntryForm form{record, document};
     QCheckBox *check = nullptr;
+    QPointer<FrmView> preview; // the data sheet preview open over the window
 };
 
 // A field of pdfinfo's report on the file; a null text when there is no such file or field.
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(printer->setOrientation(orientation));
         session.settings.A4Locked = static_cast<int16_t>(a4Locked);
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("プレビュー"));
         QCOMPARE(printer->orientation(), portrait ? 1 : 2);
@@ -226,7 +227,7 @@ private slots:
     void countsComeFromTheWindow()
     {
         FakeMainWindow main(3, 20);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(session.test.RateRowCount, 3);
         QCOMPARE(session.test.RecRowCount, 20);
@@ -237,10 +238,10 @@ private slots:
             dark += qGray(picture.pixel(x, picture.height() / 2)) < 128;
         QVERIFY(dark > 5);
         // A second data-sheet command while it is open does nothing.
-        QVERIFY(!OpenDataSheetPreview(session, main.form, *printer, dialogs, &main));
+        QVERIFY(!OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main));
         view->close();
         QTRY_VERIFY(view.isNull());
-        QPointer<FrmView> again = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> again = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(again);
         again->close();
     }
@@ -257,7 +258,7 @@ private slots:
         FakeMainWindow main(5, 3); // three readings: no window of four points
         main.check->setChecked(tickedBefore);
         QSignalSpy clicks(main.check, &QCheckBox::clicked);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(session.test.analysisImpossible());
         QVERIFY(main.check->isChecked());
@@ -269,7 +270,7 @@ private slots:
     {
         // The entries change while the preview is open, and the print's analysis fails.
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(!main.check->isChecked());
         for (int i = 4; i <= 25; ++i)
@@ -285,7 +286,7 @@ private slots:
     void drawingFailureStillOpens()
     {
         FakeMainWindow main(0, 25); // no pumping interval: 0 / 0
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view && view->isVisible());
         QVERIFY(!view->lastOutcome().ok);
         QCOMPARE(messages().size(), 1);
@@ -297,7 +298,7 @@ private slots:
     void printButtonPrintsTheEntriesOfNow()
     {
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         session.test.SurveyName = QStringLiteral("印刷前に変えた件名");
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
@@ -377,7 +378,7 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(int, fit);
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
@@ -427,7 +428,7 @@ private slots:
         FakeMainWindow main(5, 25);
         const Session opening = session;
         const WindowFill fill = main.form.fill();
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         // Changes in the main window after the opening do not reach the preview, zoomed or not.
         for (int i = 10; i <= 25; ++i)
@@ -457,7 +458,7 @@ private slots:
         FakeMainWindow main(5, 25);
         const Session opening = session;
         const WindowFill fill = main.form.fill();
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
@@ -505,7 +506,7 @@ private slots:
         QFETCH(QString, name);
         session.document.DocumentPath = documentPath;
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QTRY_VERIFY(view.isNull());
@@ -541,7 +542,7 @@ private slots:
         session.document.DocumentPath = dir.filePath(title);
         session.settings.A4Locked = 1;
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(session, main.form, queue, dialogs, &main);
+        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, queue, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QTRY_VERIFY(view.isNull());
@@ -587,4 +588,4 @@ private:
 };
 
 LAPTOP_SCREEN_TEST_MAIN(TestFrmView)
-#include "test_frmview.moc"
+#include "tst_frmview.moc"
