@@ -132,22 +132,22 @@ DiskNameWrite ReplaceUnderDiskName(QByteArray disk, const QByteArray &bytes,
 }
 
 // A user who is not root can give a file only to a group of his own, and to no other owner.
-void KeepOwnerAndMode(int fd, const std::optional<FileFacts> &replaced, bool underShortName)
+void KeepOwnerAndMode(int handle, const std::optional<FileFacts> &replaced, bool underShortName)
 {
-    if (fd < 0) return;
+    if (handle < 0) return;
     if (!replaced) {
         if (!underShortName) return;
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(handle, 0666 & ~mask);
         return;
     }
-    if (::fchown(fd, replaced->owner, replaced->group) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), replaced->group) != 0) {
+    if (::fchown(handle, replaced->owner, replaced->group) != 0 &&
+        ::fchown(handle, static_cast<uid_t>(-1), replaced->group) != 0) {
         // Neither: the file is the writer's own, as any new file would be.
     }
     // A change of owner clears the set-user and set-group bits; the permissions are set after it.
-    ::fchmod(fd, replaced->mode & 0777);
+    ::fchmod(handle, replaced->mode & 0777);
 }
 
 QString SystemRelease()
