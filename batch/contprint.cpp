@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "contprint.h"
 
+#include "controlname.h"
 #include "dialogs.h"
 #include "numberbox.h"
+#include "numberedseries.h"
 #include "numbers.h"
 #include "testfile.h"
 
@@ -15,11 +17,6 @@
 #include <QTimer>
 
 namespace {
-
-QString indexed(const char *name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 
 QLabel *label(const QString &text, const QString &name, QWidget *parent)
 {
@@ -59,7 +56,7 @@ public:
         : m_form(form), m_printer(printer), m_folder(std::move(folder)), m_status(std::move(status))
     {
     }
-    void setEntryBox(const QString &name, const QString &text) override { m_form.setText(name, text); }
+    void setEntryBox(const EntryKey &key, const QString &text) override { m_form.setText(key, text); }
     void setFolderBox(int series, const QString &text) override { m_folder(series, text); }
     void showStatus(const QString &text) override { m_status(text); }
     void lockA4() override { m_printer.lockA4(); }
@@ -89,7 +86,7 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
     for (int s = 0; s < ContSeriesCount; ++s) {
         for (int c = 0; c < ColumnCount; ++c) {
             auto *e = new SeriesBox(this);
-            e->setObjectName(indexed(names[c], s));
+            e->setObjectName(ControlName(names[c], s));
             if (c >= First) {
                 e->setAlignment(Qt::AlignHCenter);
                 e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
@@ -105,9 +102,9 @@ ContPrint::ContPrint(Session &session, EntryForm &form, Dialogs &dialogs, SheetP
         }
         // Between stem and number the form had "＆", which reads as the "&" of an access key: the row
         // reads as the file names do, stem, numbers, ".HYT", as the result list shows them.
-        grid->addWidget(label(QString(), indexed("Label4", s), this), s + 1, 2);
-        grid->addWidget(label(QStringLiteral("～"), indexed("Label1", s), this), s + 1, 4);
-        grid->addWidget(label(QStringLiteral(".HYT"), indexed("Label5", s), this), s + 1, 6);
+        grid->addWidget(label(QString(), ControlName("Label4", s), this), s + 1, 2);
+        grid->addWidget(label(QStringLiteral("～"), ControlName("Label1", s), this), s + 1, 4);
+        grid->addWidget(label(QStringLiteral(".HYT"), ControlName("Label5", s), this), s + 1, 6);
         box(First, s)->setText(QStringLiteral("00"));
         box(Last, s)->setText(QStringLiteral("99"));
     }

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString boxName(const char *base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
-
 // A number box of a series as the run reads it: the number of its text, rounded to a whole number.
 bool wholeNumber(const QString &text, int *n)
 {
@@ -25,41 +20,21 @@ bool wholeNumber(const QString &text, int *n)
 
 } // namespace
 
-QString ContFileName(const QString &stem, int n)
-{
-    return NumberedTestFileName(stem, n);
-}
-
 bool ContRange(const ContSeries &series, int *first, int *last)
 {
     return wholeNumber(series.first, first) && wholeNumber(series.last, last);
 }
 
+bool ContNumbersToPrint(const ContSeries &series, int *first, int *last)
+{
+    return !series.stem.isEmpty() && ContRange(series, first, last);
+}
+
 void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target)
 {
-    // The boxes' change rules write back into the record as they go; the texts come from a copy.
-    const TestRecord r = record;
-    target.setEntryBox(QStringLiteral("bvno"), r.BoreholeNo);
-    // A file without a fit-point count is shown with the usual four.
-    target.setEntryBox(QStringLiteral("TxtKinji"),
-                       FormatMask(r.FitPoints == 0 ? 4.0f : r.FitPoints, Mask::Whole));
-    target.setEntryBox(QStringLiteral("dept(0)"), FormatMask(r.DepthTop, Mask::D2));
-    target.setEntryBox(QStringLiteral("dept(1)"), FormatMask(r.DepthBottom, Mask::D2));
-    target.setEntryBox(QStringLiteral("prewl(0)"), FormatMask(r.InitialLevel, Mask::D2));
-    const QString stable = FormatMask(r.StableLevel, Mask::D2);
-    target.setEntryBox(QStringLiteral("prewl(1)"), stable);
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        const bool shownRow = i <= r.RateRowCount;
-        target.setEntryBox(boxName("t1", i), shownRow ? FormatMask(r.RateTime[i], Mask::D1) : QString());
-        target.setEntryBox(boxName("q1", i), shownRow ? FormatMask(r.RateVolume[i], Mask::D3) : QString());
-    }
-    target.setEntryBox(QStringLiteral("t2(0)"), QStringLiteral("0.00"));
-    target.setEntryBox(QStringLiteral("wl2(0)"), ApplyMask(stable, Mask::D3));
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const bool shownRow = i <= r.RecRowCount;
-        target.setEntryBox(boxName("t2", i), shownRow ? FormatMask(r.RecTime[i], Mask::D2) : QString());
-        target.setEntryBox(boxName("wl2", i), shownRow ? FormatMask(r.RecLevel[i], Mask::D3) : QString());
-    }
+    // The texts are all taken before the boxes' change rules write back into the record.
+    for (const EntryBoxText &box : RecordBoxTexts(record))
+        target.setEntryBox(box.key, box.text);
 }
 
 ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSettings &settings,
@@ -68,31 +43,26 @@ ContinuousPrintCount RunContinuousPrint(ContSeriesList &series, const AppSetting
 {
     ContinuousPrintCount count;
     if (settings.locksA4Portrait()) target.lockA4();
-    for (int s = 0; s < ContSeriesCount; ++s) {
+    int s = 0;
+    SeriesWalk walk{.record = record,
+                    .document = document,
+                    .startMethod = startMethod,
+                    .busyText = ContStatusPrinting,
+                    .status = [&target](const QString &text) { target.showStatus(text); }};
+    walk.folderChanged = [&target, &s](const QString &folder) { target.setFolderBox(s, folder); };
+    walk.file = [&](bool read) {
+        if (!read) {
+            ++count.skipped;
+            return;
+        }
+        ShowRecordInEntryBoxes(record, target);
+        target.printSheet();
+        ++count.printed;
+    };
+    for (s = 0; s < ContSeriesCount; ++s) {
         ContSeries &sr = series[static_cast<size_t>(s)];
         int first = 0, last = -1;
-        if (!sr.stem.isEmpty() && ContRange(sr, &first, &last)) {
-            for (int n = first; n <= last; ++n) {
-                const QString folder = NumberedTestFolder(sr.folder);
-                if (folder != sr.folder) {
-                    sr.folder = folder;
-                    target.setFolderBox(s, folder);
-                }
-                const QString name = NumberedTestFileName(sr.stem, n);
-                const QString path = sr.folder + name;
-                document.CurrentFilePath = path;
-                target.showStatus(name + ContStatusPrinting);
-                if (ReadTestFileAsAtStartUp(path, record, startMethod).ok) {
-                    if (record.FitPoints == 0) record.FitPoints = 4;
-                    ShowRecordInEntryBoxes(record, target);
-                    target.printSheet();
-                    ++count.printed;
-                } else {
-                    ++count.skipped;
-                }
-                target.showStatus(ContStatusIdle);
-            }
-        }
+        if (ContNumbersToPrint(sr, &first, &last)) WalkNumberedSeries(sr.folder, sr.stem, first, last, walk);
         target.showStatus(ContStatusIdle);
     }
     if (count.printed > 0) document.DocumentPath.clear();

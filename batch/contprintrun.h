@@ -7,6 +7,7 @@
 #include "analysis.h"
 #include "appsettings.h"
 #include "entryform.h"
+#include "numberedseries.h"
 #include "session.h"
 #include "testfile.h"
 #include "testrecord.h"
@@ -34,9 +35,9 @@ class ContinuousPrintTarget
 {
 public:
     virtual ~ContinuousPrintTarget() = default;
-    // Sets the text of one of the entry form's boxes by its name ("bvno", "t2(3)"); the box's
-    // change rule stores the value in the test record and marks the test modified.
-    virtual void setEntryBox(const QString &name, const QString &text) = 0;
+    // Sets the text of one of the entry form's boxes; the box's change rule stores the value in the
+    // test record and marks the test modified.
+    virtual void setEntryBox(const EntryKey &key, const QString &text) = 0;
     // The folder box of a series gained its trailing "/".
     virtual void setFolderBox(int series, const QString &text) = 0;
     // The status line; shown at once, while the run still holds the thread.
@@ -53,15 +54,15 @@ struct ContinuousPrintCount
     int skipped = 0; // numbers whose file was missing or could not be read
 };
 
-// The file name of number n of a series (NumberedTestFileName).
-QString ContFileName(const QString &stem, int n);
 // The number range of a series from its boxes; false when a number lies outside -32768..32767 (the
 // series then prints nothing). first > last is a valid, empty range.
 bool ContRange(const ContSeries &series, int *first, int *last);
+// The numbers a series prints: its range, false for a series without a stem or out of range.
+bool ContNumbersToPrint(const ContSeries &series, int *first, int *last);
 
-// Shows the record in the entry boxes in the order of the run, each value in its box's own mask as
-// opening the file shows it, so a printed file gives the sheet the file gives when opened and printed;
-// a file without a fit-point count is shown with the usual four.
+// Shows the record in the entry boxes as opening the file shows it (RecordBoxTexts), so a printed file
+// gives the sheet the file gives when opened and printed. The survey name, the notes, the options and
+// the marks stay as the form holds them.
 void ShowRecordInEntryBoxes(const TestRecord &record, ContinuousPrintTarget &target);
 
 // The whole run. Each file is read into a record as it is at start-up with startMethod (the method

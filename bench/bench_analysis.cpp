@@ -4,6 +4,7 @@
 // Usage: bench_analysis FOLDER STEM1 [STEM2 ...] [--runs N]
 #include "benchutil.h"
 #include "evaluation.h"
+#include "numberedseries.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "testfile.h"
@@ -35,7 +36,7 @@ int Evaluate(const QString &folder, const QStringList &stems)
         r.boxes.rows[static_cast<size_t>(i)] = {folder, stems[i], QString()};
     r.boxes.title = DefaultListTitle;
     ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
-    EvaluateResultList(1, run);
+    EvaluateResultList(ListOutput::Text, run);
     return r.list.LineCount + r.list.LinesLeftOut;
 }
 

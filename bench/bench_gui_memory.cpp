@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     dialogs.choose(QDir(appFolder).filePath(QStringLiteral("list.txt")));
     QElapsedTimer t;
     t.start();
-    list->evaluate(1);
+    list->evaluate(ListOutput::Text);
     const double evalMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();

@@ -172,8 +172,7 @@ Outcome run(const Layout &layout, const LoggerCurve &curve, double interval, dou
         o.error = p.message(true);
         return o;
     }
-    const int kind = curve.injection ? 1 : 0;
-    const StopResult stop = DetectStop(p.series, kind, curve.initialLevel);
+    const StopResult stop = DetectStop(p.series, curve.injection, curve.initialLevel);
     if (!stop.ok) {
         o.error = stop.error;
         return o;

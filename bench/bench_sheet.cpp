@@ -5,6 +5,7 @@
 #include "benchutil.h"
 #include "datasheet.h"
 #include "drawingsurface.h"
+#include "numberedseries.h"
 #include "session.h"
 #include "testfile.h"
 

@@ -258,7 +258,7 @@ int RunImportLogger(const QStringList &args)
     const double initialLevel = record.InitialLevel > 0 ? record.InitialLevel : std::nan("");
     StopResult stop;
     if (o.stop == u"auto") {
-        stop = DetectStop(series, record.TestKind, initialLevel);
+        stop = DetectStop(series, record.isInjection(), initialLevel);
     } else {
         std::optional<double> seconds = ParseNumber(o.stop);
         if (!seconds) {
@@ -269,7 +269,7 @@ int RunImportLogger(const QStringList &args)
                     o.logger, QStringLiteral(
                                   "このファイルの時刻は日時ではないので、--stop は秒数で指定してください。"));
         }
-        stop = StopAtSeconds(series, *seconds, record.TestKind, initialLevel);
+        stop = StopAtSeconds(series, *seconds, record.isInjection(), initialLevel);
     }
     if (!stop.ok) {
         const QString fix = LoggerFixText(stop.fix, true);

@@ -143,8 +143,7 @@ QStringList inputsOf(const Options &o, const ListState &list)
     for (const ListSelectionRow &row : list.Selection) {
         if (row.Stem.isEmpty()) continue;
         if (!row.StratumFile.isEmpty()) inputs << row.StratumFile;
-        for (int n = FirstFileNumber; n <= LastFileNumber; ++n)
-            inputs << NumberedTestFolder(row.Folder) + NumberedTestFileName(row.Stem, n);
+        inputs << NumberedSeriesPaths(row.Folder, row.Stem, FirstFileNumber, LastFileNumber);
     }
     return inputs;
 }
@@ -213,7 +212,7 @@ int RunList(const QStringList &args, ListPagesWriter writePages)
     if (!load(*o, r, &exitCode)) return exitCode;
     const bool printedPages = IsPdfName(o->output);
     ListRun run{r.session, r.strata, r.list, r.boxes, false, {}, {}, {}, {}};
-    EvaluateResultList(printedPages ? 0 : 1, run);
+    EvaluateResultList(printedPages ? ListOutput::Printed : ListOutput::Text, run);
     if (r.list.LinesLeftOut > 0)
         std::fprintf(stderr, "一覧表は %d 行までです。残りの %d ファイルは載せていません。\n", MaxListLines,
                      r.list.LinesLeftOut);
@@ -225,7 +224,7 @@ int RunList(const QStringList &args, ListPagesWriter writePages)
         QString error;
         int pages = 0;
         const bool ok =
-            writePages(o->output, r.list, r.session.PerMetreRate, r.session.OwnerLine, &pages, &error);
+            writePages(o->output, r.list, r.session.ratesPerMetre(), r.session.OwnerLine, &pages, &error);
         if (ok) std::fprintf(stderr, "%d 行を %d 頁に出力しました。\n", r.list.LineCount, pages);
         return written(o->output, ok, error, r.boxes);
     }

@@ -5,15 +5,14 @@
 
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <vector>
 
 struct BoreholeProfile;
 struct ListState;
 
-// Draws the printed list's pages into a PDF (cli/listpagescommand.h); false with the reason in error.
-// pages: the pages written.
-using ListPagesWriter = bool (*)(const QString &path, const ListState &list, int16_t perMetreRate,
+// Draws the printed list's pages into a PDF (cli/listpagescommand.h), the rates per metre of interval
+// when perMetre is set; false with the reason in error. pages: the pages written.
+using ListPagesWriter = bool (*)(const QString &path, const ListState &list, bool perMetre,
                                  const QString &ownerLine, int *pages, QString *error);
 
 // writePages draws the pages for an output named ".pdf"; without it the command refuses such an output

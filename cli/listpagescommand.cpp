@@ -6,14 +6,14 @@
 #include "drawingsurface.h"
 #include "listpages.h"
 
-bool WriteListPagesPdf(const QString &path, const ListState &list, int16_t perMetreRate,
-                       const QString &ownerLine, int *pages, QString *error)
+bool WriteListPagesPdf(const QString &path, const ListState &list, bool perMetre, const QString &ownerLine,
+                       int *pages, QString *error)
 {
     InstallFontSubstitutions();
     PdfSurface pdf(path);
     ListPageState shown;
     StartListPages(shown, list.LineCount);
-    *pages = PrintAllListPages(pdf, shown, list, perMetreRate, ownerLine);
+    *pages = PrintAllListPages(pdf, shown, list, perMetre, ownerLine);
     QString why;
     if (!pdf.finish(&why)) {
         *error = QStringLiteral("PDF を書き出せません") + (why.isEmpty() ? QString() : u'\n' + why);

@@ -7,12 +7,11 @@
 #include "liststate.h"
 
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 // False with the reason in error when the file cannot be written. pages: the pages written.
-bool WriteListPagesPdf(const QString &path, const ListState &list, int16_t perMetreRate,
-                       const QString &ownerLine, int *pages, QString *error);
+bool WriteListPagesPdf(const QString &path, const ListState &list, bool perMetre, const QString &ownerLine,
+                       int *pages, QString *error);
 
 // The depth profiles, a page a borehole, into a PDF; into a PNG at 150 dpi when the name ends in
 // ".png" (the page of the first profile). False with the reason in error when the file cannot be

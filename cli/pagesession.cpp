@@ -39,15 +39,15 @@ HeadlessSheetTarget::HeadlessSheetTarget(Session &session, DrawingSurface &surfa
 {
 }
 
-void HeadlessSheetTarget::setEntryBox(const QString &name, const QString &text)
+void HeadlessSheetTarget::setEntryBox(const EntryKey &key, const QString &text)
 {
-    m_form.setText(name, text);
+    m_form.setText(key, text);
 }
 
 void HeadlessSheetTarget::printSheet()
 {
     const AppSettings &s = m_session.settings;
-    m_surface.ScaleMode(1);
+    m_surface.ScaleMode(TwipUnits);
     DeriveFromWindow(m_session.test, m_session.analysis, m_form.fill());
     m_outcome = DrawDataSheet(
         {m_surface, m_session.test, m_session.analysis, s, m_session.OwnerLine, 1.0f, PrintLineWidths(s)});

@@ -26,7 +26,7 @@ class HeadlessSheetTarget : public ContinuousPrintTarget
 {
 public:
     HeadlessSheetTarget(Session &session, DrawingSurface &surface);
-    void setEntryBox(const QString &name, const QString &text) override;
+    void setEntryBox(const EntryKey &key, const QString &text) override;
     void setFolderBox(int, const QString &) override {}
     void showStatus(const QString &) override {}
     void lockA4() override {} // the pages are A4 portrait
@@ -37,6 +37,6 @@ public:
 private:
     Session &m_session;
     DrawingSurface &m_surface;
-    EntryForm m_form; // the entry form without a window, filled by name as the run fills the window
+    EntryForm m_form; // the entry form without a window, filled as the run fills the window
     DataSheetOutcome m_outcome;
 };

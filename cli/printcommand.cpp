@@ -69,9 +69,8 @@ QStringList inputsOf(const PrintOptions &options)
     for (int s = 0; s < options.seriesCount; ++s) {
         const ContSeries &series = options.series[static_cast<size_t>(s)];
         int first = 0, last = -1;
-        if (series.stem.isEmpty() || !ContRange(series, &first, &last)) continue;
-        for (int n = first; n <= last; ++n)
-            inputs << NumberedTestFolder(series.folder) + ContFileName(series.stem, n);
+        if (ContNumbersToPrint(series, &first, &last))
+            inputs << NumberedSeriesPaths(series.folder, series.stem, first, last);
     }
     return inputs;
 }

@@ -15,7 +15,7 @@ void derive(const TestRecord &r, AnalysisResult &a)
         total += static_cast<double>(r.RateVolume[i]);
     a.TotalVolume = static_cast<float>(total);
     a.Drawdown = static_cast<float>(std::fabs(static_cast<double>(r.InitialLevel) - r.StableLevel));
-    const double pumpEnd = r.RateTime[r.RateRowCount];
+    const double pumpEnd = PumpingEnd(r);
     for (int i = 1; i <= r.RecRowCount; ++i) {
         a.RecElapsed[i] = static_cast<float>(pumpEnd + r.RecTime[i]);
         // A reading at t' = 0 under method 0 has no finite t/t' (infinite, or 0/0); it is kept as the
@@ -83,8 +83,39 @@ void DeriveFromWindow(TestRecord &record, AnalysisResult &result, const WindowFi
 void DeriveFromRecord(const TestRecord &record, AnalysisResult &result)
 {
     derive(record, result);
-    result.MeanRate =
-        static_cast<float>(static_cast<double>(result.TotalVolume) / record.RateTime[record.RateRowCount]);
+    result.MeanRate = static_cast<float>(MeanRate(record, result));
+}
+
+double PumpingEnd(const TestRecord &record)
+{
+    return record.RateTime[record.RateRowCount];
+}
+
+double MeanRate(const TestRecord &record, const AnalysisResult &derived)
+{
+    return static_cast<double>(derived.TotalVolume) / PumpingEnd(record);
+}
+
+double IntervalLength(const TestRecord &record)
+{
+    return static_cast<double>(record.DepthBottom) - record.DepthTop;
+}
+
+float IntervalSpan(const TestRecord &record)
+{
+    // The exact difference of two single-precision depths rounded once, as their float subtraction gives.
+    return static_cast<float>(std::fabs(IntervalLength(record)));
+}
+
+float ListRate(const TestRecord &record, const AnalysisResult &derived, bool perMetre)
+{
+    if (!perMetre) return derived.MeanRate;
+    return derived.MeanRate / IntervalSpan(record);
+}
+
+float LastRecoveryLevel(const TestRecord &record)
+{
+    return record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
 }
 
 void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent)
@@ -181,18 +212,17 @@ bool fitRecovery(TestRecord &r, AnalysisResult &a, FitDetails *details, bool wri
     }
 
     // 5., 6. Mean rate Q in cm3/s and as litres per minute.
-    const double pumpEnd = r.RateTime[r.RateRowCount];
+    const double pumpEnd = PumpingEnd(r);
     if (pumpEnd == 0 || !std::isfinite(pumpEnd)) return fail(r, details, FitFailure::NoPumpingTime);
     const double q = static_cast<double>(a.TotalVolume) * 1000.0 / (pumpEnd * 60.0);
     if (!std::isfinite(q)) return fail(r, details, FitFailure::NoPumpingTime);
     a.RateCm3s = static_cast<float>(q);
     // The mean rate is a single-precision value like the volumes it comes from: its text rounds the
     // digits of that value (31.4 l over 8 min is 3.925, shown "3.93"), not the double's residue.
-    if (writeTexts)
-        r.RateText = FormatMask(static_cast<float>(static_cast<double>(a.TotalVolume) / pumpEnd), Mask::D2);
+    if (writeTexts) r.RateText = FormatMask(static_cast<float>(MeanRate(r, a)), Mask::D2);
 
     // 7., 8. Interval length L and k = 2.3 Q / (4 x 3.14159 x L x |ds'|).
-    a.IntervalLengthCm = static_cast<float>((static_cast<double>(r.DepthBottom) - r.DepthTop) * 100.0);
+    a.IntervalLengthCm = static_cast<float>(IntervalLength(r) * 100.0);
     const double denominator =
         4.0 * 3.14159 * static_cast<double>(a.IntervalLengthCm) * std::fabs(static_cast<double>(a.DeltaS));
     if (denominator == 0) return fail(r, details, FitFailure::NoConductivity);
@@ -245,7 +275,7 @@ bool RecoveryIsFlat(const TestRecord &record, const AnalysisResult &derived)
 
 QString NotAnalysableReason(const TestRecord &record, const AnalysisResult &derived, float meanRate)
 {
-    if (!(record.DepthBottom > record.DepthTop)) return QStringLiteral("試験区間が不正のため解析不能");
+    if (!(IntervalLength(record) > 0)) return QStringLiteral("試験区間が不正のため解析不能");
     bool anyUsed = false;
     const int rows = std::clamp(record.RecRowCount, 0, MaxReading);
     for (int i = 1; i <= rows && !anyUsed; ++i)

@@ -46,6 +46,25 @@ void DeriveFromWindow(TestRecord &record, AnalysisResult &result, const WindowFi
 // The same values from the counts the record holds, plus MeanRate.
 void DeriveFromRecord(const TestRecord &record, AnalysisResult &result);
 
+// The derived values every page and list shows, each computed here alone.
+// The end of pumping: the end time of the last counted rate row, minutes.
+double PumpingEnd(const TestRecord &record);
+// The mean rate, l/min: the volume of the counted rate rows over the end of pumping, in double precision
+// and not rounded to a single-precision value (one too large for it stays so). Not finite without
+// pumping time.
+double MeanRate(const TestRecord &record, const AnalysisResult &derived);
+// The length of the tested interval, m: bottom minus top, signed (negative when the bottom lies above
+// the top); k divides by it.
+double IntervalLength(const TestRecord &record);
+// The length without its sign as a single-precision value, m: what a rate per metre divides by and what
+// the data sheet's L shows.
+float IntervalSpan(const TestRecord &record);
+// The rate the lists show: the mean rate, or per metre of interval when perMetre is set. Not finite
+// when it cannot be computed (no pumping time, an interval of no length).
+float ListRate(const TestRecord &record, const AnalysisResult &derived, bool perMetre);
+// The last recovery reading, RecLevel[RecRowCount] with the count kept within the table.
+float LastRecoveryLevel(const TestRecord &record);
+
 // The texts of a positive, finite k: mantissa "0.00" and power-of-ten exponent "0" (9.996E-05 gives
 // "10.00" and "-5").
 void ConductivityTexts(float conductivity, QString *mantissa, QString *exponent);

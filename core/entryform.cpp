@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entryform.h"
 
+#include "controlname.h"
+#include "loggerimport.h"
 #include "testfile.h"
 
 #include <QHash>
@@ -37,11 +39,6 @@ constexpr EntryField AllFields[] = {
     EntryField::RecTime,      EntryField::RecLevel,    EntryField::FitPoints, EntryField::Notes,
     EntryField::Ignore,       EntryField::TestKind,    EntryField::Method,    EntryField::AnalysisImpossible,
 };
-
-QString indexed(const char *base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
 
 const QHash<QString, EntryKey> &keysByName()
 {
@@ -95,23 +92,23 @@ QString EntryControlName(const EntryKey &key)
     case EntryField::StableLevel:
         return QStringLiteral("prewl(1)");
     case EntryField::RateTime:
-        return indexed("t1", key.row);
+        return ControlName("t1", key.row);
     case EntryField::RateVolume:
-        return indexed("q1", key.row);
+        return ControlName("q1", key.row);
     case EntryField::RecTime:
-        return indexed("t2", key.row);
+        return ControlName("t2", key.row);
     case EntryField::RecLevel:
-        return indexed("wl2", key.row);
+        return ControlName("wl2", key.row);
     case EntryField::FitPoints:
         return QStringLiteral("TxtKinji");
     case EntryField::Notes:
         return QStringLiteral("TxtKiji");
     case EntryField::Ignore:
-        return indexed("ChkNoUse", key.row);
+        return ControlName("ChkNoUse", key.row);
     case EntryField::TestKind:
         return key.row == 0 ? QStringLiteral("Option1") : QStringLiteral("Option2");
     case EntryField::Method:
-        return indexed("OptSiki", key.row);
+        return ControlName("OptSiki", key.row);
     case EntryField::AnalysisImpossible:
         return QStringLiteral("Check1");
     }
@@ -158,6 +155,38 @@ QString RowsLeftOutOfFormText(const TestRecord &record)
     return QStringLiteral("この試験ファイルには入力欄に入らない行があります。%1 だけを表示します。"
                           "表示しない行は解析と印刷に使われず、保存すると失われます。")
         .arg(parts.join(QStringLiteral("、")));
+}
+
+float ShownFitPoints(const TestRecord &record)
+{
+    return record.FitPoints == 0 ? 4.0f : record.FitPoints;
+}
+
+QList<EntryBoxText> RecordBoxTexts(const TestRecord &record)
+{
+    QList<EntryBoxText> boxes;
+    // A number in its box's mask; the fit points, which have none, whole. An empty box past the counts.
+    auto number = [&boxes](const EntryKey &key, float value, bool shown = true) {
+        boxes.append({key, shown ? FormatMask(value, EntryMask(key).value_or(Mask::Whole)) : QString()});
+    };
+    boxes.append({{EntryField::BoreholeNo, 0}, record.BoreholeNo});
+    number({EntryField::FitPoints, 0}, ShownFitPoints(record));
+    number({EntryField::DepthTop, 0}, record.DepthTop);
+    number({EntryField::DepthBottom, 0}, record.DepthBottom);
+    number({EntryField::InitialLevel, 0}, record.InitialLevel);
+    number({EntryField::StableLevel, 0}, record.StableLevel);
+    for (int i = 1; i <= WindowRateRows; ++i) {
+        number(EntryKey::rateTime(i), record.RateTime[at(i)], i <= record.RateRowCount);
+        number(EntryKey::rateVolume(i), record.RateVolume[at(i)], i <= record.RateRowCount);
+    }
+    // Reading 0, the moment the pump stops, shows the stable level's box text in its own mask.
+    boxes.append({EntryKey::recTime(0), QStringLiteral("0.00")});
+    boxes.append({EntryKey::recLevel(0), ApplyMask(FormatMask(record.StableLevel, Mask::D2), Mask::D3)});
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        number(EntryKey::recTime(i), record.RecTime[at(i)], i <= record.RecRowCount);
+        number(EntryKey::recLevel(i), record.RecLevel[at(i)], i <= record.RecRowCount);
+    }
+    return boxes;
 }
 
 QString ProposedRateTime(const QString &timeOfRow, const QString &timeOfFirstRow)
@@ -436,6 +465,18 @@ void EntryForm::presetRecoveryTimes()
     setModified();
 }
 
+void EntryForm::fillRecoveryReadings(const RecoveryImport &import)
+{
+    for (int i = 0; i < WindowRecoveryRows; ++i)
+        if (ImportClearsMark(import, i)) setIgnored(i, false);
+    for (int i = 1; i < WindowRecoveryRows; ++i) {
+        setText(EntryKey::recTime(i), import.timeText[at(i)]);
+        setText(EntryKey::recLevel(i), import.levelText[at(i)]);
+    }
+    if (!import.stableLevelText.isEmpty()) setText({EntryField::StableLevel, 0}, import.stableLevelText);
+    m_document.Modified = true;
+}
+
 // The texts go through their change rules; the mark goes with them as it is, since the row it comes
 // from held it under the same texts.
 void EntryForm::moveReading(int from, int to)
@@ -509,34 +550,16 @@ void EntryForm::showRecord()
     TestRecord &r = m_record;
     const TestRecord shown = r; // the rules write back as the boxes are set
     setText({EntryField::SurveyName, 0}, shown.SurveyName);
-    setText({EntryField::BoreholeNo, 0}, shown.BoreholeNo);
     setText({EntryField::Notes, 0}, shown.Notes);
     setTestKind(shown.TestKind == 1 ? 1 : 0);
     setMethod(shown.Method == 1 ? 1 : 0);
-    const float fitPoints = shown.FitPoints == 0 ? 4.0f : shown.FitPoints;
-    r.FitPoints = fitPoints;
-    setText({EntryField::FitPoints, 0}, FormatMask(fitPoints, Mask::Whole));
-    setAnalysisImpossible(fitPoints == AnalysisImpossible);
-    setText({EntryField::DepthTop, 0}, FormatMask(shown.DepthTop, Mask::D2));
-    setText({EntryField::DepthBottom, 0}, FormatMask(shown.DepthBottom, Mask::D2));
-    setText({EntryField::InitialLevel, 0}, FormatMask(shown.InitialLevel, Mask::D2));
-    setText({EntryField::StableLevel, 0}, FormatMask(shown.StableLevel, Mask::D2));
-    for (int i = 1; i <= WindowRateRows; ++i) {
-        const bool filled = i <= shown.RateRowCount;
-        setText(EntryKey::rateTime(i), filled ? FormatMask(shown.RateTime[at(i)], Mask::D1) : QString());
-        setText(EntryKey::rateVolume(i), filled ? FormatMask(shown.RateVolume[at(i)], Mask::D3) : QString());
-    }
+    for (const EntryBoxText &box : RecordBoxTexts(shown))
+        setText(box.key, box.text);
+    setAnalysisImpossible(ShownFitPoints(shown) == AnalysisImpossible);
     for (int i = 1; i < WindowRateRows; ++i)
         setStartLabel(i, r.RateTime[at(i)] == 0
                              ? QStringLiteral("～")
                              : FormatMask(r.RateTime[at(i)], Mask::Whole) + QStringLiteral(" ～"));
-    setText(EntryKey::recTime(0), QStringLiteral("0.00"));
-    setText(EntryKey::recLevel(0), ApplyMask(m_held.levels[3], Mask::D3));
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        const bool filled = i <= shown.RecRowCount;
-        setText(EntryKey::recTime(i), filled ? FormatMask(shown.RecTime[at(i)], Mask::D2) : QString());
-        setText(EntryKey::recLevel(i), filled ? FormatMask(shown.RecLevel[at(i)], Mask::D3) : QString());
-    }
     for (int i = 0; i < WindowRecoveryRows; ++i)
         setIgnored(i, shown.isIgnored(at(i)));
 }

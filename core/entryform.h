@@ -12,10 +12,13 @@
 #include "session.h"
 #include "testrecord.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <optional>
+
+struct RecoveryImport;
 
 enum class EntryField {
     // Text boxes
@@ -63,6 +66,22 @@ std::optional<EntryKey> EntryKeyOfControl(const QString &name);
 
 // The mask a box applies when it is left; nullopt for the boxes without one (names, fit points, notes).
 std::optional<Mask> EntryMask(const EntryKey &key);
+
+// The fit points a test is shown with: a file without a count (0) shows the usual four.
+float ShownFitPoints(const TestRecord &record);
+
+struct EntryBoxText
+{
+    EntryKey key;
+    QString text;
+};
+
+// The texts of the number boxes and the borehole number for a record, as opening its file shows them,
+// in the order they are set: bvno, TxtKinji, dept(0..1), prewl(0..1), the rate rows t1/q1(1..8), t2(0)
+// "0.00" and wl2(0) the stable level, the recovery rows t2/wl2(1..29). Every number stands in its box's
+// mask (the fit points whole), the rows beyond the record's counts are empty. The survey name, the
+// notes, the options and the marks are not among them.
+QList<EntryBoxText> RecordBoxTexts(const TestRecord &record);
 
 // The end time that Enter in q1(i) proposes for rate row i+1: the number of t1(i) plus the number of
 // t1(1), as a plain number with a leading blank unless negative.
@@ -131,6 +150,12 @@ public:
     // Insert refuses (false, nothing changed) while the last row holds a time or a level, which it
     // would push out of the form.
     void presetRecoveryTimes();
+    // Imported recovery readings written into the boxes as if they were typed: t2(1..29) and wl2(1..29)
+    // take the import's texts (rows without a reading are emptied), prewl(1) the stable level when one
+    // was taken (which sets row 0 through its rule). The ignore marks of the rows it writes are cleared
+    // first: they belonged to the readings the import replaces. Nothing else changes; the test is
+    // modified.
+    void fillRecoveryReadings(const RecoveryImport &import);
     bool insertRecoveryRow();
     void deleteRecoveryRow();
     bool lastRecoveryRowHolds() const;

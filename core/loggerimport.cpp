@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loggerimport.h"
 
+#include "entryform.h"
 #include "loggerstop.h"
 #include "numbers.h"
 
@@ -513,17 +514,17 @@ std::vector<int> MarksClearedByImport(const TestRecord &record, const RecoveryIm
 
 void ApplyRecoveryImport(TestRecord &record, const RecoveryImport &import)
 {
-    for (int i = 0; i < WindowRecoveryRows; ++i)
-        if (ImportClearsMark(import, i)) record.RecIgnore[static_cast<size_t>(i)] = 0;
-    for (size_t i = 1; i < WindowRecoveryRows; ++i) {
-        record.RecTime[i] = static_cast<float>(NumberOfText(import.timeText[i]));
-        record.RecLevel[i] = static_cast<float>(NumberOfText(import.levelText[i]));
-    }
+    // Through an entry form of its own, as the main window's import goes, with the marks the record
+    // holds (building the form writes nothing into the record, nor does restoring what it holds); the
+    // record then counts the import's rows.
+    DocumentState document;
+    EntryForm form(record, document);
+    EntryForm::State held = form.state();
+    for (size_t i = 0; i < WindowRecoveryRows; ++i)
+        held.ignored[i] = record.isIgnored(i);
+    form.restore(held);
+    form.fillRecoveryReadings(import);
     record.RecRowCount = import.rows;
-    if (!import.stableLevelText.isEmpty()) {
-        record.StableLevel = static_cast<float>(NumberOfText(import.stableLevelText));
-        record.RecLevel[0] = record.StableLevel;
-    }
 }
 
 namespace {

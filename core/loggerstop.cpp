@@ -135,10 +135,10 @@ size_t refinedBreak(const std::vector<double> &t, const std::vector<double> &z, 
 }
 
 // The depths of points from..to-1 (all when to is 0) turned so that the recovery falls.
-std::vector<double> oriented(const DepthSeries &s, int testKind, size_t from = 0, size_t to = 0)
+std::vector<double> oriented(const DepthSeries &s, bool injection, size_t from = 0, size_t to = 0)
 {
     // Seen from the stop, a pumped level recovers upwards (its depth falls), an injected one downwards.
-    const double sign = testKind == 1 ? -1.0 : 1.0;
+    const double sign = injection ? -1.0 : 1.0;
     if (to == 0) to = s.size();
     std::vector<double> z(to - from);
     for (size_t i = 0; i < z.size(); ++i)
@@ -184,13 +184,12 @@ QString comesBack()
     return QStringLiteral("停止後の水位が回復しきらずに、また戻っています (ポンプの再開など)。");
 }
 
-QString wrongDirection(int testKind)
+QString wrongDirection(bool injection)
 {
-    return testKind == 1
-               ? QStringLiteral("水位は注水試験のように上がってから下がるのではなく、揚水試験のように"
-                                "下がってから上がっています。")
-               : QStringLiteral("水位は揚水試験のように下がってから上がるのではなく、注水試験のように"
-                                "上がってから下がっています。");
+    return injection ? QStringLiteral("水位は注水試験のように上がってから下がるのではなく、揚水試験のように"
+                                      "下がってから上がっています。")
+                     : QStringLiteral("水位は揚水試験のように下がってから上がるのではなく、注水試験のように"
+                                      "上がってから下がっています。");
 }
 
 StopResult failed(const QString &error, LoggerFix fix)
@@ -202,20 +201,20 @@ StopResult failed(const QString &error, LoggerFix fix)
 }
 
 // The stop's level on the wrong side of the level before pumping.
-std::optional<StopResult> wrongSideOfInitialLevel(const DepthSeries &s, size_t k, int testKind,
+std::optional<StopResult> wrongSideOfInitialLevel(const DepthSeries &s, size_t k, bool injection,
                                                   double initial)
 {
     if (!(initial > 0)) return std::nullopt;
     const double depth = s.depth[k];
     const bool wrong =
-        testKind == 1 ? depth > initial - InitialLevelMargin : depth < initial + InitialLevelMargin;
+        injection ? depth > initial - InitialLevelMargin : depth < initial + InitialLevelMargin;
     if (!wrong) return std::nullopt;
     return failed(
         QStringLiteral("停止時の水位 GL-%1 m が試験前水位 GL-%2 m より%3ので、%4の停止になりません。")
             .arg(depth, 0, 'f', 3)
             .arg(initial, 0, 'f', 2)
-            .arg(testKind == 1 ? QStringLiteral("深い") : QStringLiteral("浅い"),
-                 testKind == 1 ? QStringLiteral("注水") : QStringLiteral("揚水")),
+            .arg(injection ? QStringLiteral("深い") : QStringLiteral("浅い"),
+                 injection ? QStringLiteral("注水") : QStringLiteral("揚水")),
         LoggerFix::TestKind);
 }
 
@@ -326,11 +325,11 @@ std::vector<double> WithoutSpikes(const std::vector<double> &z, const std::vecto
     return out;
 }
 
-StopResult DetectStop(const DepthSeries &series, int testKind, double initialLevel)
+StopResult DetectStop(const DepthSeries &series, bool injection, double initialLevel)
 {
     const size_t n = series.size();
     if (n < 3) return failed(QStringLiteral("データが少なすぎます (%1 点)。").arg(n), LoggerFix::None);
-    const std::vector<double> z = oriented(series, testKind);
+    const std::vector<double> z = oriented(series, injection);
     const std::vector<double> m = RunningMedian7(z);
     const double noise = NoiseOf(z);
     std::vector<double> steps(n - 1);
@@ -362,7 +361,7 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
     // recovery for good after it. A file that begins at its extreme and only moves away from it (one cut
     // at the stop) is no such evidence.
     const auto oppositeRecovers = [&] {
-        const std::vector<double> flipped = RunningMedian7(oriented(series, 1 - testKind));
+        const std::vector<double> flipped = RunningMedian7(oriented(series, !injection));
         const size_t top =
             static_cast<size_t>(std::max_element(flipped.begin(), flipped.end()) - flipped.begin());
         const double rise =
@@ -371,7 +370,7 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
         return recoversForGood(flipped, top, noise, n) && rise >= 0.5 * courseAfter(flipped, top, n).fall;
     };
     if (!lo || !(mostFall > std::max(3 * noise, 0.0005))) {
-        if (oppositeRecovers()) return failed(wrongDirection(testKind), LoggerFix::TestKind);
+        if (oppositeRecovers()) return failed(wrongDirection(injection), LoggerFix::TestKind);
         return failed(noRecovery(), LoggerFix::Stop);
     }
 
@@ -405,7 +404,7 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
         if (lastSignificance >= ClearBreak) break;
     }
     if (!best) {
-        if (oppositeRecovers()) return failed(wrongDirection(testKind), LoggerFix::TestKind);
+        if (oppositeRecovers()) return failed(wrongDirection(injection), LoggerFix::TestKind);
         return failed(rebounds ? comesBack() : noRecovery(), LoggerFix::Stop);
     }
     size_t k = *best;
@@ -435,14 +434,14 @@ StopResult DetectStop(const DepthSeries &series, int testKind, double initialLev
     else if (k > 0 && clean[k - 1] > clean[k] + 3 * noise)
         --k;
     if (!recoversForGood(m, k, noise, n)) return failed(noRecovery(), LoggerFix::Stop);
-    if (const auto wrong = wrongSideOfInitialLevel(series, k, testKind, initialLevel)) return *wrong;
+    if (const auto wrong = wrongSideOfInitialLevel(series, k, injection, initialLevel)) return *wrong;
     StopResult r;
     r.ok = true;
     r.index = k;
     return r;
 }
 
-StopResult StopAtSeconds(const DepthSeries &series, double seconds, int testKind, double initialLevel)
+StopResult StopAtSeconds(const DepthSeries &series, double seconds, bool injection, double initialLevel)
 {
     if (series.size() == 0 || !std::isfinite(seconds))
         return failed(QStringLiteral("データがありません。"), LoggerFix::None);
@@ -458,18 +457,18 @@ StopResult StopAtSeconds(const DepthSeries &series, double seconds, int testKind
         static_cast<size_t>(std::upper_bound(series.seconds.begin() + static_cast<std::ptrdiff_t>(k),
                                              series.seconds.end(), series.seconds[k] + 5 * 3600.0) -
                             series.seconds.begin());
-    const std::vector<double> z = oriented(series, testKind, from, to);
+    const std::vector<double> z = oriented(series, injection, from, to);
     const std::vector<double> m = RunningMedian7(z);
     const double noise = NoiseOf(z);
     if (!recoversForGood(m, k - from, noise, m.size())) {
         const Course c = courseAfter(m, k - from, m.size());
         if (c.fall > std::max(3 * noise, 0.0005)) return failed(comesBack(), LoggerFix::Stop);
-        const std::vector<double> flipped = RunningMedian7(oriented(series, 1 - testKind, from, to));
+        const std::vector<double> flipped = RunningMedian7(oriented(series, !injection, from, to));
         if (recoversForGood(flipped, k - from, noise, flipped.size()))
-            return failed(wrongDirection(testKind), LoggerFix::TestKind);
+            return failed(wrongDirection(injection), LoggerFix::TestKind);
         return failed(noRecovery(), LoggerFix::Stop);
     }
-    if (const auto wrong = wrongSideOfInitialLevel(series, k, testKind, initialLevel)) return *wrong;
+    if (const auto wrong = wrongSideOfInitialLevel(series, k, injection, initialLevel)) return *wrong;
     StopResult r;
     r.ok = true;
     r.index = k;

@@ -20,14 +20,14 @@ struct StopResult
     LoggerFix fix = LoggerFix::None;
 };
 
-// The stop found in the series of a pumping test (test kind 0: the level recovers upwards) or of an
-// injection (1: downwards). initialLevel, when known (the test's level before pumping, GL-m), must lie
+// The stop found in the series of a pumping test (the level recovers upwards) or, with injection set, of
+// an injection (downwards). initialLevel, when known (the test's level before pumping, GL-m), must lie
 // on the recovering side: a pumped level below it, an injected one above.
-StopResult DetectStop(const DepthSeries &series, int testKind, double initialLevel = std::nan(""));
+StopResult DetectStop(const DepthSeries &series, bool injection, double initialLevel = std::nan(""));
 // The point nearest a time in seconds from the logger's first sample (the earlier of two as near); an
 // error for a time before the first or after the last point, or when the level does not recover for
 // good after it.
-StopResult StopAtSeconds(const DepthSeries &series, double seconds, int testKind,
+StopResult StopAtSeconds(const DepthSeries &series, double seconds, bool injection,
                          double initialLevel = std::nan(""));
 // The point nearest a time (the earlier of two as near), clamped to the series.
 size_t NearestPoint(const DepthSeries &series, double seconds);

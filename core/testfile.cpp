@@ -309,24 +309,3 @@ bool WriteTestFile(const QString &path, const TestRecord &record, QString *error
     if (text.isEmpty()) return false;
     return WriteCp932File(path, text, error);
 }
-
-bool SplitNumberedTestFile(const QString &path, QString *folder, QString *stem)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString name = path.mid(slash + 1);
-    if (name.size() < 6) return false;
-    *stem = name.left(name.size() - 6);
-    *folder = path.left(slash + 1);
-    return true;
-}
-
-QString NumberedTestFileName(const QString &stem, int n)
-{
-    return stem + FormatMask(static_cast<double>(n), Mask::TwoDigit) + QStringLiteral(".HYT");
-}
-
-QString NumberedTestFolder(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(u'/')) return folder;
-    return folder + u'/';
-}

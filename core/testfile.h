@@ -37,19 +37,6 @@ bool WriteTestFile(const QString &path, const TestRecord &record, QString *error
 // The file's text as it would be written; empty with error set when the record cannot be written.
 QString TestFileText(const TestRecord &record, QString *error = nullptr);
 
-// A chosen file of a numbered series ("…/BH1-07.HYT") split into its folder (up to and with the last
-// "/"; empty when the path has none) and its stem (the name less its two digits and ".HYT"). False,
-// with neither changed, for a name shorter than six characters.
-bool SplitNumberedTestFile(const QString &path, QString *folder, QString *stem);
-// The other way round: the name of number n of a series, the stem, n as two digits ("07"; three from
-// 100) and ".HYT".
-QString NumberedTestFileName(const QString &stem, int n);
-// A series folder as the names are joined to it: "/" appended when it is not empty and has none.
-QString NumberedTestFolder(const QString &folder);
-
-// The status line of the windows that walk numbered series, between two files and when idle.
-inline const QString SeriesIdleStatus = QStringLiteral(" 印刷待機中");
-
 // The file format cannot carry a double quote inside a text: the entry boxes and the readers turn it
 // into the full-width right quotation mark, which reads back as typed.
 QString WithoutDoubleQuotes(const QString &text);

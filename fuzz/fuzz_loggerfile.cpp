@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const DepthSeries &series = prepared.series;
     check(series.size() > 0 && series.size() == series.depth.size() && series.size() == series.sample.size());
-    const StopResult stop = DetectStop(series, 0);
+    const StopResult stop = DetectStop(series, false);
     if (!stop.ok) return 0;
     check(stop.index < series.size());
     for (ReadingLevel level : {ReadingLevel::Smoothed, ReadingLevel::Interpolated, ReadingLevel::Mean}) {

@@ -3,7 +3,6 @@
 
 #include "analysis.h"
 #include "certainty.h"
-#include "evaluation.h"
 #include "numbers.h"
 #include "textfile.h"
 

@@ -56,31 +56,20 @@ QString StratumText(const StratumTable &table, float top, float bottom)
     return upper + u'～' + lower;
 }
 
-float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre)
-{
-    if (!perMetre) return analysis.MeanRate;
-    return analysis.MeanRate / std::fabs(record.DepthBottom - record.DepthTop);
-}
-
-float LastRecoveryLevel(const TestRecord &record)
-{
-    return record.RecLevel[static_cast<size_t>(std::clamp(record.RecRowCount, 0, MaxReading))];
-}
-
 QString KExponentJoin(bool exponentE)
 {
     return exponentE ? QStringLiteral("E") : QStringLiteral("×10");
 }
 
-ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
-                      bool withStratum, const StratumTable &table)
+ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis,
+                      const ListLineOptions &options, const StratumTable &table)
 {
     ListLine line;
     line[ColBorehole] = record.BoreholeNo;
     line[ColDepthTop] = twoDecimals(record.DepthTop) + u'～';
     line[ColDepthBottom] = twoDecimals(record.DepthBottom);
 
-    const float rate = ListRate(record, analysis, perMetre);
+    const float rate = ListRate(record, analysis, options.perMetre);
     if (!std::isfinite(rate))
         line[ColRate] = QStringLiteral("       － "); // no pumping time, or an interval of no length
     else if (record.isInjection())
@@ -92,13 +81,13 @@ ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, 
         line[ColKMantissa] = QStringLiteral("    －  ");
         line[ColKExponent] = QStringLiteral("  ");
     } else {
-        line[ColKMantissa] = record.KMantissaText + KExponentJoin(exponentE);
+        line[ColKMantissa] = record.KMantissaText + KExponentJoin(options.exponentE);
         line[ColKExponent] = record.KExponentText;
     }
 
     line[ColStableLevel] = twoDecimals(record.StableLevel);
     line[ColRecoveryLevel] = twoDecimals(LastRecoveryLevel(record));
-    if (withStratum) line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
+    if (options.withStratum) line[ColStratum] = StratumText(table, record.DepthTop, record.DepthBottom);
     return line;
 }
 
@@ -111,47 +100,46 @@ int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure fai
 {
     TestRecord &record = run.session.test;
     AnalysisResult &analysis = run.session.analysis;
-    auto say = [&run](const QString &text) {
-        if (run.status) run.status(text);
-    };
     int leftOut = 0;
     bool keeping = true;
-    for (int r = 0; r < ListRowCount; ++r) {
+    int r = 0;
+    SeriesWalk walk{.record = record,
+                    .document = run.session.document,
+                    .startMethod = run.session.StartMethod,
+                    .busyText = QStringLiteral(" の計算中"),
+                    .status = run.status};
+    walk.folderChanged = [&run, &r](const QString &folder) {
+        if (run.folderChanged) run.folderChanged(r, folder);
+    };
+    // Each file starts from empty reading tables, the file before it or not.
+    walk.beforeRead = [&record] {
+        record.RateTime.fill(0);
+        record.RateVolume.fill(0);
+        record.RecTime.fill(0);
+        record.RecLevel.fill(0);
+    };
+    walk.file = [&](bool read) {
+        if (!read) return;
+        DeriveFromRecord(record, analysis);
+        FitDetails fit;
+        if (record.analysisImpossible())
+            fit.failure = FitFailure::MarkedImpossible;
+        else
+            FitRecovery(record, analysis, &fit);
+        if (keeping)
+            keeping = visit(r, fit.failure);
+        else
+            ++leftOut;
+    };
+    for (r = 0; r < ListRowCount; ++r) {
         ListSelectionRow &row = run.boxes.rows[static_cast<size_t>(r)];
         if (row.Stem.isEmpty()) continue;
         if (!row.StratumFile.isEmpty()) {
             run.strata.StratumFilePath = row.StratumFile;
             ReadStratumFile(run.strata);
         }
-        for (int n = FirstFileNumber; n <= LastFileNumber; ++n) {
-            const QString folder = NumberedTestFolder(row.Folder);
-            if (folder != row.Folder) {
-                row.Folder = folder;
-                if (run.folderChanged) run.folderChanged(r, row.Folder);
-            }
-            const QString name = NumberedTestFileName(row.Stem, n);
-            const QString path = row.Folder + name;
-            run.session.document.CurrentFilePath = path;
-            say(name + QStringLiteral(" の計算中"));
-            record.RateTime.fill(0);
-            record.RateVolume.fill(0);
-            record.RecTime.fill(0);
-            record.RecLevel.fill(0);
-            if (FileIsThere(path) && ReadTestFileAsAtStartUp(path, record, run.session.StartMethod).ok) {
-                DeriveFromRecord(record, analysis);
-                FitDetails fit;
-                if (record.analysisImpossible())
-                    fit.failure = FitFailure::MarkedImpossible;
-                else
-                    FitRecovery(record, analysis, &fit);
-                if (keeping)
-                    keeping = visit(r, fit.failure);
-                else
-                    ++leftOut;
-            }
-            say(ListIdleStatus);
-        }
-        say(ListIdleStatus);
+        WalkNumberedSeries(row.Folder, row.Stem, FirstFileNumber, LastFileNumber, walk);
+        if (run.status) run.status(ListIdleStatus);
     }
     return leftOut;
 }
@@ -174,7 +162,7 @@ QString UnreadableTestFilesNotice(const ListBoxes &boxes)
            names.join(u'\n');
 }
 
-void EvaluateResultList(int index, ListRun &run)
+void EvaluateResultList(ListOutput output, ListRun &run)
 {
     ListState &list = run.list;
     list.LineCount = 0;
@@ -186,21 +174,21 @@ void EvaluateResultList(int index, ListRun &run)
     KeepRunSelection(run);
 
     const bool perMetre = run.session.ratesPerMetre();
-    const bool exponentE = index == 1 && run.session.settings.writesExponentE();
+    const bool exponentE = output == ListOutput::Text && run.session.settings.writesExponentE();
     list.LinesLeftOut = WalkSelection(run, [&](int r) {
         const TestRecord &record = run.session.test;
         const bool withStratum = !run.boxes.rows[static_cast<size_t>(r)].StratumFile.isEmpty();
         list.BoreholeWidth = std::max(list.BoreholeWidth, static_cast<int>(record.BoreholeNo.size()));
         const auto slot = static_cast<size_t>(list.LineCount);
         list.Lines[slot] =
-            MakeListLine(record, run.session.analysis, perMetre, exponentE, withStratum, run.strata.table);
+            MakeListLine(record, run.session.analysis, {perMetre, exponentE, withStratum}, run.strata.table);
         list.CsvRows[slot] = CsvListRow(record, run.session.analysis, perMetre, list.Lines[slot][ColStratum],
                                         run.session.document.CurrentFilePath);
         ++list.LineCount;
         return list.LineCount < MaxListLines;
     });
 
-    if (index == 0) {
+    if (output == ListOutput::Printed) {
         if (run.printedList) run.printedList();
     } else if (run.textList) {
         run.textList();

@@ -6,6 +6,7 @@
 #include "analysis.h"
 #include "listselection.h"
 #include "liststate.h"
+#include "numberedseries.h"
 #include "testfile.h"
 
 #include <QString>
@@ -17,6 +18,10 @@ struct StratumTable;
 
 inline const QString &ListIdleStatus = SeriesIdleStatus;
 
+// What an evaluation of the result list gives: the printed list (its pages and preview) or the text
+// result list (a text or CSV file).
+enum class ListOutput { Printed, Text };
+
 // What an evaluation works on and whom it tells.
 struct ListRun
 {
@@ -27,8 +32,8 @@ struct ListRun
     bool writeSelectionFile = true;              // false for the command-line tool
     std::function<void(const QString &)> status; // the status line's new text
     std::function<void(int row, const QString &folder)> folderChanged; // a folder gained its "/"
-    std::function<void()> printedList; // index 0 hands over here (the list pages and preview)
-    std::function<void()> textList;    // index 1 hands over here (the text result list)
+    std::function<void()> printedList; // ListOutput::Printed hands over here (the list pages and preview)
+    std::function<void()> textList;    // ListOutput::Text hands over here (the text result list)
 };
 
 // The first step of the list and the comment text: the boxes become the selection, saved in the
@@ -39,18 +44,20 @@ void KeepRunSelection(ListRun &run);
 // name, "～" and the bottom name when they differ. Empty when the table has no named row.
 QString StratumText(const StratumTable &table, float top, float bottom);
 
-// The rate shown for the test: the mean rate, or per metre of interval when perMetre is set.
-// Not finite when it cannot be computed (no pumping time, an interval of no length).
-float ListRate(const TestRecord &record, const AnalysisResult &analysis, bool perMetre);
-
-// The last recovery reading, RecLevel[RecRowCount] with the count kept within the table.
-float LastRecoveryLevel(const TestRecord &record);
 // What joins the k mantissa and its exponent: "E" when exponentE is set, "×10" otherwise.
 QString KExponentJoin(bool exponentE);
 
-// The nine texts of one list line for the loaded, analysed test. exponentE: "E" instead of "×10".
-ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis, bool perMetre, bool exponentE,
-                      bool withStratum, const StratumTable &table);
+// How a list line is written.
+struct ListLineOptions
+{
+    bool perMetre = false;    // the rate per metre of interval (PerMetreRate 1)
+    bool exponentE = false;   // k as "1.23E-5" instead of "1.23×10-5"
+    bool withStratum = false; // the stratum text from the table (the row names a stratum file)
+};
+
+// The nine texts of one list line for the loaded, analysed test.
+ListLine MakeListLine(const TestRecord &record, const AnalysisResult &analysis,
+                      const ListLineOptions &options, const StratumTable &table);
 
 // The walk over the selection rows shared by the list and the comment text: for every existing
 // file that reads, the record (each file read into a record as at start-up with the session's
@@ -66,6 +73,6 @@ int WalkSelection(ListRun &run, const std::function<bool(int row, FitFailure fai
 // name a line; empty when there are none.
 QString UnreadableTestFilesNotice(const ListBoxes &boxes);
 
-// Evaluation with index 0 (printed list) or 1 (text result list): saves the selection, fills the
-// list line table and hands over. Files beyond the table's 201 lines are counted in LinesLeftOut.
-void EvaluateResultList(int index, ListRun &run);
+// Evaluation for the printed list or the text result list: saves the selection, fills the list line
+// table and hands over. Files beyond the table's 201 lines are counted in LinesLeftOut.
+void EvaluateResultList(ListOutput output, ListRun &run);

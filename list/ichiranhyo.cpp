@@ -2,10 +2,12 @@
 #include "ichiranhyo.h"
 
 #include "comment.h"
+#include "controlname.h"
 #include "csvlist.h"
 #include "dialogs.h"
 #include "evaluation.h"
 #include "inputmethod.h"
+#include "numberedseries.h"
 #include "session.h"
 #include "stratumfile.h"
 #include "testfile.h"
@@ -31,10 +33,6 @@ const QString AllFiles = QStringLiteral("すべてのファイル (*.*)");
 const QString TextFiles = QStringLiteral("テキストファイル (*.txt)");
 const QString CsvFiles = QStringLiteral("CSVファイル (*.csv)");
 
-QString indexed(const char *name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 QPushButton *commandButton(QWidget *parent, const QString &caption, const QString &name)
 {
     auto *b = new QPushButton(caption, parent);
@@ -76,12 +74,12 @@ QLayout *IchiranHyo::buildSelectionRows()
     for (int r = 0; r < ListRowCount; ++r) {
         const auto i = static_cast<size_t>(r);
         m_rowMarks[i] = new QRadioButton(this);
-        m_rowMarks[i]->setObjectName(indexed("Opt1", r));
+        m_rowMarks[i]->setObjectName(ControlName("Opt1", r));
         m_rowMarks[i]->setFocusPolicy(Qt::NoFocus);
         marks->addButton(m_rowMarks[i], r);
         auto box = [this](const char *name, int row) {
             auto *edit = new QLineEdit(this);
-            edit->setObjectName(indexed(name, row));
+            edit->setObjectName(ControlName(name, row));
             edit->installEventFilter(this);
             return edit;
         };
@@ -100,8 +98,8 @@ QLayout *IchiranHyo::buildSelectionRows()
     stemHeading->setBuddy(m_stemBoxes[0]);
     stratumHeading->setBuddy(m_stratumBoxes[0]);
 
-    m_browseButtons[0] = commandButton(this, QStringLiteral("参照(&R)"), indexed("CmdSlct", 0));
-    m_browseButtons[1] = commandButton(this, QStringLiteral("参照(&G)"), indexed("CmdSlct", 1));
+    m_browseButtons[0] = commandButton(this, QStringLiteral("参照(&R)"), ControlName("CmdSlct", 0));
+    m_browseButtons[1] = commandButton(this, QStringLiteral("参照(&G)"), ControlName("CmdSlct", 1));
     QPushButton *clear = commandButton(this, QStringLiteral("全クリア(&C)"), QStringLiteral("CmdClr"));
     // Each browse button stands under the boxes it fills.
     rows->addWidget(m_browseButtons[0], ListRowCount + 1, 1, Qt::AlignLeft);
@@ -137,7 +135,7 @@ QLayout *IchiranHyo::buildListOptions()
     m_exponentButtons[0] = new QRadioButton(QStringLiteral("1.00×10-5(&N)"), exponentFrame);
     m_exponentButtons[1] = new QRadioButton(QStringLiteral("1.00E-5(&E)"), exponentFrame);
     for (int i = 0; i < 2; ++i) {
-        m_exponentButtons[static_cast<size_t>(i)]->setObjectName(indexed("OptKExp", i));
+        m_exponentButtons[static_cast<size_t>(i)]->setObjectName(ControlName("OptKExp", i));
         exponentLayout->addWidget(m_exponentButtons[static_cast<size_t>(i)]);
     }
     m_clayGroundMark = new QCheckBox(QStringLiteral("粘性土地盤(&J)"), this);
@@ -160,9 +158,9 @@ QLayout *IchiranHyo::buildListOptions()
 
 QLayout *IchiranHyo::buildCommandButtons()
 {
-    QPushButton *printList = commandButton(this, QStringLiteral("一覧表印刷(&P)"), indexed("CmdCnPr", 0));
+    QPushButton *printList = commandButton(this, QStringLiteral("一覧表印刷(&P)"), ControlName("CmdCnPr", 0));
     QPushButton *textList =
-        commandButton(this, QStringLiteral("テキストファイル出力(&T)"), indexed("CmdCnPr", 1));
+        commandButton(this, QStringLiteral("テキストファイル出力(&T)"), ControlName("CmdCnPr", 1));
     QPushButton *csvList =
         commandButton(this, QStringLiteral("CSVファイル出力(&V)"), QStringLiteral("CmdCsv"));
     QPushButton *comment =
@@ -178,8 +176,8 @@ QLayout *IchiranHyo::buildCommandButtons()
     commands->addStretch();
     commands->addWidget(close);
 
-    connect(printList, &QPushButton::clicked, this, [this] { evaluate(0); });
-    connect(textList, &QPushButton::clicked, this, [this] { evaluate(1); });
+    connect(printList, &QPushButton::clicked, this, [this] { evaluate(ListOutput::Printed); });
+    connect(textList, &QPushButton::clicked, this, [this] { evaluate(ListOutput::Text); });
     connect(csvList, &QPushButton::clicked, this, &IchiranHyo::evaluateCsv);
     connect(comment, &QPushButton::clicked, this, &IchiranHyo::makeComment);
     connect(profile, &QPushButton::clicked, this, &IchiranHyo::makeDepthProfile);
@@ -297,9 +295,9 @@ ListRun IchiranHyo::makeRun(ListBoxes &current)
     return run;
 }
 
-void IchiranHyo::evaluate(int index)
+void IchiranHyo::evaluate(ListOutput output)
 {
-    runList(index, [this] {
+    runList(output, [this] {
         writeListFile({TextFiles, AllFiles}, [this](const QString &path, QString *error) {
             return WriteTextResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
@@ -308,15 +306,15 @@ void IchiranHyo::evaluate(int index)
 
 void IchiranHyo::evaluateCsv()
 {
-    runList(1, [this] {
+    runList(ListOutput::Text, [this] {
         writeListFile({CsvFiles, AllFiles}, [this](const QString &path, QString *error) {
             return WriteCsvResultList(path, m_list, m_session.ratesPerMetre(), error);
         });
     });
 }
 
-// The evaluation, then the printed list (index 0) or the file write (index 1).
-void IchiranHyo::runList(int index, const std::function<void()> &write)
+// The evaluation, then the printed list or the file write.
+void IchiranHyo::runList(ListOutput output, const std::function<void()> &write)
 {
     ListBoxes current = boxes();
     ListRun run = makeRun(current);
@@ -333,7 +331,7 @@ void IchiranHyo::runList(int index, const std::function<void()> &write)
         leftOut();
         write();
     };
-    readFiles([index, &run] { EvaluateResultList(index, run); });
+    readFiles([output, &run] { EvaluateResultList(output, run); });
 }
 
 void IchiranHyo::readFiles(const std::function<void()> &run)

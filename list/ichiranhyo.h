@@ -5,6 +5,7 @@
 #pragma once
 
 #include "depthprofile.h"
+#include "evaluation.h"
 #include "listselection.h"
 #include "liststate.h"
 
@@ -39,7 +40,7 @@ public:
     ListBoxes boxes() const;
 
     // The buttons' commands, callable without the window's events.
-    void evaluate(int index);
+    void evaluate(ListOutput output);
     // "CSVファイル出力(&V)": the evaluation of the text list, written as a CSV file for spreadsheets.
     void evaluateCsv();
     void makeComment();
@@ -86,7 +87,7 @@ private:
     // Test files of the selection left out because their names cannot be read.
     void warnUnreadable(const ListBoxes &current);
     QString chooseFile(bool save, const QStringList &filters, const QString &proposed);
-    void runList(int index, const std::function<void()> &write);
+    void runList(ListOutput output, const std::function<void()> &write);
     // A run that reads the rows' files, between filesReading and filesRead, then strataRead.
     void readFiles(const std::function<void()> &run);
     void writeListFile(const QStringList &filters,

@@ -31,25 +31,11 @@ public:
     void text(double x, double y, const QString &t, double points = 10, const QString &face = ListFace)
     {
         if (t.isEmpty()) return;
-        ListPageItem i;
-        i.kind = ListPageItem::Text;
-        i.x = x;
-        i.y = y;
-        i.face = face;
-        i.points = points;
-        i.text = t;
-        m_items << i;
+        m_items << DrawnItem::textAt(x, y, t, face, points);
     }
-    void line(ListPageItem::Kind kind, double x1, double y1, double x2, double y2, int pen)
+    void line(DrawnItem::Kind kind, double x1, double y1, double x2, double y2, int pen)
     {
-        ListPageItem i;
-        i.kind = kind;
-        i.x = x1;
-        i.y = y1;
-        i.x2 = x2;
-        i.y2 = y2;
-        i.pen = pen;
-        m_items << i;
+        m_items << DrawnItem::shape(kind, x1, y1, x2, y2, pen);
     }
     void centred(double left, double right, double y, const QString &t)
     {
@@ -91,11 +77,11 @@ public:
         text(right - width(f.text, f.points), y, f.text, f.points);
     }
 
-    const QList<ListPageItem> &items() const { return m_items; }
+    const QList<DrawnItem> &items() const { return m_items; }
 
 private:
     ListPageMeasure &m_measure;
-    QList<ListPageItem> m_items;
+    QList<DrawnItem> m_items;
 };
 
 // A depth or level of a row stands under "(GL-m)"; one above the ground, a negative value, is written
@@ -116,8 +102,8 @@ double ListFrameBottom(int rowsOnPage)
     return ListHeaderHeight + ListRowHeight * rowsOnPage;
 }
 
-QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
-                                   const QString &ownerLine, ListPageMeasure &measure)
+QList<DrawnItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
+                                const QString &ownerLine, ListPageMeasure &measure)
 {
     Page page(measure);
     const double bottom = ListFrameBottom(state.RowsOnPage);
@@ -126,9 +112,8 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
     const Page::Fitted title = page.fitted(list.ListTitle, ListTableWidth);
     page.text(ListTableWidth / 2 - page.width(title.text, title.points) / 2, -5, title.text, title.points);
 
-    page.line(ListPageItem::Box, 0, 0, ListTableWidth, bottom, state.ListFrameWidth);
-    page.line(ListPageItem::Line, 0, ListHeaderHeight, ListTableWidth, ListHeaderHeight,
-              state.ListFrameWidth);
+    page.line(DrawnItem::Box, 0, 0, ListTableWidth, bottom, state.ListFrameWidth);
+    page.line(DrawnItem::Line, 0, ListHeaderHeight, ListTableWidth, ListHeaderHeight, state.ListFrameWidth);
 
     const QString metres = QStringLiteral("(GL-m)");
     const Header headers[] = {
@@ -173,10 +158,10 @@ QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &
 
     for (int i = 1; i < state.RowsOnPage; ++i) {
         const double y = ListHeaderHeight + ListRowHeight * i;
-        page.line(ListPageItem::Line, 0, y, ListTableWidth, y, 1);
+        page.line(DrawnItem::Line, 0, y, ListTableWidth, y, 1);
     }
     for (int c = 1; c <= 6; ++c)
-        page.line(ListPageItem::Line, ColumnX[c], 0, ColumnX[c], bottom, 1);
+        page.line(DrawnItem::Line, ColumnX[c], 0, ColumnX[c], bottom, 1);
 
     // The owner line, upwards from the frame's bottom: each character in the vertical face, its place
     // measured in the horizontal one.
@@ -223,23 +208,25 @@ void DrawListPage(DrawingSurface &surface, const ListPageState &state, const Lis
     surface.ScaleLeft(-ListLeftMargin);
     surface.ScaleTop(-ListTopMargin);
     SurfaceMeasure measure(surface, state.ListFontScale);
-    const QList<ListPageItem> items = LayoutListPage(state, list, perMetre, ownerLine, measure);
+    const QList<DrawnItem> items = LayoutListPage(state, list, perMetre, ownerLine, measure);
     surface.DrawStyle(DrawingSurface::Solid);
-    for (const ListPageItem &i : items) {
+    for (const DrawnItem &i : items) {
         switch (i.kind) {
-        case ListPageItem::Text:
-            measure.use(i.face, i.points);
+        case DrawnItem::Text:
+            measure.use(i.fontName, i.fontSize);
             surface.CurrentX(i.x);
             surface.CurrentY(i.y);
             surface.Print(i.text, DrawingSurface::KeepLine);
             break;
-        case ListPageItem::Line:
-            surface.DrawWidth(i.pen);
+        case DrawnItem::Line:
+            surface.DrawWidth(i.drawWidth);
             surface.Line(i.x, i.y, i.x2, i.y2);
             break;
-        case ListPageItem::Box:
-            surface.DrawWidth(i.pen);
+        case DrawnItem::Box:
+            surface.DrawWidth(i.drawWidth);
             surface.LineBox(i.x, i.y, i.x2, i.y2);
+            break;
+        case DrawnItem::Circle: // laid out on no list page
             break;
         }
     }

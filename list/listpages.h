@@ -5,13 +5,12 @@
 // printer; both measure text in the same face at the same size.
 #pragma once
 
+#include "drawingsurface.h"
 #include "listpagestate.h"
 #include "liststate.h"
 
 #include <QList>
 #include <QString>
-
-class DrawingSurface;
 
 inline constexpr double ListLeftMargin = 25; // mm from the surface's left edge to the table
 inline constexpr double ListTopMargin = 30;  // mm from the surface's top edge to the table
@@ -24,18 +23,6 @@ inline constexpr double ListEdgeClearance = 8;
 
 inline const QString ListFace = QStringLiteral("ＭＳ ゴシック");
 inline const QString ListVerticalFace = QStringLiteral("@ＭＳ ゴシック");
-
-struct ListPageItem
-{
-    enum Kind { Text, Line, Box };
-    Kind kind = Text;
-    double x = 0, y = 0;   // text: top-left corner; line and box: first corner
-    double x2 = 0, y2 = 0; // line and box: second corner
-    QString face;          // text: face name
-    double points = 10;    // text: size before the surface's font scale
-    QString text;
-    int pen = 1; // line and box: pen width in pixels
-};
 
 // Text extents in millimetres at a size in points (before the font scale).
 class ListPageMeasure
@@ -52,9 +39,11 @@ double ListFrameBottom(int rowsOnPage);
 // The page whose first line is state.FirstLine, in drawing order: page text, title, frame and header
 // line, header texts, row texts, inner lines, the owner line upwards along the left edge. The title
 // is fitted (or cut with "…") to the table's width; a depth or level above the ground (a negative
-// value under "(GL-m)") is written "GL+" and its value.
-QList<ListPageItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
-                                   const QString &ownerLine, ListPageMeasure &measure);
+// value under "(GL-m)") is written "GL+" and its value. The items are those a recording surface keeps
+// (texts, lines and boxes; no circles), with a text's size before the surface's font scale and without
+// its extent (x2 and y2 stay 0), a line's or box's pen width in pixels.
+QList<DrawnItem> LayoutListPage(const ListPageState &state, const ListState &list, bool perMetre,
+                                const QString &ownerLine, ListPageMeasure &measure);
 
 // Draws the page of state.FirstLine on the surface in use, whose unit the caller has made millimetres
 // (a printer page, or the preview's user scale of the paper in millimetres): moves the origin to the

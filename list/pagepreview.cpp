@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagepreview.h"
 
+#include "controlname.h"
 #include "drawingsurface.h"
 #include "pageview.h"
 
@@ -25,7 +26,7 @@ PreviewStrip BuildPreviewStrip(QWidget &window, PageView &page)
                                  QStringLiteral("閉じる(&C)")};
     for (int i = 0; i < 5; ++i) {
         auto *b = new QPushButton(captions[i], &window);
-        b->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        b->setObjectName(ControlName("Command1", i));
         b->setAutoDefault(false);
         s.buttons[static_cast<size_t>(i)] = b;
         strip->addWidget(b);

@@ -75,7 +75,7 @@ QImage ResultList::drawZoomed(double zoom, QSize size) const
     page.ListFrameWidth = 2;
     page.ListFontScale = m_paper.fontScale * zoom;
     const std::unique_ptr<ImageSurface> surface = pageSurface(size);
-    DrawListPage(*surface, page, m_list, m_session.PerMetreRate, m_session.OwnerLine);
+    DrawListPage(*surface, page, m_list, m_session.ratesPerMetre(), m_session.OwnerLine);
     return surface->image();
 }
 
@@ -107,7 +107,7 @@ void ResultList::drawShown()
     m_state.ListFontScale = m_paper.fontScale;
     m_pageText->setText(m_state.PageText);
     m_surface->Cls();
-    DrawListPage(*m_surface, m_state, m_list, m_session.PerMetreRate, m_session.OwnerLine);
+    DrawListPage(*m_surface, m_state, m_list, m_session.ratesPerMetre(), m_session.OwnerLine);
     m_page->redraw();
 }
 
@@ -123,12 +123,13 @@ void ResultList::nextPage()
 
 void ResultList::printShownPage()
 {
-    PrintListPage(m_printer, m_state, m_state.FirstLine, m_list, m_session.PerMetreRate, m_session.OwnerLine);
+    PrintListPage(m_printer, m_state, m_state.FirstLine, m_list, m_session.ratesPerMetre(),
+                  m_session.OwnerLine);
 }
 
 void ResultList::printAllPages()
 {
-    PrintAllListPages(m_printer, m_state, m_list, m_session.PerMetreRate, m_session.OwnerLine);
+    PrintAllListPages(m_printer, m_state, m_list, m_session.ratesPerMetre(), m_session.OwnerLine);
 }
 
 std::function<void()> PrintedListCommand(Session &session, ListState &list, QWidget *owner,

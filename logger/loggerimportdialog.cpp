@@ -503,7 +503,7 @@ void LoggerImportDialog::rebuildSeries(bool detect)
         return;
     }
     if (detect) {
-        const StopResult found = DetectStop(series, m_test.TestKind, initialLevel());
+        const StopResult found = DetectStop(series, m_test.isInjection(), initialLevel());
         if (found.ok) {
             setStop(found.index, false);
         } else {
@@ -530,7 +530,8 @@ void LoggerImportDialog::setStop(size_t index, bool check)
     m_stopLine->setText(QStringLiteral("(%1 行目)").arg(m_data.lines[sample]));
     m_stopError.clear();
     if (check) {
-        const StopResult r = StopAtSeconds(series, series.seconds[index], m_test.TestKind, initialLevel());
+        const StopResult r =
+            StopAtSeconds(series, series.seconds[index], m_test.isInjection(), initialLevel());
         if (!r.ok) m_stopError = r.error + LoggerFixText(r.fix, false);
     }
     updateReadings();
@@ -546,7 +547,7 @@ void LoggerImportDialog::applyStopText()
         updateReadings();
         return;
     }
-    const StopResult r = StopAtSeconds(series, *seconds, m_test.TestKind, initialLevel());
+    const StopResult r = StopAtSeconds(series, *seconds, m_test.isInjection(), initialLevel());
     if (!r.ok) {
         m_stopError = r.error + LoggerFixText(r.fix, false);
         updateReadings();

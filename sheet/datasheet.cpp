@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 
+using SheetMath::checkedQuotient;
 using SheetMath::quotient;
 using SheetMath::single;
 
@@ -238,7 +239,7 @@ private:
         m_sheet.left(gl, 6, -224.5, DrawingSurface::KeepLine);
         const double depthRoom = 23 - 6 - m_sheet.surface().TextWidth(gl) / m_sheet.scale();
         rightOnLine(m_sheet.cell(std::fabs(m_test.DepthTop), Mask::D2, depthRoom, 10.5), 23, -224.5);
-        const float length = std::fabs(m_test.DepthBottom - m_test.DepthTop) * 100.0f;
+        const float length = IntervalSpan(m_test) * 100.0f;
         const QString lengthText =
             std::isfinite(length) ? FormatMask(length, Mask::D1) : QStringLiteral("－");
         const QString open =
@@ -355,27 +356,28 @@ private:
         }
     }
 
-    float meanRate() const
+    // The analysis's mean rate, stopping the sheet with the error number of its division where it has none.
+    float checkedMeanRate() const
     {
         return single(
-            quotient(m_analysis.TotalVolume, m_test.RateTime[static_cast<size_t>(m_test.RateRowCount)]));
+            checkedQuotient(m_analysis.TotalVolume, PumpingEnd(m_test), MeanRate(m_test, m_analysis)));
     }
 
     void averageBlock()
     {
         const QString word = VolumeWord(m_test.TestKind);
         m_sheet.left(QStringLiteral("平均") + word, -17, -144.5);
-        const float mean = meanRate();
-        m_sheet.right(m_sheet.cell(mean, Mask::D3, 26.5, 10.5), 7, -139.5, DrawingSurface::KeepLine);
+        m_meanRate = checkedMeanRate();
+        m_sheet.right(m_sheet.cell(m_meanRate, Mask::D3, 26.5, 10.5), 7, -139.5, DrawingSurface::KeepLine);
         m_sheet.size(10.5);
         m_sheet.then(QStringLiteral("(l/min)"), DrawingSurface::NewLine);
         m_sheet.left(QStringLiteral("１ｍ換算") + word, -17, -134.5);
         // An interval of no length has no rate per metre; the sheet goes on to say why it cannot be
         // analysed.
-        const float length = std::fabs(m_test.DepthBottom - m_test.DepthTop);
-        const QString perMetre = length == 0
-                                     ? QStringLiteral("－")
-                                     : m_sheet.cell(single(quotient(mean, length)), Mask::D3, 26.5, 10.5);
+        const float length = IntervalSpan(m_test);
+        const QString perMetre =
+            length == 0 ? QStringLiteral("－")
+                        : m_sheet.cell(single(quotient(m_meanRate, length)), Mask::D3, 26.5, 10.5);
         m_sheet.right(perMetre, 7, -129.5, DrawingSurface::KeepLine);
         m_sheet.size(10.5);
         m_sheet.then(QStringLiteral("(l/min/m)"), DrawingSurface::NewLine);
@@ -384,7 +386,7 @@ private:
     // Each value ends 2.5 mm left of its column's right line and keeps 0.5 mm clear of the left one.
     void recoveryTable()
     {
-        const float pumpEnd = m_test.RateTime[static_cast<size_t>(m_test.RateRowCount)];
+        const auto pumpEnd = static_cast<float>(PumpingEnd(m_test));
         const int shown = std::min(m_test.RecRowCount, ReadingsShown);
         for (int i = 1; i <= shown; ++i) {
             const auto ii = static_cast<size_t>(i);
@@ -428,7 +430,6 @@ private:
     void averageRateLine()
     {
         m_sheet.font(Gothic, 10.5);
-        m_meanRate = meanRate();
         m_sheet.left(QStringLiteral("平均") + VolumeWord(m_test.TestKind), 0, -121);
         // Up to the rate in cm3/s at 82.
         auto line = [](const QString &q) {

@@ -69,7 +69,7 @@ bool IsA4Portrait(const DrawingSurface &surface)
 DrawingSurface::DrawingSurface() = default;
 DrawingSurface::~DrawingSurface() = default;
 
-void DrawingSurface::ScaleMode(int mode)
+void DrawingSurface::ScaleMode(SurfaceUnits mode)
 {
     m_mode = mode;
     m_left = 0;
@@ -195,15 +195,9 @@ void DrawingSurface::Print(const QString &text, PrintEnd end)
     const double heightUnits = fm.height() / pxPerUnitY();
     const bool vertical = isVertical(m_fontName);
     if (m_recording) {
-        DrawnItem item;
-        item.kind = DrawnItem::Text;
-        item.text = text;
-        item.x = m_x;
-        item.y = m_y;
+        DrawnItem item = DrawnItem::textAt(m_x, m_y, text, m_fontName, m_fontSize);
         item.x2 = m_x + (vertical ? heightUnits : widthUnits);
         item.y2 = m_y + (vertical ? widthUnits : heightUnits);
-        item.fontName = m_fontName;
-        item.fontSize = m_fontSize;
         item.color = m_foreColor;
         m_recorded.append(item);
     }
@@ -320,13 +314,7 @@ void DrawingSurface::recordShape(DrawnItem::Kind kind, double x1, double y1, dou
                                  const QColor &color)
 {
     if (!m_recording) return;
-    DrawnItem item;
-    item.kind = kind;
-    item.x = x1;
-    item.y = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.drawWidth = m_drawWidth;
+    DrawnItem item = DrawnItem::shape(kind, x1, y1, x2, y2, m_drawWidth);
     item.drawStyle = m_drawStyle;
     item.color = color;
     m_recorded.append(item);

@@ -3,8 +3,8 @@
 // image. The drawing code talks only to these operations; each kind of surface maps its coordinates,
 // fonts and pens onto a QPainter on its own device.
 //
-// Units: ScaleMode 1 is twips (1440 per inch), 6 millimetres, 0 a user scale set by ScaleWidth /
-// ScaleHeight. The origin is the top-left corner of the drawable area (a printer's printable area, a
+// Units (ScaleMode, SurfaceUnits): twips (1440 per inch), millimetres, or a user scale set by ScaleWidth
+// / ScaleHeight. The origin is the top-left corner of the drawable area (a printer's printable area, a
 // window's client area), y growing downwards; ScaleLeft / ScaleTop give that corner other coordinates.
 #pragma once
 
@@ -56,6 +56,35 @@ struct DrawnItem
     int drawWidth = 1;
     int drawStyle = 0;
     QColor color;
+
+    // A text at its top-left corner, its extent not yet known.
+    static DrawnItem textAt(double x, double y, const QString &text, const QString &fontName, double fontSize)
+    {
+        DrawnItem i = at(Text, x, y);
+        i.text = text;
+        i.fontName = fontName;
+        i.fontSize = fontSize;
+        return i;
+    }
+    // A line, box or circle through its two points, drawn with the pen width.
+    static DrawnItem shape(Kind kind, double x1, double y1, double x2, double y2, int drawWidth)
+    {
+        DrawnItem i = at(kind, x1, y1);
+        i.x2 = x2;
+        i.y2 = y2;
+        i.drawWidth = drawWidth;
+        return i;
+    }
+
+private:
+    static DrawnItem at(Kind kind, double x, double y)
+    {
+        DrawnItem i;
+        i.kind = kind;
+        i.x = x;
+        i.y = y;
+        return i;
+    }
 };
 
 // Where a surface's pixels are and how big its sheet is.
@@ -80,8 +109,8 @@ public:
     DrawingSurface &operator=(const DrawingSurface &) = delete;
 
     // Coordinates. Choosing a mode resets ScaleLeft and ScaleTop to 0.
-    void ScaleMode(int mode);
-    int ScaleMode() const { return m_mode; }
+    void ScaleMode(SurfaceUnits mode);
+    SurfaceUnits ScaleMode() const { return m_mode; }
     void ScaleLeft(double left) { m_left = left; }
     double ScaleLeft() const { return m_left; }
     void ScaleTop(double top) { m_top = top; }
@@ -175,7 +204,7 @@ private:
     void strokeLine(double x1, double y1, double x2, double y2, const QColor &color);
     QFont measuredFont() const;
 
-    int m_mode = TwipUnits;
+    SurfaceUnits m_mode = TwipUnits;
     double m_left = 0, m_top = 0;
     double m_userWidth = 0, m_userHeight = 0; // mode 0 only
     QString m_fontName = QStringLiteral("ＭＳ 明朝");

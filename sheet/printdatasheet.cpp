@@ -12,7 +12,7 @@ DataSheetOutcome PrintDataSheet(Session &session, PrinterLayer &printer, Dialogs
 {
     PrinterSurface surface(printer);
     surface.DocName(docName);
-    surface.ScaleMode(1);
+    surface.ScaleMode(TwipUnits);
     DeriveFromWindow(session.test, session.analysis, fill);
     const DataSheetOutcome outcome = DrawDataSheet(
         {surface, session.test, session.analysis, session.settings, session.OwnerLine, 1.0f, lineWidthInUse});

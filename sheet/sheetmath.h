@@ -34,14 +34,19 @@ inline float single(double v)
     return static_cast<float>(v);
 }
 
-inline double quotient(double a, double b)
+// The faults of the division a / b, whose quotient q was computed by the caller; q when it has none.
+inline double checkedQuotient(double a, double b, double q)
 {
     finite(a);
     finite(b);
     if (b == 0) throw SheetFault{a == 0 ? ErrOverflow : ErrDivisionByZero};
-    const double q = a / b;
     if (!std::isfinite(q)) throw SheetFault{ErrOverflow};
     return q;
+}
+
+inline double quotient(double a, double b)
+{
+    return checkedQuotient(a, b, a / b);
 }
 
 inline double log10(double v)

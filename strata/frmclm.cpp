@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmclm.h"
 
+#include "controlname.h"
 #include "dialogs.h"
 #include "numberbox.h"
 #include "numbers.h"
@@ -27,11 +28,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("地層区分");
-
-QString indexed(const char *name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
 
 QString depthText(float depth)
 {
@@ -127,15 +123,15 @@ QLayout *FrmClm::buildRows()
     for (int i = 0; i < 10; ++i) {
         const auto s = static_cast<size_t>(i);
         auto *lbl = new QLabel(StratumRowLabel(i), this);
-        lbl->setObjectName(indexed("LblNo", i));
+        lbl->setObjectName(ControlName("LblNo", i));
         lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lbl->setMinimumWidth(lbl->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
         auto *dep = new QLineEdit(this);
-        dep->setObjectName(indexed("SouDep", i));
+        dep->setObjectName(ControlName("SouDep", i));
         dep->setAlignment(Qt::AlignRight);
         dep->setFixedWidth(dep->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 16);
         auto *kubun = new QComboBox(this);
-        kubun->setObjectName(indexed("Kubun", i));
+        kubun->setObjectName(ControlName("Kubun", i));
         kubun->setEditable(true);
         kubun->setInsertPolicy(QComboBox::NoInsert);
         kubun->setCompleter(nullptr);
@@ -181,7 +177,7 @@ QLayout *FrmClm::buildCommandColumn()
     const QString pageText[2] = {QStringLiteral("1～10(&T)"), QStringLiteral("11～20(&B)")};
     for (int p = 0; p < 2; ++p) {
         auto *b = new QRadioButton(pageText[p], frame6);
-        b->setObjectName(indexed("OptFNOsel", p));
+        b->setObjectName(ControlName("OptFNOsel", p));
         frameLayout->addWidget(b);
         m_pageButton[static_cast<size_t>(p)] = b;
         if (p == 0) b->setChecked(true);
@@ -198,14 +194,14 @@ QLayout *FrmClm::buildCommandColumn()
         side->addWidget(b);
         return b;
     };
-    m_insertDeleteButton[0] = button(QStringLiteral("挿入(&I)"), indexed("CmdInDl", 0));
-    m_insertDeleteButton[1] = button(QStringLiteral("削除(&D)"), indexed("CmdInDl", 1));
+    m_insertDeleteButton[0] = button(QStringLiteral("挿入(&I)"), ControlName("CmdInDl", 0));
+    m_insertDeleteButton[1] = button(QStringLiteral("削除(&D)"), ControlName("CmdInDl", 1));
     side->addSpacing(8);
     m_clearButton = button(QStringLiteral("クリア(&C)"), QStringLiteral("CmdClear"));
     side->addSpacing(8);
     m_openButton = button(QStringLiteral("開く(&R)"), QStringLiteral("CmdOpen"));
-    m_saveButton[0] = button(QStringLiteral("保存(&S)"), indexed("CmdNewSave", 0));
-    m_saveButton[1] = button(QStringLiteral("上書保存(&O)"), indexed("CmdNewSave", 1));
+    m_saveButton[0] = button(QStringLiteral("保存(&S)"), ControlName("CmdNewSave", 0));
+    m_saveButton[1] = button(QStringLiteral("上書保存(&O)"), ControlName("CmdNewSave", 1));
     side->addStretch(1);
     side->addSpacing(8);
     m_closeButton = button(QStringLiteral("閉じる(&Q)"), QStringLiteral("CmdCancel"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmgroption.h"
 
+#include "controlname.h"
 #include "dialogbuttons.h"
 #include "entrykeys.h"
 #include "numberbox.h"
@@ -105,7 +106,7 @@ void FrmGrOption::buildEntryBoxes(EntryKeys &keys)
 {
     for (int i = 1; i <= 4; ++i) {
         auto *box = new QLineEdit;
-        box->setObjectName(QStringLiteral("TxbLineWidth(%1)").arg(i));
+        box->setObjectName(ControlName("TxbLineWidth", i));
         box->setAlignment(Qt::AlignRight);
         box->setFixedWidth(60);
         keys.selectOnEntry(box);
@@ -117,7 +118,7 @@ void FrmGrOption::buildEntryBoxes(EntryKeys &keys)
     }
     for (int i = 1; i <= 3; ++i) {
         auto *list = new QComboBox;
-        list->setObjectName(QStringLiteral("CmbLineColor(%1)").arg(i));
+        list->setObjectName(ControlName("CmbLineColor", i));
         list->setEditable(false);
         list->addItems(GraphColorNames());
         m_colorList[i] = list;

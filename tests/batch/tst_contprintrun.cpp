@@ -39,10 +39,10 @@ class RecordingTarget : public ContinuousPrintTarget
 {
 public:
     RecordingTarget(TestRecord &record, DocumentState &document) : boxes(record, document), rec(record) {}
-    void setEntryBox(const QString &name, const QString &text) override
+    void setEntryBox(const EntryKey &key, const QString &text) override
     {
-        order << name;
-        boxes.setText(name, text);
+        order << EntryControlName(key);
+        boxes.setText(key, text);
     }
     void setFolderBox(int series, const QString &text) override
     {
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, stem);
         QFETCH(int, n);
         QFETCH(QString, name);
-        QCOMPARE(ContFileName(stem, n), name);
+        QCOMPARE(NumberedTestFileName(stem, n), name);
     }
 
     void splitBrowsedFile_data()

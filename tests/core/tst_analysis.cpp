@@ -61,6 +61,8 @@ private slots:
     void workedExample();
     void mantissaRoundsToTen();
     void rateTextRoundsTheSingleMeanRate();
+    void meanRateAndIntervalLength_data();
+    void meanRateAndIntervalLength();
     void conductivityTexts_data();
     void conductivityTexts();
     void firstOfEqualSlopesWins_data();
@@ -133,6 +135,45 @@ void TestAnalysis::rateTextRoundsTheSingleMeanRate()
     AnalysisResult a;
     QVERIFY(fit(r, a));
     QCOMPARE(r.RateText, QStringLiteral("3.93"));
+}
+
+// The mean rate in l/min, its text and the signed interval length in cm of a few awkward tests.
+void TestAnalysis::meanRateAndIntervalLength_data()
+{
+    QTest::addColumn<float>("minutes");
+    QTest::addColumn<float>("volume");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("bottom");
+    QTest::addColumn<float>("meanRate");
+    QTest::addColumn<QString>("rateText");
+    QTest::addColumn<float>("lengthCm");
+    QTest::newRow("worked example") << 10.0f << 60.0f << 2.0f << 4.0f << 6.0f << QStringLiteral("6.00")
+                                    << 200.0f;
+    QTest::newRow("beyond the masks")
+        << 10.2f << 50.0664f << 10.004f << 11.456f << 4.90847063f << QStringLiteral("4.91") << 145.200058f;
+    QTest::newRow("a third") << 3.0f << 1.0f << 10.33f << 12.91f << 0.333333343f << QStringLiteral("0.33")
+                             << 258.0f;
+    QTest::newRow("reversed") << 7.0f << 22.2f << 12.5f << 10.0f << 3.17142868f << QStringLiteral("3.17")
+                              << -250.0f;
+    QTest::newRow("a centimetre") << 0.7f << 0.123f << 12.34f << 12.35f << 0.175714299f
+                                  << QStringLiteral("0.18") << 1.00002289f;
+}
+
+void TestAnalysis::meanRateAndIntervalLength()
+{
+    QFETCH(float, minutes);
+    QFETCH(float, volume);
+    QFETCH(float, top);
+    QFETCH(float, bottom);
+    TestRecord r = makeRecord(1, minutes, volume, top, bottom, fiftyPerDecade());
+    AnalysisResult a;
+    fit(r, a);
+    // Bit for bit: the quotient and the length as single-precision values of the double computation.
+    QFETCH(float, meanRate);
+    QFETCH(float, lengthCm);
+    QVERIFY(a.MeanRate == meanRate);
+    QTEST(r.RateText, "rateText");
+    QVERIFY(a.IntervalLengthCm == lengthCm);
 }
 
 void TestAnalysis::conductivityTexts_data()

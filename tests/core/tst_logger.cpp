@@ -541,7 +541,7 @@ void TestLogger::stopFound()
     QFETCH(int, spikes);
     for (unsigned seed = 1; seed <= 5; ++seed) {
         const LoggerSamples samples = TestSupport::SampleCurve(curve, interval, noise, spikes, seed);
-        const StopResult stop = DetectStop(seriesOf(samples), curve.injection ? 1 : 0, curve.initialLevel);
+        const StopResult stop = DetectStop(seriesOf(samples), curve.injection, curve.initialLevel);
         QVERIFY2(stop.ok, qPrintable(stop.error));
         const auto off = static_cast<long>(stop.index) - static_cast<long>(samples.stop);
         if (std::abs(off) > 1)
@@ -580,7 +580,7 @@ void TestLogger::wrongDirectionRefused()
     QFETCH(double, initialLevel);
     QFETCH(QString, error);
     const LoggerSamples samples = TestSupport::SampleCurve(curve, 10, 0.001, 0, 4);
-    const StopResult stop = DetectStop(seriesOf(samples), testKind, initialLevel);
+    const StopResult stop = DetectStop(seriesOf(samples), testKind == 1, initialLevel);
     QVERIFY(!stop.ok);
     QVERIFY2(stop.error.startsWith(error), qPrintable(stop.error));
     QCOMPARE(stop.fix, LoggerFix::TestKind);
@@ -687,7 +687,7 @@ void TestLogger::gapsAreNotBridged()
     choice.sensorDepth = l.sensorDepth;
     const PreparedSeries p = PrepareLoggerSeries(data, choice);
     QVERIFY2(p.ok, qPrintable(p.error));
-    const StopResult stop = DetectStop(p.series, 0);
+    const StopResult stop = DetectStop(p.series, false);
     QVERIFY(stop.ok);
     for (ReadingLevel level : {ReadingLevel::Smoothed, ReadingLevel::Interpolated}) {
         ReadingTimes times;
@@ -737,7 +737,7 @@ void TestLogger::dataFaultsReportedWithTheirLines()
         QCOMPARE(p.series.size(), samples.seconds.size() - 3);
         const double deepest = *std::max_element(p.series.depth.begin(), p.series.depth.end());
         QVERIFY(deepest < curve.depth(curve.stopMinutes()) + 0.01);
-        const StopResult stop = DetectStop(p.series, 0);
+        const StopResult stop = DetectStop(p.series, false);
         QVERIFY2(stop.ok, qPrintable(stop.error));
         QVERIFY(std::abs(static_cast<long>(p.series.sample[stop.index]) - static_cast<long>(samples.stop)) <=
                 1);
@@ -836,7 +836,7 @@ void TestLogger::conductivityOfTheImportedTest()
         if (curve.injection) choice.sensorDepth = 12;
         const PreparedSeries p = PrepareLoggerSeries(data, choice);
         QVERIFY2(p.ok, qPrintable(p.error));
-        const StopResult stop = DetectStop(p.series, curve.injection ? 1 : 0, curve.initialLevel);
+        const StopResult stop = DetectStop(p.series, curve.injection, curve.initialLevel);
         QVERIFY2(stop.ok, qPrintable(stop.error));
         QVERIFY(std::abs(static_cast<long>(stop.index) - static_cast<long>(samples.stop)) <= 1);
         TestRecord imported = testOf(curve);
@@ -952,30 +952,30 @@ void TestLogger::stopGivenByTime()
     const auto at = LoggerSecondsOf(data, u"2026-05-11 00:42:04");
     QVERIFY(at);
     QCOMPARE(*at, 62 * 60.0 + 4);
-    const StopResult stop = StopAtSeconds(series, *at, 0);
+    const StopResult stop = StopAtSeconds(series, *at, false);
     QVERIFY2(stop.ok, qPrintable(stop.error));
     QCOMPARE(data.timeText(series.sample[stop.index]), QStringLiteral("2026/05/11 00:42:00"));
     QCOMPARE(data.lines[series.sample[stop.index]], 6 + 1 + 372);
 
     // A stop after the last sample, and one with no recovery after it (the pumping phase still falling
     // at the end of a file cut at the stop).
-    QCOMPARE(StopAtSeconds(series, series.seconds.back() + 1, 0).error,
+    QCOMPARE(StopAtSeconds(series, series.seconds.back() + 1, false).error,
              QStringLiteral("停止時刻が最後のデータより後です。"));
     DepthSeries pumping;
     for (size_t i = 0; i <= samples.stop; ++i) {
         pumping.seconds.push_back(series.seconds[i]);
         pumping.depth.push_back(series.depth[i]);
     }
-    QCOMPARE(DetectStop(pumping, 0).error, QStringLiteral("停止後に水位が回復していません。"));
-    QCOMPARE(StopAtSeconds(pumping, pumping.seconds.back(), 0).error,
+    QCOMPARE(DetectStop(pumping, false).error, QStringLiteral("停止後に水位が回復していません。"));
+    QCOMPARE(StopAtSeconds(pumping, pumping.seconds.back(), false).error,
              QStringLiteral("停止後に水位が回復していません。"));
     // Read as an injection, the recovering level of a pumping test moves the wrong way.
-    const StopResult injection = StopAtSeconds(series, *at, 1);
+    const StopResult injection = StopAtSeconds(series, *at, true);
     QVERIFY(injection.error.startsWith(QStringLiteral("水位は注水試験のように")));
     QCOMPARE(injection.fix, LoggerFix::TestKind);
     // A point in the pause of a pumping test: the level comes back after it.
     const LoggerSamples pause = TestSupport::SampleCurve(paused(), 10, 0.001, 0, 3);
-    const StopResult inPause = StopAtSeconds(seriesOf(pause), (2 + 21) * 60.0, 0);
+    const StopResult inPause = StopAtSeconds(seriesOf(pause), (2 + 21) * 60.0, false);
     QCOMPARE(inPause.error,
              QStringLiteral("停止後の水位が回復しきらずに、また戻っています (ポンプの再開など)。"));
 }

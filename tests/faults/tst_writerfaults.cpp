@@ -169,7 +169,7 @@ void TestWriterFaults::initTestCase()
          [dataFolder](const QString &folder, const QString &name, QString *error) {
              ListRecords r(dataFolder);
              ListRun run = r.run();
-             EvaluateResultList(1, run);
+             EvaluateResultList(ListOutput::Text, run);
              if (r.list.LineCount != 1) return false;
              return WriteTextResultList(folder + u'/' + name, r.list, false, error);
          }},

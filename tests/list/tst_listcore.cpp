@@ -76,6 +76,8 @@ class TestListCore : public QObject
 private slots:
     void rateColumn_data();
     void rateColumn();
+    void perMetreRateOfTheInterval_data();
+    void perMetreRateOfTheInterval();
     void kColumns();
     void textLineOf64Characters();
     void headingWithoutPadding_data();
@@ -141,20 +143,60 @@ void TestListCore::rateColumn()
     QFETCH(int, kind);
     QFETCH(bool, perMetre);
     Analysed a = analysed(meanRate, kind);
-    const ListLine line = MakeListLine(a.record, a.analysis, perMetre, false, false, StratumTable{});
+    const ListLine line = MakeListLine(a.record, a.analysis, {.perMetre = perMetre}, StratumTable{});
     QFETCH(QString, expected);
     QCOMPARE(line[ColRate], expected);
+}
+
+// The rate per metre divides by the interval's length whichever depth is given first; the list line,
+// the CSV cell and the comment's rate show the same digits.
+void TestListCore::perMetreRateOfTheInterval_data()
+{
+    QTest::addColumn<float>("meanRate");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("bottom");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<float>("commentRate");
+    QTest::newRow("10.33 to 12.91") << 3.0f << 10.33f << 12.91f << QStringLiteral("   1.163 ")
+                                    << QStringLiteral("1.163") << 1.16279078f;
+    QTest::newRow("reversed") << 3.0f << 12.5f << 10.0f << QStringLiteral("   1.200 ")
+                              << QStringLiteral("1.200") << 1.20000005f;
+    QTest::newRow("a centimetre") << 2.345f << 12.34f << 12.35f << QStringLiteral(" 234.495 ")
+                                  << QStringLiteral("234.495") << 234.494629f;
+    QTest::newRow("0.01 to 80") << 3.921f << 0.01f << 80.0f << QStringLiteral("   0.049 ")
+                                << QStringLiteral("0.049") << 0.0490186289f;
+    QTest::newRow("beyond the masks") << 1.0f << 10.004f << 11.456f << QStringLiteral("   0.689 ")
+                                      << QStringLiteral("0.689") << 0.688704967f;
+    QTest::newRow("no length") << 3.0f << 5.0f << 5.0f << QStringLiteral("       － ") << QStringLiteral("")
+                               << 3.0f;
+}
+
+void TestListCore::perMetreRateOfTheInterval()
+{
+    QFETCH(float, meanRate);
+    QFETCH(float, top);
+    QFETCH(float, bottom);
+    Analysed a = analysed(meanRate);
+    a.record.DepthTop = top;
+    a.record.DepthBottom = bottom;
+    const QString line = MakeListLine(a.record, a.analysis, {.perMetre = true}, StratumTable{})[ColRate];
+    const QString csv = CsvListRow(a.record, a.analysis, true, QString(), QString()).split(u',').value(4);
+    QTEST(line, "line");
+    QTEST(csv, "csv");
+    QFETCH(float, commentRate);
+    QVERIFY2(MakeCommentInterval(a.record, a.analysis, 0, true, {}, false, {}).rate == commentRate,
+             "the comment's rate, bit for bit");
 }
 
 void TestListCore::kColumns()
 {
     Analysed a = analysed(1.0f);
-    QCOMPARE(MakeListLine(a.record, a.analysis, false, false, false, {})[ColKMantissa],
-             QStringLiteral("1.23×10"));
-    QCOMPARE(MakeListLine(a.record, a.analysis, false, true, false, {})[ColKMantissa],
+    QCOMPARE(MakeListLine(a.record, a.analysis, {}, {})[ColKMantissa], QStringLiteral("1.23×10"));
+    QCOMPARE(MakeListLine(a.record, a.analysis, {.exponentE = true}, {})[ColKMantissa],
              QStringLiteral("1.23E"));
     a.record.FitPoints = AnalysisImpossible;
-    const ListLine line = MakeListLine(a.record, a.analysis, false, true, false, {});
+    const ListLine line = MakeListLine(a.record, a.analysis, {.exponentE = true}, {});
     QCOMPARE(line[ColKMantissa], QStringLiteral("    －  "));
     QCOMPARE(line[ColKExponent], QStringLiteral("  "));
 }
@@ -167,7 +209,7 @@ void TestListCore::textLineOf64Characters()
     table.StratumDepth[0] = 20.0f;
     table.StratumName[0] = QStringLiteral("砂質土");
     ListState list;
-    list.Lines[0] = MakeListLine(a.record, a.analysis, false, true, true, table);
+    list.Lines[0] = MakeListLine(a.record, a.analysis, {.exponentE = true, .withStratum = true}, table);
     list.LineCount = 1;
     list.BoreholeWidth = 4;
     const QString expected =
@@ -553,11 +595,11 @@ void TestListCore::seriesGivesLinesInOrder()
     int handedOver = -1;
     f.run.printedList = [&] { handedOver = 0; };
     f.run.textList = [&] { handedOver = 1; };
-    EvaluateResultList(0, f.run);
+    EvaluateResultList(ListOutput::Printed, f.run);
     QCOMPARE(handedOver, 0);
     QCOMPARE(f.list.LineCount, 3);
     QVERIFY(f.list.Lines[0][ColKMantissa].endsWith(QStringLiteral("×10"))); // the printed list always
-    EvaluateResultList(1, f.run);
+    EvaluateResultList(ListOutput::Text, f.run);
 
     QCOMPARE(handedOver, 1);
     QCOMPARE(f.list.LineCount, 3);
@@ -599,7 +641,7 @@ void TestListCore::zeroPumpingTimeAndZeroLength()
     f.session.AppFolder = app.path();
     f.session.PerMetreRate = 1;
     f.boxes.rows[0] = {data.path(), QStringLiteral("Z-"), QString()};
-    EvaluateResultList(1, f.run);
+    EvaluateResultList(ListOutput::Text, f.run);
     QCOMPARE(f.list.LineCount, 2);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(f.list.Lines[static_cast<size_t>(i)][ColRate], QStringLiteral("       － "));
@@ -623,7 +665,7 @@ void TestListCore::flatRecoveryHasNoK()
     QTemporaryDir app;
     f.session.AppFolder = app.path();
     f.boxes.rows[0] = {data.path(), QStringLiteral("F-"), QString()};
-    EvaluateResultList(1, f.run);
+    EvaluateResultList(ListOutput::Text, f.run);
     QCOMPARE(f.list.LineCount, 1);
     QCOMPARE(f.list.Lines[0][ColKMantissa], QStringLiteral("    －  "));
     QCOMPARE(f.list.CsvRows[0].split(u',').at(5), QString());
@@ -745,7 +787,7 @@ void TestListCore::csvSeriesByteForByte()
     f.strata.table.StratumDepth[1] = 20.0f;
     f.strata.table.StratumName[1] = QStringLiteral("粘土\"混り\"");
     f.boxes.rows[0] = {data.path(), QStringLiteral("S-"), data.filePath(QStringLiteral("none.CLM"))};
-    EvaluateResultList(1, f.run);
+    EvaluateResultList(ListOutput::Text, f.run);
     QCOMPARE(f.list.LineCount, 3);
     // The pumping test's k as the text list shows it: 25 cm3/s over 200 cm, the first window's
     // ds' of 195.9 cm, so k = 57.5 / (12.56636 x 200 x 195.9) = 1.17E-04. That window's four readings
@@ -773,7 +815,7 @@ void TestListCore::csvSeriesByteForByte()
 
     // Per metre: the rate over the 2 m interval and its unit in the header.
     f.session.PerMetreRate = 1;
-    EvaluateResultList(1, f.run);
+    EvaluateResultList(ListOutput::Text, f.run);
     const QByteArray perMetre = CsvResultListBytes(f.list, true);
     QVERIFY(perMetre.contains("揚(注)水量 (l/min/m)"));
     QVERIFY(perMetre.contains("\r\nNo.1,10.00,12.00,揚水,0.750,1.17E-04,1.10E-04,1.25E-04,"));
@@ -816,7 +858,7 @@ void TestListCore::moreFilesThanTheTablesHold()
     f.session.AppFolder = app.path();
     for (ListSelectionRow &row : f.boxes.rows)
         row = {data.path(), QStringLiteral("M-"), QString()};
-    EvaluateResultList(0, f.run);
+    EvaluateResultList(ListOutput::Printed, f.run);
     QCOMPARE(f.list.LineCount, MaxListLines);
     QCOMPARE(f.list.LinesLeftOut, 500 - MaxListLines);
     int leftOut = 0;
@@ -845,7 +887,7 @@ void TestListCore::eachFileListedAsAlone()
     f.session.StartMethod = 1;
     f.session.test.Method = f.session.test.DefaultMethod = 0; // a method button chosen since
     f.boxes.rows[0] = {data.path(), QStringLiteral("S-"), QString()};
-    EvaluateResultList(1, f.run);
+    EvaluateResultList(ListOutput::Text, f.run);
     QCOMPARE(f.list.LineCount, 3);
     QCOMPARE(f.list.Lines[0][ColKMantissa], QStringLiteral("    －  "));
     const QString comment = MakeCommentText(f.run);
@@ -889,7 +931,7 @@ void TestListCore::hugeBoreholeNumbersKeepTheListSmall()
         QTemporaryDir app;
         f.session.AppFolder = app.path();
         f.boxes.rows[0] = {data.path(), QStringLiteral("H-"), QString()};
-        EvaluateResultList(1, f.run);
+        EvaluateResultList(ListOutput::Text, f.run);
         QCOMPARE(f.list.LineCount, files + 1);
         QCOMPARE(f.list.BoreholeWidth, 1024 * 1024);
         const QString list = TextResultListText(f.list, false);

@@ -45,7 +45,7 @@ ListState listOf(int lines)
     return list;
 }
 
-QList<ListPageItem> layout(int lines, int pagesForward, ListState *used = nullptr, int16_t perMetre = 0)
+QList<DrawnItem> layout(int lines, int pagesForward, ListState *used = nullptr, int16_t perMetre = 0)
 {
     const ListState list = listOf(lines);
     ListPageState s;
@@ -59,7 +59,7 @@ QList<ListPageItem> layout(int lines, int pagesForward, ListState *used = nullpt
 }
 
 // The first page of a list of at most one page, without an owner line.
-QList<ListPageItem> onePage(const ListState &list)
+QList<DrawnItem> onePage(const ListState &list)
 {
     ListPageState s;
     StartListPages(s, list.LineCount);
@@ -67,27 +67,27 @@ QList<ListPageItem> onePage(const ListState &list)
     return LayoutListPage(s, list, 0, QString(), m);
 }
 
-QList<ListPageItem> ofKind(const QList<ListPageItem> &items, ListPageItem::Kind kind)
+QList<DrawnItem> ofKind(const QList<DrawnItem> &items, DrawnItem::Kind kind)
 {
-    QList<ListPageItem> out;
-    for (const ListPageItem &i : items)
+    QList<DrawnItem> out;
+    for (const DrawnItem &i : items)
         if (i.kind == kind) out << i;
     return out;
 }
 
 // Texts inside the table's rows (below the header band, right of the left edge).
-QStringList rowTexts(const QList<ListPageItem> &items)
+QStringList rowTexts(const QList<DrawnItem> &items)
 {
     QStringList out;
-    for (const ListPageItem &i : ofKind(items, ListPageItem::Text))
+    for (const DrawnItem &i : ofKind(items, DrawnItem::Text))
         if (i.y > ListHeaderHeight && i.x >= 0) out << i.text;
     return out;
 }
 
-const ListPageItem *textItem(const QList<ListPageItem> &items, const QString &text)
+const DrawnItem *textItem(const QList<DrawnItem> &items, const QString &text)
 {
-    for (const ListPageItem &i : items)
-        if (i.kind == ListPageItem::Text && i.text == text) return &i;
+    for (const DrawnItem &i : items)
+        if (i.kind == DrawnItem::Text && i.text == text) return &i;
     return nullptr;
 }
 
@@ -116,31 +116,31 @@ private slots:
         QFETCH(QString, pageText);
         QFETCH(double, bottom);
         QFETCH(QStringList, boreholes);
-        const QList<ListPageItem> items = layout(lines, forward);
+        const QList<DrawnItem> items = layout(lines, forward);
 
-        const ListPageItem *page = textItem(items, pageText);
+        const DrawnItem *page = textItem(items, pageText);
         QVERIFY(page);
         QCOMPARE(page->x, -25.0 + ListEdgeClearance);
         QCOMPARE(page->y, -30.0 + ListEdgeClearance);
-        const ListPageItem *title = textItem(items, "表　　簡易揚水試験結果一覧");
+        const DrawnItem *title = textItem(items, "表　　簡易揚水試験結果一覧");
         QVERIFY(title);
         QCOMPARE(title->y, -5.0);
         QCOMPARE(title->x + FixedPitch().textWidth(ListFace, 10, title->text) / 2, 85.0);
 
-        const QList<ListPageItem> boxes = ofKind(items, ListPageItem::Box);
+        const QList<DrawnItem> boxes = ofKind(items, DrawnItem::Box);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].x2, 170.0);
         QCOMPARE(boxes[0].y2, bottom);
-        QCOMPARE(boxes[0].pen, 2);
+        QCOMPARE(boxes[0].drawWidth, 2);
 
-        const QList<ListPageItem> lineItems = ofKind(items, ListPageItem::Line);
+        const QList<DrawnItem> lineItems = ofKind(items, DrawnItem::Line);
         int inner = 0, vertical = 0;
-        for (const ListPageItem &l : lineItems) {
+        for (const DrawnItem &l : lineItems) {
             if (l.y == l.y2 && l.y == ListHeaderHeight) {
-                QCOMPARE(l.pen, 2);
+                QCOMPARE(l.drawWidth, 2);
             } else if (l.y == l.y2) {
                 ++inner;
-                QCOMPARE(l.pen, 1);
+                QCOMPARE(l.drawWidth, 1);
             } else {
                 ++vertical;
                 QCOMPARE(l.y2, bottom);
@@ -170,7 +170,7 @@ private slots:
     {
         QFETCH(int, perMetre);
         QFETCH(QString, rateUnit);
-        const QList<ListPageItem> items = layout(0, 0, nullptr, static_cast<int16_t>(perMetre));
+        const QList<DrawnItem> items = layout(0, 0, nullptr, static_cast<int16_t>(perMetre));
         const double halfA = 10 * MmPerPoint / 2;
         FixedPitch m;
         const QList<std::tuple<QString, double, double, double>> headers = {
@@ -178,40 +178,40 @@ private slots:
             {rateUnit, 48, 68, 7},    {"透水係数", 68, 90, 7 - 4}, {"k(cm/sec)", 68, 90, 7},
             {"平衡水位", 90, 106, 3}, {"回復水位", 106, 122, 3},   {"地層区分", 122, 170, 3}};
         for (const auto &[text, left, right, centreY] : headers) {
-            const ListPageItem *t = textItem(items, text);
+            const DrawnItem *t = textItem(items, text);
             QVERIFY2(t, qPrintable(text));
             QCOMPARE(t->x, (left + right - m.textWidth(ListFace, 10, text)) / 2);
             QCOMPARE(t->y, centreY - halfA);
         }
         int metres = 0;
-        for (const ListPageItem &i : items)
+        for (const DrawnItem &i : items)
             metres += i.text == "(GL-m)";
         QCOMPARE(metres, 3);
     }
 
     void rowAlignment()
     {
-        const QList<ListPageItem> items = layout(2, 0);
+        const QList<DrawnItem> items = layout(2, 0);
         FixedPitch m;
         auto w = [&](const QString &t, double pt = 10) { return m.textWidth(ListFace, pt, t); };
         const double top = 10 + (6 - 10 * MmPerPoint) / 2 + 6; // row 2 (line 1)
         auto at = [&](const QString &text) {
-            for (const ListPageItem &i : items)
-                if (i.kind == ListPageItem::Text && i.text == text && qFuzzyCompare(i.y, top)) return i;
-            return ListPageItem{};
+            for (const DrawnItem &i : items)
+                if (i.kind == DrawnItem::Text && i.text == text && qFuzzyCompare(i.y, top)) return i;
+            return DrawnItem{};
         };
         QCOMPARE(at("B1").x, 10 - w("B1") / 2);
         QCOMPARE(at("  3.00～  5.00").x + w("  3.00～  5.00"), 46.0);
         QCOMPARE(at("  (1.500)").x + w("  (1.500)"), 65.0);
-        const ListPageItem mantissa = at("1.23×10");
+        const DrawnItem mantissa = at("1.23×10");
         QCOMPARE(mantissa.x, (158 - w("1.23×10+")) / 2);
-        const ListPageItem exponent = at("-4");
-        QCOMPARE(exponent.points, 6.0);
+        const DrawnItem exponent = at("-4");
+        QCOMPARE(exponent.fontSize, 6.0);
         QCOMPARE(exponent.x, mantissa.x + w("1.23×10"));
         QCOMPARE(at("  4.50").x + w("  4.50"), 103.0);
         QCOMPARE(at("  2.50").x + w("  2.50"), 119.0);
         QCOMPARE(at("砂質土").x, 124.0);
-        QCOMPARE(at("砂質土").points, 10.0);
+        QCOMPARE(at("砂質土").fontSize, 10.0);
     }
 
     // Stratum texts shrink to 45 mm (124 to 1 mm before the frame); one too wide even at 6 points is cut
@@ -238,16 +238,16 @@ private slots:
         ListPageState s;
         StartListPages(s, 1);
         FixedPitch m;
-        const QList<ListPageItem> items = LayoutListPage(s, list, 0, QString(), m);
-        const ListPageItem *t = nullptr;
-        for (const ListPageItem &i : items)
-            if (i.kind == ListPageItem::Text && i.x == 124.0) t = &i;
+        const QList<DrawnItem> items = LayoutListPage(s, list, 0, QString(), m);
+        const DrawnItem *t = nullptr;
+        for (const DrawnItem &i : items)
+            if (i.kind == DrawnItem::Text && i.x == 124.0) t = &i;
         QVERIFY(t);
-        QCOMPARE(t->points, points);
+        QCOMPARE(t->fontSize, points);
         const QString text = shown == chars ? QString(chars, QChar(0x7802))
                                             : QString(shown, QChar(0x7802)) + QStringLiteral("…");
         QCOMPARE(t->text, text);
-        QVERIFY(m.textWidth(ListFace, t->points, t->text) <= StratumColumnWidthMm);
+        QVERIFY(m.textWidth(ListFace, t->fontSize, t->text) <= StratumColumnWidthMm);
     }
 
     // Every row text stays between its column's lines: a long borehole number shrinks and is cut, a
@@ -264,13 +264,13 @@ private slots:
         ListPageState s;
         StartListPages(s, 1);
         FixedPitch m;
-        const QList<ListPageItem> items = LayoutListPage(s, list, 0, QString(), m);
+        const QList<DrawnItem> items = LayoutListPage(s, list, 0, QString(), m);
         const double columns[] = {0, 20, 48, 68, 90, 106, 122, 170};
         int inRow = 0;
-        for (const ListPageItem &i : items) {
-            if (i.kind != ListPageItem::Text || i.y < ListHeaderHeight || i.face != ListFace) continue;
+        for (const DrawnItem &i : items) {
+            if (i.kind != DrawnItem::Text || i.y < ListHeaderHeight || i.fontName != ListFace) continue;
             ++inRow;
-            const double right = i.x + m.textWidth(i.face, i.points, i.text);
+            const double right = i.x + m.textWidth(i.fontName, i.fontSize, i.text);
             // The column the text starts in holds it whole (depth spans the two depth columns).
             int c = 0;
             while (c < 6 && i.x >= columns[c + 1])
@@ -279,7 +279,7 @@ private slots:
             QVERIFY2(i.x >= columns[c] && right <= end, qPrintable(i.text));
         }
         QCOMPARE(inRow, 8);
-        const ListPageItem *borehole = textItem(items, QStringLiteral("No.") + QString(60, QChar(u'9')));
+        const DrawnItem *borehole = textItem(items, QStringLiteral("No.") + QString(60, QChar(u'9')));
         QVERIFY(!borehole);                                 // cut
         QVERIFY(textItem(items, QStringLiteral("  2.50"))); // what fits stays as it was
     }
@@ -304,16 +304,16 @@ private slots:
         QFETCH(bool, cut);
         ListState list = listOf(1);
         list.ListTitle = QString(chars, QChar(u'表'));
-        const QList<ListPageItem> items = onePage(list);
+        const QList<DrawnItem> items = onePage(list);
         FixedPitch m;
-        const ListPageItem *title = nullptr;
-        for (const ListPageItem &i : items)
-            if (i.kind == ListPageItem::Text && i.y == -5) title = &i;
+        const DrawnItem *title = nullptr;
+        for (const DrawnItem &i : items)
+            if (i.kind == DrawnItem::Text && i.y == -5) title = &i;
         QVERIFY(title);
-        QCOMPARE(title->points, points);
+        QCOMPARE(title->fontSize, points);
         QCOMPARE(title->text.endsWith(QStringLiteral("…")), cut);
         if (!cut) QCOMPARE(title->text, list.ListTitle);
-        const double width = m.textWidth(ListFace, title->points, title->text);
+        const double width = m.textWidth(ListFace, title->fontSize, title->text);
         QVERIFY(title->x >= 0 && title->x + width <= ListTableWidth + 1e-9);
         QVERIFY(qAbs(title->x + width / 2 - 85) < 1e-9);
     }
@@ -327,21 +327,21 @@ private slots:
         line[ColDepthBottom] = QStringLiteral("  2.00");
         line[ColStableLevel] = QStringLiteral("-17.19");
         line[ColRecoveryLevel] = QStringLiteral("  0.00");
-        const QList<ListPageItem> items = onePage(list);
+        const QList<DrawnItem> items = onePage(list);
         QVERIFY(textItem(items, QStringLiteral("GL+1.00～  2.00")));
         QVERIFY(textItem(items, QStringLiteral("GL+17.19")));
         QVERIFY(textItem(items, QStringLiteral("  0.00")));
-        for (const ListPageItem &i : items)
+        for (const DrawnItem &i : items)
             QVERIFY2(!i.text.contains(u'-') || i.text == QStringLiteral("-4") || i.text.contains(u'('),
                      qPrintable(i.text));
     }
 
     void ownerLineRunsUpwards()
     {
-        const QList<ListPageItem> items = layout(3, 0);
-        QList<ListPageItem> owner;
-        for (const ListPageItem &i : items)
-            if (i.face == ListVerticalFace) owner << i;
+        const QList<DrawnItem> items = layout(3, 0);
+        QList<DrawnItem> owner;
+        for (const DrawnItem &i : items)
+            if (i.fontName == ListVerticalFace) owner << i;
         QCOMPARE(owner.size(), 6);
         FixedPitch m;
         const double bottom = ListFrameBottom(3);
@@ -349,7 +349,7 @@ private slots:
         for (int p = 0; p < 6; ++p) {
             QCOMPARE(owner[p].text, text.mid(p, 1));
             QCOMPARE(owner[p].x, -25.0 + ListEdgeClearance);
-            QCOMPARE(owner[p].points, 8.0);
+            QCOMPARE(owner[p].fontSize, 8.0);
             QCOMPARE(owner[p].y, bottom - m.textWidth(ListFace, 8, text.left(p + 1)));
         }
         QVERIFY(owner[0].y > owner[5].y);

@@ -433,6 +433,77 @@ private slots:
         QVERIFY(findText(run.items(), QStringLiteral("12.50")));
     }
 
+    // The heading's L and the rate per metre of depths beyond the boxes' masks, of long and short
+    // intervals and of one of no length.
+    void intervalLengthText_data()
+    {
+        QTest::addColumn<float>("top");
+        QTest::addColumn<float>("bottom");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("perMetre");
+        QTest::newRow("10.33 to 12.91")
+            << 10.33f << 12.91f << QStringLiteral("ｍ (L=258.0cm)") << QStringLiteral("1.938");
+        QTest::newRow("beyond the masks")
+            << 10.004f << 11.456f << QStringLiteral("ｍ (L=145.2cm)") << QStringLiteral("3.444");
+        QTest::newRow("0.01 to 80") << 0.01f << 80.0f << QStringLiteral("ｍ (L=7999.0cm)")
+                                    << QStringLiteral("0.063");
+        QTest::newRow("a centimetre")
+            << 12.34f << 12.35f << QStringLiteral("ｍ (L=1.0cm)") << QStringLiteral("499.989");
+        QTest::newRow("no length") << 5.0f << 5.0f << QStringLiteral("ｍ (L=0.0cm)") << QStringLiteral("－");
+    }
+    void intervalLengthText()
+    {
+        QFETCH(float, top);
+        QFETCH(float, bottom);
+        QFETCH(QString, heading);
+        QFETCH(QString, perMetre);
+        TestRecord t = SamplePumpingTest();
+        t.DepthTop = top;
+        t.DepthBottom = bottom;
+        SheetRun run(t);
+        QVERIFY(run.outcome.ok);
+        QVERIFY(findText(run.items(), heading));
+        const DrawnItem *value = nullptr;
+        for (const DrawnItem &i : run.items())
+            if (i.kind == DrawnItem::Text && qAbs(centreY(i) + 129.5) < 0.01 && i.x < 7) value = &i;
+        QVERIFY(value);
+        QCOMPARE(value->text, perMetre);
+    }
+
+    // The mean rate's faults stop the sheet with the error numbers of its division: a value divided by
+    // 0 (11), 0 / 0 and a quotient too large for a single-precision number (6), an operand that is not a
+    // number (6) or infinite (11).
+    void meanRateFaults_data()
+    {
+        QTest::addColumn<float>("time");
+        QTest::addColumn<float>("volume");
+        QTest::addColumn<int>("errorNumber");
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("a volume over no time") << 0.0f << 10.0f << 11;
+        QTest::newRow("no volume over no time") << 0.0f << 0.0f << 6;
+        QTest::newRow("beyond single precision") << 1e-30f << 3e38f << 6;
+        QTest::newRow("an infinite time") << inf << 10.0f << 11;
+        QTest::newRow("an infinite volume") << 10.0f << inf << 11;
+        QTest::newRow("not a number of minutes") << std::numeric_limits<float>::quiet_NaN() << 10.0f << 6;
+    }
+    void meanRateFaults()
+    {
+        QFETCH(float, time);
+        QFETCH(float, volume);
+        QFETCH(int, errorNumber);
+        TestRecord t = SamplePumpingTest();
+        t.RateRowCount = 1;
+        t.RateTime[1] = time;
+        t.RateVolume[1] = volume;
+        SheetRun run(t);
+        QVERIFY(!run.outcome.ok);
+        QCOMPARE(run.outcome.errorNumber, errorNumber);
+        QCOMPARE(run.outcome.message(), errorNumber == 6
+                                            ? QStringLiteral("入力データに不備があります。")
+                                            : QStringLiteral("データシート作成中 実行時エラー　Err : 11"));
+        QCOMPARE(run.items().constLast().text, QStringLiteral("平均揚水量"));
+    }
+
     void ignoredReadingIsMarked()
     {
         TestRecord t = SamplePumpingTest();

@@ -37,7 +37,7 @@ private slots:
     {
         // 10 mm margins at 254 dpi: 10 pixels a millimetre.
         ImageSurface s(QSizeF(A4WidthMm, A4HeightMm), 254, QMarginsF(10, 20, 10, 10));
-        s.ScaleMode(6);
+        s.ScaleMode(MillimetreUnits);
         s.ScaleLeft(-40);
         s.ScaleTop(-260);
         QCOMPARE(s.ScaleWidth(), 190.0);
@@ -55,13 +55,13 @@ private slots:
     void userScaleAndModeReset()
     {
         ImageSurface s(QSizeF(100, 200), 254);
-        s.ScaleMode(6);
+        s.ScaleMode(MillimetreUnits);
         s.ScaleLeft(5);
-        s.ScaleMode(1);
+        s.ScaleMode(TwipUnits);
         QCOMPARE(s.ScaleLeft(), 0.0);
         s.ScaleWidth(1000);
         s.ScaleHeight(500);
-        QCOMPARE(s.ScaleMode(), 0);
+        QCOMPARE(s.ScaleMode(), UserUnits);
         QCOMPARE(s.ScaleWidth(), 1000.0);
         s.DrawWidth(4);
         s.Line(500, 250, 600, 250); // 50 mm across, 100 mm down
@@ -73,7 +73,7 @@ private slots:
     {
         ImageSurface s(QSizeF(A4WidthMm, A4HeightMm), 300);
         s.setRecording(true);
-        s.ScaleMode(6);
+        s.ScaleMode(MillimetreUnits);
         s.FontName(QStringLiteral("ＭＳ ゴシック"));
         s.FontSize(10.5);
         s.CurrentX(10);
@@ -105,7 +105,7 @@ private slots:
         ImageSurface high(QSizeF(A4WidthMm, A4HeightMm), 600);
         for (DrawingSurface *s :
              {static_cast<DrawingSurface *>(&low), static_cast<DrawingSurface *>(&high)}) {
-            s->ScaleMode(6);
+            s->ScaleMode(MillimetreUnits);
             s->FontName(QStringLiteral("ＭＳ 明朝"));
             s->FontSize(20);
         }
@@ -120,7 +120,7 @@ private slots:
     {
         ImageSurface s(QSizeF(A4WidthMm, A4HeightMm), 300);
         s.setRecording(true);
-        s.ScaleMode(6);
+        s.ScaleMode(MillimetreUnits);
         s.FontName(QStringLiteral("ＭＳ ゴシック"));
         s.FontSize(8);
         const double w = s.TextWidth(QStringLiteral("簡"));
@@ -145,7 +145,7 @@ private slots:
     {
         ImageSurface s(QSizeF(A4WidthMm, A4HeightMm), 96);
         s.setRecording(true);
-        s.ScaleMode(6);
+        s.ScaleMode(MillimetreUnits);
         s.DrawWidth(0);
         QCOMPARE(s.DrawWidth(), 1);
         s.Line(0, 0, 0, 10);
@@ -180,7 +180,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("page.pdf"));
         {
             PdfSurface s(path);
-            s.ScaleMode(6);
+            s.ScaleMode(MillimetreUnits);
             s.FontName(QStringLiteral("ＭＳ 明朝"));
             s.FontSize(20);
             s.CurrentX(50);

@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(surface.Orientation(), 2);
         QCOMPARE(qRound(surface.Width()), qRound(297 / 25.4 * 1440));
         // Millimetres over the printable area.
-        surface.ScaleMode(6);
+        surface.ScaleMode(MillimetreUnits);
         const QRectF printable = printer->printer().pageLayout().paintRect(QPageLayout::Millimeter);
         QVERIFY(qAbs(surface.ScaleWidth() - printable.width()) < 0.05);
     }

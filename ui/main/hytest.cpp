@@ -675,15 +675,7 @@ void Hytest::defaultTimes()
 
 void Hytest::fillRecoveryReadings(const RecoveryImport &import)
 {
-    for (int i = 0; i < WindowRecoveryRows; ++i)
-        if (ImportClearsMark(import, i)) m_form.setIgnored(i, false);
-    for (int i = 1; i < WindowRecoveryRows; ++i) {
-        m_form.setText(EntryKey::recTime(i), import.timeText[static_cast<size_t>(i)]);
-        m_form.setText(EntryKey::recLevel(i), import.levelText[static_cast<size_t>(i)]);
-    }
-    if (!import.stableLevelText.isEmpty())
-        m_form.setText({EntryField::StableLevel, 0}, import.stableLevelText);
-    m_session.document.Modified = true;
+    m_form.fillRecoveryReadings(import);
 }
 
 void Hytest::insertRow()

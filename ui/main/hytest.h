@@ -89,11 +89,8 @@ public:
     // change rules (the record is put back whole).
     void returnToTest(const HeldTest &held);
 
-    // Writes imported recovery readings into the boxes as if they were typed: t2(1..29) and wl2(1..29)
-    // take the import's texts (rows without a reading are emptied), prewl(1) the stable level when one
-    // was taken (which sets row 0 through its rule). The ignore marks of the rows it writes are cleared
-    // first: they belonged to the readings the import replaces. Nothing else changes; the test is
-    // modified.
+    // Writes imported recovery readings into the boxes as if they were typed (EntryForm's
+    // fillRecoveryReadings).
     void fillRecoveryReadings(const RecoveryImport &import);
 
     // The menu entries (the toolbar buttons trigger them). The window connects its document commands

@@ -6,11 +6,6 @@
 
 #include <QHash>
 
-QString ControlName(const char *base, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
-
 namespace {
 
 QHash<QString, BoxMoves> buildMoves()

@@ -4,6 +4,7 @@
 // names ("dept(0)", "t2(17)"); the masks of the boxes are the form's (EntryMask).
 #pragma once
 
+#include "controlname.h"
 #include "entryform.h" // ProposedRateTime
 #include "numbers.h"
 
@@ -15,9 +16,6 @@ struct BoxMoves
 {
     QString enter, down, up, shiftRight, shiftLeft;
 };
-
-// "t2" and 17 give "t2(17)".
-QString ControlName(const char *base, int index);
 
 // The box that the key moves to from the box; empty when the key does nothing there.
 QString MoveTarget(const QString &box, MoveKey key);
