@@ -94,6 +94,7 @@ format: deps-lint
 
 format-check: deps-lint
 	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --dry-run -Werror
+	scripts/include-folders.sh --check
 
 tidy: build deps-lint
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet $(TIDY_SOURCES)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "appicon.h"
+#include "app/appicon.h"
 
 #include <QList>
 #include <QPainter>

@@ -1,30 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hytraceapp.h"
+#include "app/hytraceapp.h"
 
-#include "appicon.h"
-#include "appsetup.h"
-#include "commandline.h"
-#include "contprint.h"
-#include "depthprofilepreview.h"
-#include "drawingsurface.h"
-#include "frmabout.h"
-#include "frmclm.h"
-#include "frmdetails.h"
-#include "frmgroption.h"
-#include "frmhelp.h"
-#include "frmpdialog.h"
-#include "frmview.h"
-#include "hytest.h"
-#include "ichiranhyo.h"
-#include "loggerimportdialog.h"
-#include "printdatasheet.h"
-#include "printerchoice.h"
-#include "printerlayer.h"
-#include "printersurface.h"
-#include "programfolders.h"
-#include "resultlist.h"
-#include "settingsfile.h"
-#include "windowkeys.h"
+#include "app/appicon.h"
+#include "app/commandline.h"
+#include "app/programfolders.h"
+#include "batch/contprint.h"
+#include "core/settingsfile.h"
+#include "help/frmabout.h"
+#include "help/frmhelp.h"
+#include "list/depthprofilepreview.h"
+#include "list/ichiranhyo.h"
+#include "list/resultlist.h"
+#include "logger/loggerimportdialog.h"
+#include "settings/dialogs/frmgroption.h"
+#include "settings/dialogs/frmpdialog.h"
+#include "settings/printerchoice.h"
+#include "settings/printerlayer.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/frmview.h"
+#include "sheet/printdatasheet.h"
+#include "sheet/printersurface.h"
+#include "strata/frmclm.h"
+#include "ui/common/appsetup.h"
+#include "ui/common/windowkeys.h"
+#include "ui/details/frmdetails.h"
+#include "ui/main/hytest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,7 +153,8 @@ void HytraceApp::connectCommands()
     connect(c.resultList, &QAction::triggered, this, &HytraceApp::openResultList);
     connect(c.continuousPrint, &QAction::triggered, this, &HytraceApp::openContinuousPrint);
     connect(c.printerSettings, &QAction::triggered, this, [this, main] { printerSettings(main); });
-    connect(c.options, &QAction::triggered, this, [this, main] { RunGraphOptions(m_session.settings, main); });
+    connect(c.options, &QAction::triggered, this,
+            [this, main] { RunGraphOptions(m_session.settings, main); });
     connect(c.readme, &QAction::triggered, this,
             [this, main] { ShowHelp(m_helpWindow, m_session.HelpFolder, main); });
     connect(c.about, &QAction::triggered, this, [this, main] { RunAbout(*m_dialogs, main); });
@@ -202,7 +203,8 @@ void HytraceApp::followListStrata()
 {
     // Whichever of the two opened first.
     if (m_listWindow && m_strataEditor)
-        connect(m_listWindow, &IchiranHyo::strataRead, m_strataEditor, &FrmClm::showTable, Qt::UniqueConnection);
+        connect(m_listWindow, &IchiranHyo::strataRead, m_strataEditor, &FrmClm::showTable,
+                Qt::UniqueConnection);
 }
 
 void HytraceApp::openResultList()
@@ -212,8 +214,10 @@ void HytraceApp::openResultList()
     if (!m_mainWindow->prepareResultList()) return;
     IchiranHyo &list = OpenWindow(m_listWindow, [this] {
         auto *window = new IchiranHyo(m_session, m_strata, m_list, *m_dialogs, m_mainWindow.get());
-        connect(window, &IchiranHyo::strataEditorRequested, this, [this, window] { showStratumEditor(window); });
-        connect(window, &IchiranHyo::printerSettingsRequested, this, [this, window] { printerSettings(window); });
+        connect(window, &IchiranHyo::strataEditorRequested, this,
+                [this, window] { showStratumEditor(window); });
+        connect(window, &IchiranHyo::printerSettingsRequested, this,
+                [this, window] { printerSettings(window); });
         // The runs read their files into the record: the main window returns to its own test after each.
         holdTestDuringRuns(window);
         connect(window, &IchiranHyo::printedListReady, this,

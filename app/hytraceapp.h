@@ -3,12 +3,12 @@
 // window and runs the program's start-up and shut-down.
 #pragma once
 
-#include "contprint.h"
-#include "dialogs.h"
-#include "entryform.h"
-#include "liststate.h"
-#include "session.h"
-#include "stratumfile.h"
+#include "batch/contprint.h"
+#include "core/entryform.h"
+#include "core/session.h"
+#include "list/liststate.h"
+#include "strata/stratumfile.h"
+#include "ui/common/dialogs.h"
 
 #include <QObject>
 #include <QPointer>

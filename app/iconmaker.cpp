@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-icon OUTDIR: writes the program's icon for installation, hytrace.svg and hytrace-N.png for
 // the icon theme's fixed sizes N, and hytrace.ico, the icon file of the Windows programs' resources.
-#include "appicon.h"
+#include "app/appicon.h"
 
 #include <QBuffer>
 #include <QDir>

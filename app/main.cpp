@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace: the simple permeability test (recovery method) evaluation program.
-#include "commandline.h"
-#include "hytraceapp.h"
-#include "platform.h"
-#include "programinfo.h"
+#include "app/commandline.h"
+#include "app/hytraceapp.h"
+#include "core/platform.h"
+#include "core/programinfo.h"
 
 #include <QApplication>
 #include <cstdio>

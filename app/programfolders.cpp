@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "programfolders.h"
+#include "app/programfolders.h"
 
-#include "frmhelp.h"
-#include "printerchoice.h"
+#include "help/frmhelp.h"
+#include "settings/printerchoice.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "contprint.h"
+#include "batch/contprint.h"
 
-#include "controlname.h"
-#include "dialogs.h"
-#include "numberbox.h"
-#include "numberedseries.h"
-#include "numbers.h"
-#include "testfile.h"
+#include "core/controlname.h"
+#include "core/numberedseries.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/numberbox.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // sheet of every readable file among them.
 #pragma once
 
-#include "contprintrun.h"
+#include "batch/contprintrun.h"
 
 #include <QWidget>
 #include <array>

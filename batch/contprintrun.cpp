@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "contprintrun.h"
+#include "batch/contprintrun.h"
 
-#include "numbers.h"
-#include "testfile.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
 
 #include <cmath>
 #include <limits>

@@ -4,13 +4,13 @@
 // the entry form (EntryForm, the main window's boxes), shows the status line and prints the sheet.
 #pragma once
 
-#include "analysis.h"
-#include "appsettings.h"
-#include "entryform.h"
-#include "numberedseries.h"
-#include "session.h"
-#include "testfile.h"
-#include "testrecord.h"
+#include "core/analysis.h"
+#include "core/appsettings.h"
+#include "core/entryform.h"
+#include "core/numberedseries.h"
+#include "core/session.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
 
 #include <QString>
 #include <array>

@@ -2,12 +2,12 @@
 // Reading and evaluating the 5 x 100 test files of a result list in-process, against merely reading
 // the same bytes.
 // Usage: bench_analysis FOLDER STEM1 [STEM2 ...] [--runs N]
-#include "benchutil.h"
-#include "evaluation.h"
-#include "numberedseries.h"
-#include "session.h"
-#include "stratumfile.h"
-#include "testfile.h"
+#include "bench/benchutil.h"
+#include "core/numberedseries.h"
+#include "core/session.h"
+#include "core/testfile.h"
+#include "list/evaluation.h"
+#include "strata/stratumfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

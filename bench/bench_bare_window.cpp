@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up: a bare Qt main window that ends once it has been painted.
-#include "firstpaint.h"
+#include "bench/firstpaint.h"
 
 #include <QApplication>
 #include <QLabel>

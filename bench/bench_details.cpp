@@ -2,11 +2,11 @@
 // How long the analysis details window takes to follow one edit of a full form (8 rate rows, 29
 // recovery readings): from the changed level box to the window analysed again and painted.
 // Usage: bench_details [--runs N]
-#include "benchutil.h"
-#include "dialogs.h"
-#include "frmdetails.h"
-#include "hytest.h"
-#include "numbers.h"
+#include "bench/benchutil.h"
+#include "core/numbers.h"
+#include "ui/common/dialogs.h"
+#include "ui/details/frmdetails.h"
+#include "ui/main/hytest.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,13 +4,13 @@
 // result list of the selection and reports the peak resident set size.
 // Usage: bench_gui_memory APPFOLDER FOLDER STEM1 [STEM2 ...]
 // APPFOLDER is a scratch program folder; its "HYTLIST.DAT" is replaced by the selection.
-#include "benchutil.h"
-#include "dialogs.h"
-#include "hytest.h"
-#include "hytraceapp.h"
-#include "ichiranhyo.h"
-#include "listselection.h"
-#include "textfile.h"
+#include "app/hytraceapp.h"
+#include "bench/benchutil.h"
+#include "core/textfile.h"
+#include "list/ichiranhyo.h"
+#include "list/listselection.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/hytest.h"
 
 #include <QAction>
 #include <QApplication>

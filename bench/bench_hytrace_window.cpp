@@ -4,10 +4,10 @@
 // argument (a scratch folder), so no settings file of a real installation is read. With --phases the
 // program prints the wall time of each step of the start-up, and then times the printer steps that
 // follow the first frame.
-#include "benchutil.h"
-#include "firstpaint.h"
-#include "hytest.h"
-#include "hytraceapp.h"
+#include "app/hytraceapp.h"
+#include "bench/benchutil.h"
+#include "bench/firstpaint.h"
+#include "ui/main/hytest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,12 +8,12 @@
 // reading against the true curve at the reading's moment (mm, the interpolation's error included; all
 // readings, and those from t' = 5 min on) and k's deviation from k of the exact readings (mean and worst, %).
 //   bench_logger_accuracy [SEEDS] [--quick]
-#include "analysis.h"
-#include "loggerfile.h"
-#include "loggerfixture.h"
-#include "loggerimport.h"
-#include "loggerstop.h"
-#include "testsupport.h"
+#include "core/analysis.h"
+#include "core/loggerfile.h"
+#include "core/loggerimport.h"
+#include "core/loggerstop.h"
+#include "tests/support/loggerfixture.h"
+#include "tests/support/testsupport.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

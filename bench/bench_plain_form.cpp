@@ -5,7 +5,7 @@
 // Japanese texts, laid out in plain grids and without any of the program's own code. It ends once it
 // has been painted. What hytrace costs beyond it is the program's own; what it costs beyond the bare
 // window is what these widgets cost in Qt.
-#include "firstpaint.h"
+#include "bench/firstpaint.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // Drawing data sheets in-process: one sheet onto a PDF and onto a 150 dpi image, and 100 sheets of a
 // numbered series into one PDF as the continuous print does.
 // Usage: bench_sheet FILE.HYT FOLDER STEM [--runs N]
-#include "benchutil.h"
-#include "datasheet.h"
-#include "drawingsurface.h"
-#include "numberedseries.h"
-#include "session.h"
-#include "testfile.h"
+#include "bench/benchutil.h"
+#include "core/numberedseries.h"
+#include "core/session.h"
+#include "core/testfile.h"
+#include "sheet/datasheet.h"
+#include "sheet/drawingsurface.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

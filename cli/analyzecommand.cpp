@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "analyzecommand.h"
+#include "cli/analyzecommand.h"
 
-#include "analysis.h"
-#include "analysisdetails.h"
-#include "certainty.h"
-#include "cliarguments.h"
-#include "clioutput.h"
-#include "testfile.h"
+#include "cli/cliarguments.h"
+#include "cli/clioutput.h"
+#include "core/analysis.h"
+#include "core/analysisdetails.h"
+#include "core/certainty.h"
+#include "core/testfile.h"
 
-#include "jsonwriter.h"
+#include "cli/jsonwriter.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clioutput.h"
+#include "cli/clioutput.h"
 
-#include "cp932.h"
-#include "filenames.h"
-#include "textfile.h"
+#include "core/cp932.h"
+#include "core/filenames.h"
+#include "core/textfile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "convertcommand.h"
+#include "cli/convertcommand.h"
 
-#include "cliarguments.h"
-#include "clioutput.h"
-#include "testfile.h"
+#include "cli/cliarguments.h"
+#include "cli/clioutput.h"
+#include "core/testfile.h"
 
 #include <cstdio>
 

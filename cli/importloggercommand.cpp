@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "importloggercommand.h"
+#include "cli/importloggercommand.h"
 
-#include "analysis.h"
-#include "cliarguments.h"
-#include "clioutput.h"
-#include "loggerfile.h"
-#include "loggerimport.h"
-#include "loggerstop.h"
-#include "numbers.h"
-#include "testfile.h"
-#include "textfile.h"
+#include "cli/cliarguments.h"
+#include "cli/clioutput.h"
+#include "core/analysis.h"
+#include "core/loggerfile.h"
+#include "core/loggerimport.h"
+#include "core/loggerstop.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
 
 #include <QRegularExpression>
 #include <cstdio>

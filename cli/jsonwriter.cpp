@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "jsonwriter.h"
+#include "cli/jsonwriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

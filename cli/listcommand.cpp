@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "listcommand.h"
+#include "cli/listcommand.h"
 
-#include "cliarguments.h"
-#include "clioutput.h"
-#include "comment.h"
-#include "csvlist.h"
-#include "depthprofile.h"
-#include "evaluation.h"
-#include "listselection.h"
-#include "session.h"
-#include "stratumfile.h"
-#include "textfile.h"
-#include "textlist.h"
+#include "cli/cliarguments.h"
+#include "cli/clioutput.h"
+#include "core/session.h"
+#include "core/textfile.h"
+#include "list/comment.h"
+#include "list/csvlist.h"
+#include "list/depthprofile.h"
+#include "list/evaluation.h"
+#include "list/listselection.h"
+#include "list/textlist.h"
+#include "strata/stratumfile.h"
 
 #include <QFileInfo>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "listpagescommand.h"
+#include "cli/listpagescommand.h"
 
-#include "clioutput.h"
-#include "depthprofilepage.h"
-#include "drawingsurface.h"
-#include "listpages.h"
+#include "cli/clioutput.h"
+#include "list/depthprofilepage.h"
+#include "list/listpages.h"
+#include "sheet/drawingsurface.h"
 
 bool WriteListPagesPdf(const QString &path, const ListState &list, bool perMetre, const QString &ownerLine,
                        int *pages, QString *error)

@@ -3,8 +3,8 @@
 // the depth profile pages the same way, or one of them as an image.
 #pragma once
 
-#include "depthprofile.h"
-#include "liststate.h"
+#include "list/depthprofile.h"
+#include "list/liststate.h"
 
 #include <QString>
 #include <vector>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli: the headless companion of Hytrace; runs the same core on files.
-#include "analyzecommand.h"
-#include "clioutput.h"
-#include "convertcommand.h"
-#include "importloggercommand.h"
-#include "listcommand.h"
-#include "platform.h"
-#include "programinfo.h"
+#include "cli/analyzecommand.h"
+#include "cli/clioutput.h"
+#include "cli/convertcommand.h"
+#include "cli/importloggercommand.h"
+#include "cli/listcommand.h"
+#include "core/platform.h"
+#include "core/programinfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>

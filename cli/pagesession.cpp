@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pagesession.h"
+#include "cli/pagesession.h"
 
-#include "analysis.h"
-#include "drawingsurface.h"
-#include "session.h"
-#include "settingsfile.h"
-#include "textfile.h"
+#include "core/analysis.h"
+#include "core/session.h"
+#include "core/settingsfile.h"
+#include "core/textfile.h"
+#include "sheet/drawingsurface.h"
 
 #include <QFileInfo>
 

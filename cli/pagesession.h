@@ -2,9 +2,9 @@
 // The records a command that draws pages starts from.
 #pragma once
 
-#include "contprintrun.h"
-#include "datasheet.h"
-#include "entryform.h"
+#include "batch/contprintrun.h"
+#include "core/entryform.h"
+#include "sheet/datasheet.h"
 
 #include <QString>
 #include <cstdint>

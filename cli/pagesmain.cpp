@@ -2,12 +2,12 @@
 // hytrace-cli-pages: the commands of hytrace-cli that draw pages (sheet, print, list to a PDF, profile).
 // hytrace-cli becomes this program with its arguments unchanged, so that its other commands start
 // without Qt Gui.
-#include "clioutput.h"
-#include "listcommand.h"
-#include "listpagescommand.h"
-#include "platform.h"
-#include "printcommand.h"
-#include "sheetcommand.h"
+#include "cli/clioutput.h"
+#include "cli/listcommand.h"
+#include "cli/listpagescommand.h"
+#include "cli/printcommand.h"
+#include "cli/sheetcommand.h"
+#include "core/platform.h"
 
 #include <QGuiApplication>
 #include <QStringList>

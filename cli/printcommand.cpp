@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printcommand.h"
+#include "cli/printcommand.h"
 
-#include "cliarguments.h"
-#include "clioutput.h"
-#include "datasheet.h"
-#include "drawingsurface.h"
-#include "pagesession.h"
-#include "session.h"
+#include "cli/cliarguments.h"
+#include "cli/clioutput.h"
+#include "cli/pagesession.h"
+#include "core/session.h"
+#include "sheet/datasheet.h"
+#include "sheet/drawingsurface.h"
 
 #include <QRegularExpression>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // every file that reads, drawn as the run prints it.
 #pragma once
 
-#include "contprintrun.h"
+#include "batch/contprintrun.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sheetcommand.h"
+#include "cli/sheetcommand.h"
 
-#include "cliarguments.h"
-#include "clioutput.h"
-#include "datasheet.h"
-#include "drawingsurface.h"
-#include "entryform.h"
-#include "pagesession.h"
-#include "session.h"
-#include "testfile.h"
+#include "cli/cliarguments.h"
+#include "cli/clioutput.h"
+#include "cli/pagesession.h"
+#include "core/entryform.h"
+#include "core/session.h"
+#include "core/testfile.h"
+#include "sheet/datasheet.h"
+#include "sheet/drawingsurface.h"
 
 #include <cstdio>
 #include <memory>

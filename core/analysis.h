@@ -4,7 +4,7 @@
 // k = 2.3 Q / (4 pi L ds'). Computes in double precision and stores single-precision results.
 #pragma once
 
-#include "testrecord.h"
+#include "core/testrecord.h"
 
 #include <QString>
 #include <array>

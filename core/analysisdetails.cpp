@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "analysisdetails.h"
+#include "core/analysisdetails.h"
 
 #include <algorithm>
 

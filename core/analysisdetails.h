@@ -3,7 +3,7 @@
 // moves with the number of fit points. Works on copies; the test itself is not touched.
 #pragma once
 
-#include "analysis.h"
+#include "core/analysis.h"
 
 #include <QString>
 #include <vector>

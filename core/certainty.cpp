@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "certainty.h"
+#include "core/certainty.h"
 
 namespace {
 

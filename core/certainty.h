@@ -5,7 +5,7 @@
 // interval of Δs' that reaches 0 leaves k without an upper bound. The fit and its k stay as they are.
 #pragma once
 
-#include "analysis.h"
+#include "core/analysis.h"
 
 #include <QString>
 #include <cmath>

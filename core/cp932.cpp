@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cp932.h"
+#include "core/cp932.h"
 
-#include "cp932table.h"
+#include "core/cp932table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "entryform.h"
+#include "core/entryform.h"
 
-#include "controlname.h"
-#include "loggerimport.h"
-#include "testfile.h"
+#include "core/controlname.h"
+#include "core/loggerimport.h"
+#include "core/testfile.h"
 
 #include <QHash>
 

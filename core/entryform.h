@@ -7,10 +7,10 @@
 // form's object name and stays the name the tests and the access keys use.
 #pragma once
 
-#include "analysis.h"
-#include "numbers.h"
-#include "session.h"
-#include "testrecord.h"
+#include "core/analysis.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/testrecord.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fields.h"
+#include "core/fields.h"
 
-#include "numbers.h"
+#include "core/numbers.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // The names as text, the same on every system; where they are on the disk: filenames_posix.cpp (Linux,
 // where a name may be code page 932 bytes) and filenames_windows.cpp (Windows, where every name is
 // Unicode).
-#include "filenames.h"
+#include "core/filenames.h"
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 #include <QStringDecoder>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the names are on a Linux disk: as UTF-8 bytes, or as code page 932 bytes for files unpacked from
 // a Windows archive.
-#include "filenames.h"
+#include "core/filenames.h"
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 #include <QStringDecoder>
 #include <algorithm>

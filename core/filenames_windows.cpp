@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the names are on a Windows disk: every name is Unicode there, as the program holds it, so each
 // file goes by its own name and no name is left out of a folder's list.
-#include "filenames.h"
+#include "core/filenames.h"
 
-#include "platform.h"
+#include "core/platform.h"
 
 #include <QFileInfo>
 

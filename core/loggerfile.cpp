@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggerfile.h"
+#include "core/loggerfile.h"
 
-#include "cp932.h"
-#include "fields.h"
-#include "filenames.h"
-#include "loggersamples.h"
-#include "numbers.h"
-#include "textfile.h"
+#include "core/cp932.h"
+#include "core/fields.h"
+#include "core/filenames.h"
+#include "core/loggersamples.h"
+#include "core/numbers.h"
+#include "core/textfile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -16,8 +16,8 @@
 // values are an error naming both lines.
 #pragma once
 
-#include "loggertime.h"
-#include "loggerunits.h"
+#include "core/loggertime.h"
+#include "core/loggerunits.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggerimport.h"
+#include "core/loggerimport.h"
 
-#include "entryform.h"
-#include "loggerstop.h"
-#include "numbers.h"
+#include "core/entryform.h"
+#include "core/loggerstop.h"
+#include "core/numbers.h"
 
 #include <QDateTime>
 

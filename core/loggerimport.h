@@ -5,8 +5,8 @@
 // rows. The moment the pump stopped is found in loggerstop.h.
 #pragma once
 
-#include "loggerfile.h"
-#include "testrecord.h"
+#include "core/loggerfile.h"
+#include "core/testrecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // earlier rows dropped. Only the readers use it.
 #pragma once
 
-#include "loggerfile.h"
+#include "core/loggerfile.h"
 
 #include <QStringView>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggerstop.h"
+#include "core/loggerstop.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 // last, is refused.
 #pragma once
 
-#include "loggerimport.h"
+#include "core/loggerimport.h"
 
 #include <QString>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggertime.h"
+#include "core/loggertime.h"
 
-#include "numbers.h"
+#include "core/numbers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggerunits.h"
+#include "core/loggerunits.h"
 
 #include <array>
 

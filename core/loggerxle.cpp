@@ -2,7 +2,7 @@
 // The .xle file of Solinst's Levelogger software: an XML document whose Ch1_data_header,
 // Ch2_data_header, … name each channel (Identification) and its unit (Unit), and whose Data holds one Log
 // element per sample with its Date, Time, ms and the channels' values ch1, ch2, ….
-#include "loggersamples.h"
+#include "core/loggersamples.h"
 
 #include <QIODevice>
 #include <QXmlStreamReader>

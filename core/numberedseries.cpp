@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numberedseries.h"
+#include "core/numberedseries.h"
 
-#include "filenames.h"
-#include "numbers.h"
-#include "testfile.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
 
 bool SplitNumberedTestFile(const QString &path, QString *folder, QString *stem)
 {

@@ -3,8 +3,8 @@
 // walk over them that the result list, the depth profiles and the continuous print share.
 #pragma once
 
-#include "session.h"
-#include "testrecord.h"
+#include "core/session.h"
+#include "core/testrecord.h"
 
 #include <QString>
 #include <QStringList>

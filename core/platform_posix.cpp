@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer on Linux (POSIX).
-#include "platform.h"
+#include "core/platform.h"
 
-#include "filenames.h"
+#include "core/filenames.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer on Windows. Paths go to the system as UTF-16 (the "W" functions), never through a
 // code page, and long ones with the "\\?\" prefix.
-#include "platform.h"
+#include "core/platform.h"
 
 #include <QDir>
 #include <QFileInfo>

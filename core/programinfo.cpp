@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "programinfo.h"
+#include "core/programinfo.h"
 
 QString VersionText(const QString &program)
 {

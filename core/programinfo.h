@@ -2,7 +2,7 @@
 // Who made the program and under which licence, and the text both programs print for --version.
 #pragma once
 
-#include "programversion.h"
+#include "core/programversion.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 // Session; every window and procedure is handed the records it works on.
 #pragma once
 
-#include "analysis.h"
-#include "appsettings.h"
-#include "testrecord.h"
+#include "core/analysis.h"
+#include "core/appsettings.h"
+#include "core/testrecord.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingsfile.h"
+#include "core/settingsfile.h"
 
-#include "numbers.h"
-#include "textfile.h"
+#include "core/numbers.h"
+#include "core/textfile.h"
 
 #include <QFileInfo>
 #include <QStringList>

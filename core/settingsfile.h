@@ -3,7 +3,7 @@
 // printer choice, kept between runs.
 #pragma once
 
-#include "session.h"
+#include "core/session.h"
 
 #include <QString>
 

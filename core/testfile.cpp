@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testfile.h"
+#include "core/testfile.h"
 
-#include "cp932.h"
-#include "fields.h"
-#include "filenames.h"
-#include "numbers.h"
-#include "platform.h"
-#include "textfile.h"
+#include "core/cp932.h"
+#include "core/fields.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
+#include "core/platform.h"
+#include "core/textfile.h"
 
 #include <QFile>
 #include <QStringList>

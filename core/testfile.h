@@ -3,7 +3,7 @@
 // headerless variant. Code page 932 text with CR LF line ends.
 #pragma once
 
-#include "testrecord.h"
+#include "core/testrecord.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testrecord.h"
+#include "core/testrecord.h"
 
-#include "numbers.h"
+#include "core/numbers.h"
 
 const std::array<float, WindowRecoveryRows> PresetRecoveryTimes = {
     0.0f,  0.5f,  1.0f,  1.5f,  2.0f,  3.0f,  4.0f,  5.0f,  6.0f,  8.0f,  10.0f, 12.0f, 14.0f, 16.0f, 18.0f,

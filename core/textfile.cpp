@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textfile.h"
+#include "core/textfile.h"
 
-#include "cp932.h"
-#include "filenames.h"
-#include "platform.h"
+#include "core/cp932.h"
+#include "core/filenames.h"
+#include "core/platform.h"
 
 #include <QFile>
 #include <QFileInfo>

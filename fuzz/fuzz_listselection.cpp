@@ -2,9 +2,9 @@
 // Feeds arbitrary bytes to the reader of "HYTLIST.DAT". A selection that reads writes, and the
 // written file reads back to the same title and rows (a double quote becomes "”", as the file
 // cannot carry one); one that does not read leaves the state as it was.
-#include "fuzzinput.h"
-#include "listselection.h"
-#include "testfile.h"
+#include "core/testfile.h"
+#include "fuzz/fuzzinput.h"
+#include "list/listselection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,10 +3,10 @@
 // increasing times and lines, a time text for each, and a value array a column; its default column goes
 // through the checks of the depth series, the stop detection and the readings (each way of reading a
 // level) without a fault, and every reading is finite.
-#include "fuzzinput.h"
-#include "loggerfile.h"
-#include "loggerimport.h"
-#include "loggerstop.h"
+#include "core/loggerfile.h"
+#include "core/loggerimport.h"
+#include "core/loggerstop.h"
+#include "fuzz/fuzzinput.h"
 
 #include <QBuffer>
 #include <cmath>

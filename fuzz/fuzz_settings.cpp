@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of "HYTSET.INI". Whatever it reads must write (all fifteen
 // lines) and read back to the same values, and the second writing must equal the first.
-#include "fuzzinput.h"
-#include "settingsfile.h"
+#include "core/settingsfile.h"
+#include "fuzz/fuzzinput.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Feeds arbitrary bytes to the reader of the stratum file. A table that reads either writes, and the
 // written text reads back to the same names and depths (to the seven digits the file keeps) with
 // the same text on a second writing, or it is refused with a reason.
-#include "fuzzinput.h"
-#include "stratumfile.h"
+#include "fuzz/fuzzinput.h"
+#include "strata/stratumfile.h"
 
 #include <cmath>
 
@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i < StratumRows; ++i) {
         check(again.StratumName[i] == table.StratumName[i]);
         const float a = again.StratumDepth[i], b = table.StratumDepth[i];
-        check(std::fabs(a - b) <= 1e-6f * std::fabs(b) || (std::fabs(b) < 1e-30f && std::fabs(a - b) < 1e-36f));
+        check(std::fabs(a - b) <= 1e-6f * std::fabs(b) ||
+              (std::fabs(b) < 1e-30f && std::fabs(a - b) < 1e-36f));
     }
     check(again.StratumDepth[StratumRows] == 0.0f && again.StratumName[StratumRows].isEmpty());
     check(StratumFileText(again) == written);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of "BDXITEM.TXT". The names read write as their list, which
 // reads back to the non-empty names of slots 0..19 the file can carry, in the same order.
-#include "fuzzinput.h"
-#include "stratumfile.h"
+#include "fuzz/fuzzinput.h"
+#include "strata/stratumfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

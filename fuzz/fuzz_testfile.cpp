@@ -3,10 +3,10 @@
 // A record that reads must write, and the written file must read back with the same texts, counts
 // and marks; its analysis runs as the result list runs it. The text also goes through the number
 // rule and a mask, as a box would.
-#include "analysis.h"
-#include "fuzzinput.h"
-#include "numbers.h"
-#include "testfile.h"
+#include "core/analysis.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "fuzz/fuzzinput.h"
 
 #include <cmath>
 

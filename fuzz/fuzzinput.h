@@ -3,7 +3,7 @@
 // that stops the run (libFuzzer then keeps the input).
 #pragma once
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 #include <QByteArray>
 #include <QString>

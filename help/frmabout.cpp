@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmabout.h"
+#include "help/frmabout.h"
 
-#include "apptitle.h"
-#include "dialogs.h"
+#include "help/apptitle.h"
+#include "ui/common/dialogs.h"
 
 #include <QApplication>
 #include <QFrame>

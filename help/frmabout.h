@@ -3,7 +3,7 @@
 // starts the platform's system information tool.
 #pragma once
 
-#include "versionrecord.h"
+#include "help/versionrecord.h"
 
 #include <QDialog>
 #include <QString>
@@ -34,7 +34,7 @@ class FrmAbout : public QDialog
     Q_OBJECT
 public:
     explicit FrmAbout(Dialogs &dialogs, const VersionRecord &record = ProgramVersion,
-             ProgramStarter starter = SystemProgramStarter(), QWidget *parent = nullptr);
+                      ProgramStarter starter = SystemProgramStarter(), QWidget *parent = nullptr);
 
     // The system information button: starts the first tool found, otherwise says it cannot.
     void startSystemInformation();

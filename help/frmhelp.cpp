@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmhelp.h"
+#include "help/frmhelp.h"
 
-#include "apptitle.h"
-#include "textfile.h"
-#include "windowkeys.h"
+#include "core/textfile.h"
+#include "help/apptitle.h"
+#include "ui/common/windowkeys.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

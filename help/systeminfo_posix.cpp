@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system information tools on Linux: the desktops' own, looked up on PATH.
-#include "frmabout.h"
+#include "help/frmabout.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system information tool on Windows: msinfo32, where the registry names it, else on PATH (it is in
 // the system folder).
-#include "frmabout.h"
+#include "help/frmabout.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // The program's version record, as the about box shows it: the project's version and its texts.
 #pragma once
 
-#include "programinfo.h"
+#include "core/programinfo.h"
 
 #include <QString>
 

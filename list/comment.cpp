@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "comment.h"
+#include "list/comment.h"
 
-#include "analysis.h"
-#include "numbers.h"
-#include "session.h"
-#include "stratumfile.h"
+#include "core/analysis.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "strata/stratumfile.h"
 
 #include <cmath>
 

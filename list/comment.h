@@ -4,7 +4,7 @@
 // whether the head points to confined water, and in which stratum the interval lies.
 #pragma once
 
-#include "evaluation.h"
+#include "list/evaluation.h"
 
 #include <QString>
 #include <vector>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "csvlist.h"
+#include "list/csvlist.h"
 
-#include "analysis.h"
-#include "certainty.h"
-#include "numbers.h"
-#include "textfile.h"
+#include "core/analysis.h"
+#include "core/certainty.h"
+#include "core/numbers.h"
+#include "core/textfile.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // Japanese desktop reads the characters right and can compute with the numbers.
 #pragma once
 
-#include "liststate.h"
+#include "list/liststate.h"
 
 #include <QByteArray>
 #include <QString>

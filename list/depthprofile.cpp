@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "depthprofile.h"
+#include "list/depthprofile.h"
 
-#include "analysisdetails.h"
-#include "certainty.h"
-#include "evaluation.h"
-#include "session.h"
+#include "core/analysisdetails.h"
+#include "core/certainty.h"
+#include "core/session.h"
+#include "list/evaluation.h"
 
 #include <QFileInfo>
 #include <algorithm>

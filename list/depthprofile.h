@@ -4,8 +4,8 @@
 // its recovered water level, and the stratum table its row names the layers by.
 #pragma once
 
-#include "analysis.h"
-#include "stratumfile.h"
+#include "core/analysis.h"
+#include "strata/stratumfile.h"
 
 #include <QString>
 #include <cmath>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "depthprofilepage.h"
+#include "list/depthprofilepage.h"
 
-#include "drawingsurface.h"
-#include "listpagestate.h"
-#include "numbers.h"
-#include "textfit.h"
+#include "core/numbers.h"
+#include "list/listpagestate.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/textfit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // surface in use, preview or printer, PDF or image, in millimetres from the paper's corner.
 #pragma once
 
-#include "depthprofile.h"
+#include "list/depthprofile.h"
 
 #include <QString>
 #include <vector>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "depthprofilepreview.h"
+#include "list/depthprofilepreview.h"
 
-#include "depthprofilepage.h"
-#include "drawingsurface.h"
-#include "pageview.h"
-#include "printersurface.h"
-#include "session.h"
-#include "windowkeys.h"
+#include "core/session.h"
+#include "list/depthprofilepage.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/printersurface.h"
+#include "ui/common/pageview.h"
+#include "ui/common/windowkeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +27,8 @@ DepthProfilePreview::DepthProfilePreview(Session &session, DrawingSurface &print
     connect(m_strip.buttons[3], &QPushButton::clicked, this, &DepthProfilePreview::printAllPages);
 }
 
-DepthProfilePreview::DepthProfilePreview(Session &session, std::unique_ptr<DrawingSurface> printer, QWidget *parent)
+DepthProfilePreview::DepthProfilePreview(Session &session, std::unique_ptr<DrawingSurface> printer,
+                                         QWidget *parent)
     : DepthProfilePreview(session, *printer, parent)
 {
     m_ownedPrinter = std::move(printer);
@@ -110,8 +111,9 @@ DepthProfileCommand(Session &session, QWidget *owner,
     auto preview = std::make_shared<QPointer<DepthProfilePreview>>();
     return [preview, owner, &session,
             makePrinter = std::move(makePrinter)](const std::vector<BoreholeProfile> &profiles) {
-        OpenWindow(*preview, [&] { return new DepthProfilePreview(session, makePrinter(), owner); })
-            .showProfiles(profiles);
+        OpenWindow(*preview, [&] {
+            return new DepthProfilePreview(session, makePrinter(), owner);
+        }).showProfiles(profiles);
     };
 }
 

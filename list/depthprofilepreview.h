@@ -3,8 +3,8 @@
 // printing of the page shown or of all pages (each a print document of its own), and zoom.
 #pragma once
 
-#include "depthprofile.h"
-#include "pagepreview.h"
+#include "list/depthprofile.h"
+#include "list/pagepreview.h"
 
 #include <QWidget>
 #include <functional>

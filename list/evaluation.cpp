@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "evaluation.h"
+#include "list/evaluation.h"
 
-#include "analysis.h"
-#include "csvlist.h"
-#include "filenames.h"
-#include "numbers.h"
-#include "session.h"
-#include "stratumfile.h"
-#include "testfile.h"
+#include "core/analysis.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/testfile.h"
+#include "list/csvlist.h"
+#include "strata/stratumfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 // analyses each one that exists, looks up its stratum and stores one preformatted list line.
 #pragma once
 
-#include "analysis.h"
-#include "listselection.h"
-#include "liststate.h"
-#include "numberedseries.h"
-#include "testfile.h"
+#include "core/analysis.h"
+#include "core/numberedseries.h"
+#include "core/testfile.h"
+#include "list/listselection.h"
+#include "list/liststate.h"
 
 #include <QString>
 #include <functional>

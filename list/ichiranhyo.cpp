@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ichiranhyo.h"
+#include "list/ichiranhyo.h"
 
-#include "comment.h"
-#include "controlname.h"
-#include "csvlist.h"
-#include "dialogs.h"
-#include "evaluation.h"
-#include "inputmethod.h"
-#include "numberedseries.h"
-#include "session.h"
-#include "stratumfile.h"
-#include "testfile.h"
-#include "textfile.h"
-#include "textlist.h"
-#include "windowkeys.h"
+#include "core/controlname.h"
+#include "core/numberedseries.h"
+#include "core/session.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
+#include "list/comment.h"
+#include "list/csvlist.h"
+#include "list/evaluation.h"
+#include "list/textlist.h"
+#include "strata/stratumfile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/inputmethod.h"
+#include "ui/common/windowkeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

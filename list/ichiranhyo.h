@@ -4,10 +4,10 @@
 // comment text. Modeless.
 #pragma once
 
-#include "depthprofile.h"
-#include "evaluation.h"
-#include "listselection.h"
-#include "liststate.h"
+#include "list/depthprofile.h"
+#include "list/evaluation.h"
+#include "list/listselection.h"
+#include "list/liststate.h"
 
 #include <QWidget>
 #include <array>

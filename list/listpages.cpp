@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "listpages.h"
+#include "list/listpages.h"
 
-#include "drawingsurface.h"
-#include "textfit.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/textfit.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // printer; both measure text in the same face at the same size.
 #pragma once
 
-#include "drawingsurface.h"
-#include "listpagestate.h"
-#include "liststate.h"
+#include "list/listpagestate.h"
+#include "list/liststate.h"
+#include "sheet/drawingsurface.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "listpagestate.h"
+#include "list/listpagestate.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "listselection.h"
+#include "list/listselection.h"
 
-#include "fields.h"
-#include "filenames.h"
-#include "testfile.h"
-#include "textfile.h"
+#include "core/fields.h"
+#include "core/filenames.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
 
 namespace {
 QString quoted(const QString &value)

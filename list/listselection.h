@@ -3,7 +3,7 @@
 // one line a selection row with its folder, stem and stratum file, every value in double quotes.
 #pragma once
 
-#include "liststate.h"
+#include "list/liststate.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pagepreview.h"
+#include "list/pagepreview.h"
 
-#include "controlname.h"
-#include "drawingsurface.h"
-#include "pageview.h"
+#include "core/controlname.h"
+#include "sheet/drawingsurface.h"
+#include "ui/common/pageview.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

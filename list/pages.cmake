@@ -3,7 +3,6 @@
 add_library(hytrace_list_pagestate STATIC
     ${CMAKE_CURRENT_LIST_DIR}/listpagestate.cpp ${CMAKE_CURRENT_LIST_DIR}/listpagestate.h
 )
-target_include_directories(hytrace_list_pagestate PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(hytrace_list_pagestate PUBLIC Qt6::Core)
 set_target_properties(hytrace_list_pagestate PROPERTIES AUTOMOC OFF)
 hytrace_warnings(hytrace_list_pagestate)

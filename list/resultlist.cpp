@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "resultlist.h"
+#include "list/resultlist.h"
 
-#include "drawingsurface.h"
-#include "listpages.h"
-#include "pagepreview.h"
-#include "pageview.h"
-#include "printersurface.h"
-#include "session.h"
-#include "windowkeys.h"
+#include "core/session.h"
+#include "list/listpages.h"
+#include "list/pagepreview.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/printersurface.h"
+#include "ui/common/pageview.h"
+#include "ui/common/windowkeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,7 +137,9 @@ std::function<void()> PrintedListCommand(Session &session, ListState &list, QWid
 {
     auto preview = std::make_shared<QPointer<ResultList>>();
     return [preview, owner, &session, &list, makePrinter = std::move(makePrinter)] {
-        OpenWindow(*preview, [&] { return new ResultList(session, list, makePrinter(), owner); }).showNewList();
+        OpenWindow(*preview, [&] {
+            return new ResultList(session, list, makePrinter(), owner);
+        }).showNewList();
     };
 }
 

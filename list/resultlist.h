@@ -4,9 +4,9 @@
 // The user can zoom the page shown.
 #pragma once
 
-#include "listpagestate.h"
-#include "liststate.h"
-#include "pagepreview.h"
+#include "list/listpagestate.h"
+#include "list/liststate.h"
+#include "list/pagepreview.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textlist.h"
+#include "list/textlist.h"
 
-#include "textfile.h"
+#include "core/textfile.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // fixed-pitch font in which a full-width character takes two half-width places.
 #pragma once
 
-#include "liststate.h"
+#include "list/liststate.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggerimportdialog.h"
+#include "logger/loggerimportdialog.h"
 
-#include "dialogs.h"
-#include "loggerplot.h"
-#include "loggerstop.h"
-#include "numberbox.h"
-#include "numbers.h"
+#include "core/loggerstop.h"
+#include "core/numbers.h"
+#include "logger/loggerplot.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/numberbox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -646,8 +646,8 @@ void LoggerImportDialog::accept()
 std::optional<RecoveryImport> RunLoggerImport(Dialogs &dialogs, const TestRecord &test, const QString &folder,
                                               QWidget *parent)
 {
-    const std::optional<QString> path = dialogs.openFileName(parent, QStringLiteral("ロガーデータ取込"), folder,
-                                                             LoggerImportDialog::fileFilters());
+    const std::optional<QString> path = dialogs.openFileName(parent, QStringLiteral("ロガーデータ取込"),
+                                                             folder, LoggerImportDialog::fileFilters());
     if (!path) return std::nullopt;
     LoggerImportDialog dialog(dialogs, test, parent);
     dialog.openFile(*path);

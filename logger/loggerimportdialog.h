@@ -7,9 +7,9 @@
 // window fills in. It fits a 1366 × 768 screen.
 #pragma once
 
-#include "loggerfile.h"
-#include "loggerimport.h"
-#include "testrecord.h"
+#include "core/loggerfile.h"
+#include "core/loggerimport.h"
+#include "core/testrecord.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggerplot.h"
+#include "logger/loggerplot.h"
 
-#include "loggerstop.h"
+#include "core/loggerstop.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

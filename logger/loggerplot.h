@@ -4,7 +4,7 @@
 // point by point.
 #pragma once
 
-#include "loggerimport.h"
+#include "core/loggerimport.h"
 
 #include <QWidget>
 

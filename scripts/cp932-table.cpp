@@ -7,7 +7,7 @@
 //
 // tests/core/tst_cp932.cpp checks the codec against iconv over every sequence of one and two bytes and
 // every code point of the Basic Multilingual Plane.
-#include "../core/cp932table.h"
+#include "core/cp932table.h"
 
 #include <iconv.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printerchoice.h"
+#include "settings/printerchoice.h"
 
-#include "platform.h"
-#include "printerlayer.h"
-#include "settingsfile.h"
+#include "core/platform.h"
+#include "core/settingsfile.h"
+#include "settings/printerlayer.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // it from the system printer, making it the printer in use, and the printer-settings command.
 #pragma once
 
-#include "session.h"
+#include "core/session.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printerlayer.h"
+#include "settings/printerlayer.h"
 
-#include "printqueue.h"
+#include "settings/printqueue.h"
 
 #include <QElapsedTimer>
 #include <QPageLayout>

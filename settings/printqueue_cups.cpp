@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The print queue's facts from CUPS, and the tray as a CUPS job option.
-#include "printqueue.h"
+#include "settings/printqueue.h"
 
 #include <QLibrary>
 #include <QPrintEngine>

@@ -2,7 +2,7 @@
 // The printer's facts from the Windows spooler. Its trays are Windows' own bin codes, which the
 // program's codes are; Qt's Windows print engine puts the paper source set on the printer into the job's
 // settings, so a job needs nothing more.
-#include "printqueue.h"
+#include "settings/printqueue.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

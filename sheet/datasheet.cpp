@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "datasheet.h"
+#include "sheet/datasheet.h"
 
-#include "drawingsurface.h"
-#include "graphplace.h"
-#include "graphscale.h"
-#include "numbers.h"
-#include "sheetmath.h"
-#include "textfit.h"
+#include "core/numbers.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/graphplace.h"
+#include "sheet/graphscale.h"
+#include "sheet/sheetmath.h"
+#include "sheet/textfit.h"
 
 #include <algorithm>
 #include <array>

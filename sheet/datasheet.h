@@ -5,9 +5,9 @@
 // surface, the scale and the pens differ.
 #pragma once
 
-#include "analysis.h"
-#include "appsettings.h"
-#include "testrecord.h"
+#include "core/analysis.h"
+#include "core/appsettings.h"
+#include "core/testrecord.h"
 
 #include <QColor>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drawingsurface.h"
+#include "sheet/drawingsurface.h"
 
-#include "platform.h"
-#include "textfile.h"
+#include "core/platform.h"
+#include "core/textfile.h"
 
 #include <QBuffer>
 #include <QFontDatabase>

@@ -8,7 +8,7 @@
 // window's client area), y growing downwards; ScaleLeft / ScaleTop give that corner other coordinates.
 #pragma once
 
-#include "appsettings.h"
+#include "core/appsettings.h"
 
 #include <QByteArray>
 #include <QColor>

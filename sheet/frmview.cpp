@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmview.h"
+#include "sheet/frmview.h"
 
-#include "dialogs.h"
-#include "drawingsurface.h"
-#include "entryform.h"
-#include "pageview.h"
-#include "printdatasheet.h"
-#include "printerlayer.h"
-#include "printersurface.h"
-#include "windowkeys.h"
+#include "core/entryform.h"
+#include "settings/printerlayer.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/printdatasheet.h"
+#include "sheet/printersurface.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/pageview.h"
+#include "ui/common/windowkeys.h"
 
 #include <QPushButton>
 #include <QScreen>

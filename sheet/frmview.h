@@ -4,9 +4,9 @@
 // user can zoom it (then it is drawn again at that size from the values of the opening).
 #pragma once
 
-#include "analysis.h"
-#include "datasheet.h"
-#include "session.h"
+#include "core/analysis.h"
+#include "core/session.h"
+#include "sheet/datasheet.h"
 
 #include <QImage>
 #include <QPointer>

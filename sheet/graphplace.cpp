@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graphplace.h"
+#include "sheet/graphplace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graphscale.h"
+#include "sheet/graphscale.h"
 
-#include "numbers.h"
-#include "sheetmath.h"
+#include "core/numbers.h"
+#include "sheet/sheetmath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // The graph spans x 0..150 mm and y -100 (top) .. 0 (bottom) on the sheet.
 #pragma once
 
-#include "analysis.h"
-#include "testrecord.h"
+#include "core/analysis.h"
+#include "core/testrecord.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printdatasheet.h"
+#include "sheet/printdatasheet.h"
 
-#include "dialogs.h"
-#include "printersurface.h"
+#include "sheet/printersurface.h"
+#include "ui/common/dialogs.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // The data sheet on the printer in use, as one page of its own print document.
 #pragma once
 
-#include "analysis.h"
-#include "datasheet.h"
-#include "session.h"
+#include "core/analysis.h"
+#include "core/session.h"
+#include "sheet/datasheet.h"
 
 class Dialogs;
 class PrinterLayer;

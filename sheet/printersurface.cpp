@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "printersurface.h"
+#include "sheet/printersurface.h"
 
-#include "printerlayer.h"
+#include "settings/printerlayer.h"
 
 #include <QPageLayout>
 #include <QPrinter>

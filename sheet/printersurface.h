@@ -3,7 +3,7 @@
 // sheet; EndDoc ends the print document, so what was drawn since prints as one job.
 #pragma once
 
-#include "drawingsurface.h"
+#include "sheet/drawingsurface.h"
 
 class PrinterLayer;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmclm.h"
+#include "strata/frmclm.h"
 
-#include "controlname.h"
-#include "dialogs.h"
-#include "numberbox.h"
-#include "numbers.h"
-#include "testfile.h"
-#include "windowkeys.h"
+#include "core/controlname.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/numberbox.h"
+#include "ui/common/windowkeys.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // and saves it as a stratum file. Modeless.
 #pragma once
 
-#include "stratumfile.h"
+#include "strata/stratumfile.h"
 
 #include <QPointer>
 #include <QWidget>

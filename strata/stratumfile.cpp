@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stratumfile.h"
+#include "strata/stratumfile.h"
 
-#include "cp932.h"
-#include "fields.h"
-#include "filenames.h"
-#include "numbers.h"
-#include "textfile.h"
+#include "core/cp932.h"
+#include "core/fields.h"
+#include "core/filenames.h"
+#include "core/numbers.h"
+#include "core/textfile.h"
 
 #include <cmath>
 #include <limits>
@@ -14,21 +14,21 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-bool isFile(const QString &path) { return IsFileOnDisk(path); }
+bool isFile(const QString &path)
+{
+    return IsFileOnDisk(path);
+}
 
 void setError(QString *error, const QString &text)
 {
-    if (error)
-        *error = text;
+    if (error) *error = text;
 }
 
 // Why the name cannot be written between double quotes on one line; empty when it can.
 QString nameFault(const QString &name)
 {
-    if (name.contains(u'"'))
-        return QStringLiteral("二重引用符(\")は使えません");
-    if (name.contains(u'\r') || name.contains(u'\n'))
-        return QStringLiteral("改行は使えません");
+    if (name.contains(u'"')) return QStringLiteral("二重引用符(\")は使えません");
+    if (name.contains(u'\r') || name.contains(u'\n')) return QStringLiteral("改行は使えません");
     if (!Cp932::canEncode(name))
         return QStringLiteral("シフトJIS(コードページ932)で保存できない文字があります");
     return QString();
@@ -50,8 +50,7 @@ void emptyRow(StratumTable &t, int slot)
 
 void ReadStratumFile(StrataState &state)
 {
-    if (!isFile(state.StratumFilePath))
-        return;
+    if (!isFile(state.StratumFilePath)) return;
     // A file that cannot be read leaves the text empty: the table is then only cleared.
     QString text;
     ReadCp932File(state.StratumFilePath, &text);
@@ -68,8 +67,7 @@ void ReadStratumText(const QString &text, StratumTable &table)
             std::fabs(*depth) > static_cast<double>(std::numeric_limits<float>::max()))
             return;
         const auto name = in.nextText();
-        if (!name)
-            return;
+        if (!name) return;
         table.StratumDepth[n] = static_cast<float>(*depth);
         table.StratumName[n] = *name;
     }
@@ -113,16 +111,14 @@ void ClearStratumTable(StratumTable &table)
 
 void InsertStratumRow(StratumTable &table, int r)
 {
-    if (r < 0 || r >= StratumSlots)
-        return;
+    if (r < 0 || r >= StratumSlots) return;
     for (int i = StratumSlots - 1; i > r; --i)
         copyRow(table, i, i - 1);
 }
 
 void DeleteStratumRow(StratumTable &table, int r)
 {
-    if (r < 0 || r >= StratumSlots)
-        return;
+    if (r < 0 || r >= StratumSlots) return;
     for (int i = r; i < StratumSlots - 1; ++i)
         copyRow(table, i, i + 1);
     emptyRow(table, StratumSlots - 1);
@@ -132,10 +128,8 @@ QString StratumSavePath(const QString &chosen)
 {
     // Only a dot of the file name starts its extension; a dot in a folder's name does not.
     const qsizetype dot = chosen.lastIndexOf(u'.');
-    if (dot < 0 || dot < chosen.lastIndexOf(u'/'))
-        return chosen + QStringLiteral(".CLM");
-    if (QStringView(chosen).mid(dot + 1) == u"CLM")
-        return chosen;
+    if (dot < 0 || dot < chosen.lastIndexOf(u'/')) return chosen + QStringLiteral(".CLM");
+    if (QStringView(chosen).mid(dot + 1) == u"CLM") return chosen;
     return chosen.left(dot) + QStringLiteral(".CLM");
 }
 
@@ -149,8 +143,7 @@ QStringList DefaultStratumItems()
 
 QString StratumItemFilePath(const QString &appFolder)
 {
-    if (appFolder.isEmpty() || appFolder.endsWith(u'/'))
-        return appFolder + StratumItemFileName;
+    if (appFolder.isEmpty() || appFolder.endsWith(u'/')) return appFolder + StratumItemFileName;
     return appFolder + u'/' + StratumItemFileName;
 }
 
@@ -158,8 +151,7 @@ QString StratumItemListText(const StratumItemList &items)
 {
     QString text;
     for (size_t i = 0; i < StratumRows; ++i)
-        if (!items[i].isEmpty() && nameFault(items[i]).isEmpty())
-            text += u'"' + items[i] + u'"' + CrLf;
+        if (!items[i].isEmpty() && nameFault(items[i]).isEmpty()) text += u'"' + items[i] + u'"' + CrLf;
     return text;
 }
 
@@ -170,11 +162,9 @@ StratumItemList ReadStratumItemList(const QString &appFolder)
     const QStringList names = DefaultStratumItems();
     for (qsizetype i = 0; i < names.size(); ++i)
         defaults[static_cast<size_t>(i)] = names[i];
-    if (!FileIsThere(path))
-        WriteCp932File(path, StratumItemListText(defaults));
+    if (!FileIsThere(path)) WriteCp932File(path, StratumItemListText(defaults));
     QString text;
-    if (!ReadCp932File(path, &text))
-        return defaults;
+    if (!ReadCp932File(path, &text)) return defaults;
     return ReadStratumItemText(text);
 }
 
@@ -184,8 +174,7 @@ StratumItemList ReadStratumItemText(const QString &text)
     FieldReader in(text);
     for (size_t n = 0; n < StratumItemSlots && !in.atEnd(); ++n) {
         const auto name = in.nextText();
-        if (!name)
-            break;
+        if (!name) break;
         items[n] = *name;
     }
     return items;
@@ -198,15 +187,13 @@ bool WriteStratumItemList(const QString &appFolder, const StratumItemList &items
 
 bool MoveStratumItemToFront(StratumItemList &items, StratumItemList &backup, const QString &name)
 {
-    if (name.isEmpty() || items[0] == name)
-        return false;
+    if (name.isEmpty() || items[0] == name) return false;
     for (size_t i = 0; i < StratumRows; ++i)
         backup[i] = items[i];
     items[0] = name;
     int offset = -1;
     for (size_t i = 1; i < StratumRows; ++i) {
-        if (backup[i - 1] == name)
-            offset = 0;
+        if (backup[i - 1] == name) offset = 0;
         items[i] = backup[static_cast<size_t>(static_cast<int>(i) + offset)];
     }
     return true;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogbuttons.h"
+#include "settings/dialogs/dialogbuttons.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -14,7 +14,8 @@ QBoxLayout *OkCancelButtons(QDialog &dialog, const QString &okCaption, const QSt
     cancel->setObjectName(QStringLiteral("CmdCancel"));
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto *buttons = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    auto *buttons =
+        new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "entrykeys.h"
+#include "settings/dialogs/entrykeys.h"
 
 #include <QEvent>
 #include <QKeyEvent>

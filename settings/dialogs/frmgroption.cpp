@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmgroption.h"
+#include "settings/dialogs/frmgroption.h"
 
-#include "controlname.h"
-#include "dialogbuttons.h"
-#include "entrykeys.h"
-#include "numberbox.h"
-#include "numbers.h"
+#include "core/controlname.h"
+#include "core/numbers.h"
+#include "settings/dialogs/dialogbuttons.h"
+#include "settings/dialogs/entrykeys.h"
+#include "ui/common/numberbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,7 +86,8 @@ FrmGrOption::FrmGrOption(AppSettings &settings, QWidget *parent) : QDialog(paren
     buildEntryBoxes(*keys);
     m_tabs->addTab(buildSheetPage(), QStringLiteral("データシート(&S)"));
     m_tabs->addTab(buildGraphPage(), QStringLiteral("グラフ線(&G)"));
-    QLayout *buttons = OkCancelButtons(*this, QStringLiteral("ＯＫ(&O)"), QStringLiteral("キャンセル(&C)"), Qt::Horizontal);
+    QLayout *buttons =
+        OkCancelButtons(*this, QStringLiteral("ＯＫ(&O)"), QStringLiteral("キャンセル(&C)"), Qt::Horizontal);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);

@@ -3,7 +3,7 @@
 // working copies and writes them into the settings on OK only.
 #pragma once
 
-#include "appsettings.h"
+#include "core/appsettings.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmpdialog.h"
+#include "settings/dialogs/frmpdialog.h"
 
-#include "dialogbuttons.h"
-#include "entrykeys.h"
-#include "numberbox.h"
-#include "numbers.h"
-#include "printerlayer.h"
+#include "core/numbers.h"
+#include "settings/dialogs/dialogbuttons.h"
+#include "settings/dialogs/entrykeys.h"
+#include "settings/printerlayer.h"
+#include "ui/common/numberbox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -129,7 +129,8 @@ FrmPDialog::FrmPDialog(PrinterSetup &setup, bool &applyPending, PrinterLayer &la
     QWidget *paperFrame = buildPaperFrame();
     QLayout *copiesRow = buildCopiesRow(*keys);
     QWidget *orientationFrame = buildOrientationFrame();
-    QLayout *buttons = OkCancelButtons(*this, QStringLiteral("Ｏ　Ｋ (&O)"), QStringLiteral("キャンセル(&Q)"), Qt::Vertical);
+    QLayout *buttons =
+        OkCancelButtons(*this, QStringLiteral("Ｏ　Ｋ (&O)"), QStringLiteral("キャンセル(&Q)"), Qt::Vertical);
 
     auto *paperColumn = new QVBoxLayout;
     paperColumn->addWidget(paperFrame);

@@ -3,8 +3,8 @@
 // program's printer choice, on the installed printers.
 #pragma once
 
-#include "appsettings.h"
-#include "session.h"
+#include "core/appsettings.h"
+#include "core/session.h"
 
 #include <QDialog>
 #include <QList>

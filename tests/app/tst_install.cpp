@@ -3,8 +3,8 @@
 // entry, the icon, the file types, the metainfo and the manual pages land where a Linux desktop looks for
 // them; the desktop then knows test and stratum files and opens them with Hytrace; the installed program
 // finds its data folder; what was installed can be removed again.
-#include "programfolders.h"
-#include "testsupport.h"
+#include "app/programfolders.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>

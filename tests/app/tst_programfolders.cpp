@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which folders the program uses: its own when run from the build folder, the user's configuration
 // folder and the installed data folder once installed.
-#include "frmhelp.h"
-#include "programfolders.h"
+#include "app/programfolders.h"
+#include "help/frmhelp.h"
 
 #include <QDir>
 #include <QFile>

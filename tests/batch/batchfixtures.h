@@ -2,9 +2,9 @@
 // A recovery test that analyses, written as numbered test files where a test needs a series.
 #pragma once
 
-#include "testfile.h"
-#include "testrecord.h"
-#include "testsupport.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
+#include "tests/support/testsupport.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The jobs of the CUPS test queue that a test printed under its own document title.
 #pragma once
 
-#include "cupstestqueue.h"
+#include "tests/settings/cupstestqueue.h"
 
 #include <QFile>
 #include <QTest>

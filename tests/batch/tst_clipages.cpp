@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli print and list -o *.pdf: the pages as the printer gets them, one PDF page a printed page.
-#include "batchfixtures.h"
-#include "listselection.h"
-#include "testsupport.h"
-#include "textfile.h"
+#include "core/textfile.h"
+#include "list/listselection.h"
+#include "tests/batch/batchfixtures.h"
+#include "tests/support/testsupport.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print window driven by keys and clicks.
-#include "contprint.h"
-#include "dialogs.h"
-#include "testfile.h"
-#include "testsupport.h"
-#include "widgettesting.h"
-#include "windowkeys.h"
+#include "batch/contprint.h"
+#include "core/testfile.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgettesting.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/windowkeys.h"
 
 #include <QLabel>
 #include <QLineEdit>

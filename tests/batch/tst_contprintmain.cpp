@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print from the main window: its command, the main window's test and document
 // untouched by a run, and the sheets reaching the CUPS test queue.
-#include "batchfixtures.h"
-#include "contprint.h"
-#include "dialogs.h"
-#include "drawingsurface.h"
-#include "hytest.h"
-#include "hytraceapp.h"
-#include "printerlayer.h"
-#include "queuejobs.h"
-#include "widgettesting.h"
+#include "app/hytraceapp.h"
+#include "batch/contprint.h"
+#include "settings/printerlayer.h"
+#include "sheet/drawingsurface.h"
+#include "tests/batch/batchfixtures.h"
+#include "tests/batch/queuejobs.h"
+#include "tests/support/widgettesting.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/hytest.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The continuous print run without windows: paths, skips, the boxes it fills and the document state.
-#include "contprintrun.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "batch/contprintrun.h"
+#include "core/testfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,9 +171,9 @@ private slots:
         const QList<QPair<QString, QString>> shown = {
             {"bvno", "B-100"},    {"TxtKinji", "4"},    {"dept(0)", "3.00"}, {"dept(1)", "5.00"},
             {"prewl(0)", "1.25"}, {"prewl(1)", "4.50"}, {"t1(1)", "5.0"},    {"q1(1)", "12.346"},
-            {"t1(2)", "10.0"},    {"q1(2)", "11.000"},   {"t1(3)", ""},       {"q1(8)", ""},
-            {"t2(0)", "0.00"},     {"wl2(0)", "4.500"},  {"t2(1)", "0.50"},    {"wl2(1)", "3.900"},
-            {"t2(3)", "2.00"},     {"wl2(3)", "2.500"},  {"t2(4)", ""},       {"wl2(29)", ""}};
+            {"t1(2)", "10.0"},    {"q1(2)", "11.000"},  {"t1(3)", ""},       {"q1(8)", ""},
+            {"t2(0)", "0.00"},    {"wl2(0)", "4.500"},  {"t2(1)", "0.50"},   {"wl2(1)", "3.900"},
+            {"t2(3)", "2.00"},    {"wl2(3)", "2.500"},  {"t2(4)", ""},       {"wl2(29)", ""}};
         for (const auto &[name, text] : shown)
             QCOMPARE(target.boxes.text(name), text);
         QCOMPARE(record.DepthTop, 3.0f);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli run as a process: analyze prints one JSON object a file, convert writes HYT002.
-#include "certainty.h"
-#include "cp932.h"
-#include "testsupport.h"
+#include "core/certainty.h"
+#include "core/cp932.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // hytrace-cli under careless use, run as a process: an output that is one of the inputs, standard output
 // that loses what is written, a run that prints nothing, odd numbers and settings files, special files
 // as outputs and as inputs. The inputs, and any special file, stay as they were.
-#include "cp932.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "core/cp932.h"
+#include "core/testfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // hytrace-cli draws its pages with Qt Gui alone: the program as built loads neither Qt Widgets nor
 // Qt Print Support (nor, through them, the printer layer). The program itself loads Qt Core alone; the
 // commands that draw pages run in the page program beside it, which it becomes with the same arguments.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

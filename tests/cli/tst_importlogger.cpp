@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli import-logger run as a process on logger files made from a known test: plain tables and
 // the makers' layouts, the atmosphere, the output on standard output, the files it refuses.
-#include "loggerfixture.h"
-#include "loggerimport.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "core/loggerimport.h"
+#include "core/testfile.h"
+#include "tests/support/loggerfixture.h"
+#include "tests/support/testsupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analyze command's JSON writer spells strings and numbers as QJsonDocument does.
-#include "jsonwriter.h"
+#include "cli/jsonwriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

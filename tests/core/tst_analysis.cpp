@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The derivations and the moving-window fit of the recovery analysis.
-#include "analysis.h"
-#include "analysisdetails.h"
-#include "testfile.h"
+#include "core/analysis.h"
+#include "core/analysisdetails.h"
+#include "core/testfile.h"
 
 #include <QTest>
 #include <cmath>

@@ -2,8 +2,8 @@
 // How certain k is: Student's t quantile, the standard error of the chosen window's slope and the
 // 95 % intervals of Δs' and k, against tabulated values, hand-worked tables and a second
 // implementation written here.
-#include "analysis.h"
-#include "certainty.h"
+#include "core/analysis.h"
+#include "core/certainty.h"
 
 #include <QTest>
 #include <cmath>

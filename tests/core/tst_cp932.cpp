@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The codec reads and writes code page 932 as glibc's iconv "CP932" does, the failures included: every
 // sequence of one and two bytes, every code point of the Basic Multilingual Plane, and texts of them.
-#include "cp932.h"
+#include "core/cp932.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entry form's rules on the form alone: what a change of one box or mark does to the record, to
 // the other boxes and to Modified.
-#include "entryform.h"
+#include "core/entryform.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files whose names are on the disk in code page 932 bytes (as unpacked from a Windows zip archive), or
 // in bytes that are no text at all: made with the system's own calls, since Qt cannot name them.
-#include "filenames.h"
-#include "testfile.h"
-#include "testsupport.h"
-#include "textfile.h"
+#include "core/filenames.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,14 +2,14 @@
 // Logger files read into samples, the depth to water, the stop found, the readings at their times and
 // the conductivity of the imported test, on files made from known tests in the layouts of plain tables
 // and of the makers' programs, with noise, surges, plateaus, pauses, gaps and over-range codes.
-#include "analysis.h"
-#include "loggerfile.h"
-#include "loggerfixture.h"
-#include "loggerimport.h"
-#include "loggerstop.h"
-#include "numbers.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "core/analysis.h"
+#include "core/loggerfile.h"
+#include "core/loggerimport.h"
+#include "core/loggerstop.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "tests/support/loggerfixture.h"
+#include "tests/support/testsupport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

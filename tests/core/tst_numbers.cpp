@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The number of a text, the display masks and the number form of the files.
-#include "numbers.h"
+#include "core/numbers.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <limits>
+#include <string>
 
 class TestNumbers : public QObject
 {
@@ -111,7 +111,8 @@ void TestNumbers::parseNumber_data()
     QTest::newRow("sign alone") << "-" << false << 0.0;
     QTest::newRow("point alone") << "." << false << 0.0;
     QTest::newRow("full-width digit") << "１" << false << 0.0;
-    QTest::newRow("forty digits") << "1234567890123456789012345678901234567890" << true << 1.2345678901234568e39;
+    QTest::newRow("forty digits") << "1234567890123456789012345678901234567890" << true
+                                  << 1.2345678901234568e39;
 }
 
 void TestNumbers::parseNumber()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The test data file: the four variants the reader takes, the one the writer makes, and the files
 // that must not read or write.
-#include "testfile.h"
-#include "testsupport.h"
-#include "textfile.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The test record's start-up defaults, the new-test clear and its fixed texts.
-#include "testrecord.h"
+#include "core/testrecord.h"
 
 #include <QTest>
 

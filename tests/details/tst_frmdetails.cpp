@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis details window opened from the main window's menu and following its edits, driven with
 // real key presses and clicks in the main window.
-#include "dialogs.h"
-#include "frmdetails.h"
-#include "hytest.h"
-#include "hytraceapp.h"
-#include "recoveryplot.h"
-#include "testsupport.h"
+#include "app/hytraceapp.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
+#include "ui/details/frmdetails.h"
+#include "ui/details/recoveryplot.h"
+#include "ui/main/hytest.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "faultfs.h"
+#include "tests/faults/faultfs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each writer against each fault of the disk: the earlier file stays byte for byte, no temporary file is
 // left behind, the writer says why in Japanese, and a window tells the user in a message box and goes on.
-#include "faultfs.h"
-#include "fixtures.h"
+#include "tests/faults/faultfs.h"
+#include "tests/list/fixtures.h"
 
-#include "comment.h"
-#include "cp932.h"
-#include "dialogs.h"
-#include "evaluation.h"
-#include "frmclm.h"
-#include "ichiranhyo.h"
-#include "listselection.h"
-#include "session.h"
-#include "settingsfile.h"
-#include "stratumfile.h"
-#include "testfile.h"
-#include "testsupport.h"
-#include "textfile.h"
-#include "textlist.h"
+#include "core/cp932.h"
+#include "core/session.h"
+#include "core/settingsfile.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
+#include "list/comment.h"
+#include "list/evaluation.h"
+#include "list/ichiranhyo.h"
+#include "list/listselection.h"
+#include "list/textlist.h"
+#include "strata/frmclm.h"
+#include "strata/stratumfile.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The usage-text window and the about box.
-#include "cp932.h"
-#include "dialogs.h"
-#include "frmabout.h"
-#include "frmhelp.h"
-#include "textfile.h"
+#include "core/cp932.h"
+#include "core/textfile.h"
+#include "help/frmabout.h"
+#include "help/frmhelp.h"
+#include "ui/common/dialogs.h"
 
 #include <QFile>
 #include <QLabel>

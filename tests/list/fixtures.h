@@ -2,10 +2,10 @@
 // Small test records for the result list tests, written as test files where a test needs files.
 #pragma once
 
-#include "stratumfile.h"
-#include "testfile.h"
-#include "testrecord.h"
-#include "testsupport.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
+#include "strata/stratumfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QString>
 

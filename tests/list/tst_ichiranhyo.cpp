@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The result list window driven by real key and mouse events, with its dialogs answered in advance.
-#include "dialogs.h"
-#include "fixtures.h"
-#include "ichiranhyo.h"
-#include "inputmethod.h"
-#include "listcommand.h"
-#include "session.h"
-#include "stratumfile.h"
-#include "testsupport.h"
-#include "textfile.h"
+#include "cli/listcommand.h"
+#include "core/session.h"
+#include "core/textfile.h"
+#include "list/ichiranhyo.h"
+#include "strata/stratumfile.h"
+#include "tests/list/fixtures.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/inputmethod.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The result list without its window: list lines, the text result list, the comment text, the
 // stratum lookup, the selection file and the walk over numbered test files.
-#include "analyzecommand.h"
-#include "comment.h"
-#include "csvlist.h"
-#include "evaluation.h"
-#include "fixtures.h"
-#include "listcommand.h"
-#include "listselection.h"
-#include "session.h"
-#include "testsupport.h"
-#include "textfile.h"
-#include "textlist.h"
+#include "cli/analyzecommand.h"
+#include "cli/listcommand.h"
+#include "core/session.h"
+#include "core/textfile.h"
+#include "list/comment.h"
+#include "list/csvlist.h"
+#include "list/evaluation.h"
+#include "list/listselection.h"
+#include "list/textlist.h"
+#include "tests/list/fixtures.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // k against depth for each borehole: the tests of a selection grouped by borehole, and the page drawn
 // on the recording surface, every bar checked against the axes the page itself draws.
-#include "depthprofile.h"
-#include "depthprofilepage.h"
-#include "drawingsurface.h"
-#include "evaluation.h"
-#include "fixtures.h"
-#include "listselection.h"
-#include "session.h"
-#include "textfile.h"
+#include "core/session.h"
+#include "core/textfile.h"
+#include "list/depthprofile.h"
+#include "list/depthprofilepage.h"
+#include "list/evaluation.h"
+#include "list/listselection.h"
+#include "sheet/drawingsurface.h"
+#include "tests/list/fixtures.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of one printed result list page, measured with a simple fixed-pitch face.
-#include "listpages.h"
+#include "list/listpages.h"
 
 #include <QTest>
 

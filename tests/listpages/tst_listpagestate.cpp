@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Paging of the printed result list and the fitting of stratum texts.
-#include "listpagestate.h"
+#include "list/listpagestate.h"
 
 #include <QTest>
 

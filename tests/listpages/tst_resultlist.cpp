@@ -2,23 +2,23 @@
 // The list preview driven by its buttons: paging, printing the shown page and all pages (each a
 // document of its own, named for the queue), a new evaluation while it is open, the zoom, and its
 // hand-over from the list window.
-#include "../batch/queuejobs.h"
-#include "../list/fixtures.h"
-#include "../support/laptopscreen.h"
-#include "depthprofilepage.h"
-#include "depthprofilepreview.h"
-#include "dialogs.h"
-#include "drawingsurface.h"
-#include "evaluation.h"
-#include "ichiranhyo.h"
-#include "listpages.h"
-#include "pageview.h"
-#include "printerlayer.h"
-#include "printersurface.h"
-#include "resultlist.h"
-#include "session.h"
-#include "stratumfile.h"
-#include "windowkeys.h"
+#include "core/session.h"
+#include "list/depthprofilepage.h"
+#include "list/depthprofilepreview.h"
+#include "list/evaluation.h"
+#include "list/ichiranhyo.h"
+#include "list/listpages.h"
+#include "list/resultlist.h"
+#include "settings/printerlayer.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/printersurface.h"
+#include "strata/stratumfile.h"
+#include "tests/batch/queuejobs.h"
+#include "tests/list/fixtures.h"
+#include "tests/support/laptopscreen.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/pageview.h"
+#include "ui/common/windowkeys.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -541,8 +541,9 @@ private slots:
         list.ListTitle = title;
         const auto restoreTitle = qScopeGuard([this] { list.ListTitle = DefaultListTitle; });
         fill(list, 76);
-        OpenWindow(preview, [&] { return new ResultList(session, list, std::make_unique<PrinterSurface>(layer)); })
-            .openPreview();
+        OpenWindow(preview, [&] {
+            return new ResultList(session, list, std::make_unique<PrinterSurface>(layer));
+        }).openPreview();
         click(3);
         // Two pages, two jobs, named by the title and the page.
         EXPECT_TEST_QUEUE_JOBS(title + " (1/2)", 1);

@@ -2,17 +2,17 @@
 // The logger import dialog driven by keys over the main window on a laptop's screen: a column chosen,
 // the stop moved, the readings filled in on OK (the ignore marks of their rows cleared) and nothing
 // changed on Cancel; the unit and the atmosphere chosen; the whole dialog on the screen.
-#include "dialogs.h"
-#include "hytest.h"
-#include "laptopscreen.h"
-#include "loggerfixture.h"
-#include "loggerimportdialog.h"
-#include "loggerplot.h"
-#include "navigation.h"
-#include "numbers.h"
-#include "testfile.h"
-#include "testsupport.h"
-#include "widgettesting.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "logger/loggerimportdialog.h"
+#include "logger/loggerplot.h"
+#include "tests/support/laptopscreen.h"
+#include "tests/support/loggerfixture.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgettesting.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/hytest.h"
+#include "ui/main/navigation.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ファイル → ロガーデータ取込… in the running program: the file asked for, the dialog shown modal, its
 // readings in the window on OK; a cancelled file dialog changes nothing.
-#include "dialogs.h"
-#include "hytest.h"
-#include "hytraceapp.h"
-#include "loggerfixture.h"
-#include "loggerimportdialog.h"
-#include "loggerplot.h"
-#include "navigation.h"
-#include "testsupport.h"
+#include "app/hytraceapp.h"
+#include "logger/loggerimportdialog.h"
+#include "logger/loggerplot.h"
+#include "tests/support/loggerfixture.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/hytest.h"
+#include "ui/main/navigation.h"
 
 #include <QAction>
 #include <QApplication>

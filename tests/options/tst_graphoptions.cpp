@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The graph options dialog driven by keys and clicks.
-#include "frmgroption.h"
-#include "settingsfile.h"
-#include "testsupport.h"
-#include "textfile.h"
-#include "widgettesting.h"
+#include "core/settingsfile.h"
+#include "core/textfile.h"
+#include "settings/dialogs/frmgroption.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgettesting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printer settings dialog on the CUPS test queue, driven by keys and clicks.
-#include "cupstestqueue.h"
-#include "frmpdialog.h"
-#include "printerchoice.h"
-#include "printerlayer.h"
-#include "testsupport.h"
-#include "widgettesting.h"
+#include "settings/dialogs/frmpdialog.h"
+#include "settings/printerchoice.h"
+#include "settings/printerlayer.h"
+#include "tests/settings/cupstestqueue.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgettesting.h"
 
 #include <QComboBox>
 #include <QLabel>

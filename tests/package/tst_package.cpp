@@ -3,7 +3,7 @@
 // installed tree below /usr owned by root with its copyright, changelog, manual pages, file types and
 // metainfo, its programs are hardened and name their version, and the packages the programs need at
 // run time are among its dependencies, every library they link included.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The project's files: LICENSE holds the licence's text, every source file git keeps names its licence
-// by an SPDX line at its top (also the files another branch adds), and the packages the Debian package
-// builds with and depends on are those the install script names.
-#include "testsupport.h"
+// by an SPDX line at its top (also the files another branch adds), every include names its folder, and
+// the packages the Debian package builds with and depends on are those the install script names.
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +51,18 @@ QSet<QString> controlPackages(const QString &control, const QString &field)
     return names;
 }
 
+// Whether the source folder is a git checkout itself: a copy of the tree (the package's build) has no
+// list of its files.
+bool isCheckout()
+{
+    const ProgramRun top =
+        RunProgram(QStringLiteral("git"), {QStringLiteral("-C"), Source, QStringLiteral("rev-parse"),
+                                           QStringLiteral("--show-toplevel")});
+    return top.finished && top.exitCode == 0 &&
+           QFileInfo(QString::fromUtf8(top.out).trimmed()).canonicalFilePath() ==
+               QFileInfo(Source).canonicalFilePath();
+}
+
 QSet<QString> scriptPackages(const QStringList &groups)
 {
     const ProgramRun list = RunProgram(Source + QStringLiteral("/scripts/install-deps.sh"),
@@ -79,14 +91,7 @@ private slots:
 
     void everySourceFileNamesItsLicence()
     {
-        // Only in the checkout itself: a copy of the tree (the package's build) has no list of its files.
-        const ProgramRun top =
-            RunProgram(QStringLiteral("git"), {QStringLiteral("-C"), Source, QStringLiteral("rev-parse"),
-                                               QStringLiteral("--show-toplevel")});
-        if (!top.finished || top.exitCode != 0 ||
-            QFileInfo(QString::fromUtf8(top.out).trimmed()).canonicalFilePath() !=
-                QFileInfo(Source).canonicalFilePath())
-            QSKIP("the source folder is not a git checkout");
+        if (!isCheckout()) QSKIP("the source folder is not a git checkout");
         const ProgramRun files =
             RunProgram(QStringLiteral("git"),
                        {QStringLiteral("-C"), Source, QStringLiteral("ls-files"), QStringLiteral("-z")});
@@ -111,6 +116,17 @@ private slots:
         }
         QVERIFY(checked > 200);
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("no SPDX line: ") + unnamed.join(u' ')));
+    }
+
+    void everyIncludeNamesItsFolder()
+    {
+        // "core/testfile.h", never a bare "testfile.h", and the core includes only the core: what make lint
+        // checks, here for the files another branch adds too.
+        if (!isCheckout()) QSKIP("the source folder is not a git checkout");
+        const ProgramRun check =
+            RunProgram(Source + QStringLiteral("/scripts/include-folders.sh"), {QStringLiteral("--check")});
+        QVERIFY(check.finished);
+        QVERIFY2(check.exitCode == 0, check.err.constData());
     }
 
     void packageNamesThePackagesOfTheScript()

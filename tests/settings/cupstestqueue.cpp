@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cupstestqueue.h"
+#include "tests/settings/cupstestqueue.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printer choice without a print server: the version switch, the program folder, the start-up
 // steps and both ways of the printer-settings command, on a PDF file that takes every value.
-#include "printerchoice.h"
-#include "printerlayer.h"
-#include "settingsfile.h"
+#include "core/settingsfile.h"
+#include "settings/printerchoice.h"
+#include "settings/printerlayer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

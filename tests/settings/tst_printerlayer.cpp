@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printer layer on a PDF file: the paper size codes, copies, orientation and the print document.
-#include "printerlayer.h"
-#include "testsupport.h"
+#include "settings/printerlayer.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printer layer on the CUPS test queue (cups-pdf): the installed printers and what the queue takes.
-#include "cupstestqueue.h"
-#include "printerchoice.h"
-#include "printerlayer.h"
-#include "testsupport.h"
+#include "settings/printerchoice.h"
+#include "settings/printerlayer.h"
+#include "tests/settings/cupstestqueue.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "HYTSET.INI": reading with its edge cases, the written file byte for byte, and a failed write.
-#include "cp932.h"
-#include "settingsfile.h"
-#include "testsupport.h"
-#include "textfile.h"
+#include "core/cp932.h"
+#include "core/settingsfile.h"
+#include "core/textfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

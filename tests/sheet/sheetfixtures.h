@@ -2,10 +2,10 @@
 // Small fixtures of the sheet tests: a realistic pumping test and one recorded drawing of a sheet.
 #pragma once
 
-#include "analysis.h"
-#include "datasheet.h"
-#include "drawingsurface.h"
-#include "testsupport.h"
+#include "core/analysis.h"
+#include "sheet/datasheet.h"
+#include "sheet/drawingsurface.h"
+#include "tests/support/testsupport.h"
 
 #include <cmath>
 #include <functional>

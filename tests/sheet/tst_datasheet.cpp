@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data sheet: key texts at their places on a recording surface, the failures that stop the drawing,
 // the graph's scale, decades, marker and the widening that keeps ds' inside.
-#include "datasheet.h"
-#include "drawingsurface.h"
-#include "graphplace.h"
-#include "graphscale.h"
-#include "numbers.h"
-#include "sheetfixtures.h"
+#include "core/numbers.h"
+#include "sheet/datasheet.h"
+#include "sheet/drawingsurface.h"
+#include "sheet/graphplace.h"
+#include "sheet/graphscale.h"
+#include "tests/sheet/sheetfixtures.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: units and origin, text placement on one top line, pens and the kinds of
 // surface.
-#include "drawingsurface.h"
-#include "testsupport.h"
+#include "sheet/drawingsurface.h"
+#include "tests/support/testsupport.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

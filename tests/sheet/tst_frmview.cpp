@@ -2,16 +2,16 @@
 // The data sheet preview: sizing from the printer's page, the A4 lock and the paper notice, the counts
 // from the main window, the tick after a failed analysis, one printed page per PrintDataSheet, the
 // name of the print job, and the zoom on a laptop's screen.
-#include "../support/laptopscreen.h"
-#include "cupstestqueue.h"
-#include "dialogs.h"
-#include "entryform.h"
-#include "frmview.h"
-#include "pageview.h"
-#include "printdatasheet.h"
-#include "printerlayer.h"
-#include "printersurface.h"
-#include "sheetfixtures.h"
+#include "core/entryform.h"
+#include "settings/printerlayer.h"
+#include "sheet/frmview.h"
+#include "sheet/printdatasheet.h"
+#include "sheet/printersurface.h"
+#include "tests/settings/cupstestqueue.h"
+#include "tests/sheet/sheetfixtures.h"
+#include "tests/support/laptopscreen.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/pageview.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -185,7 +185,8 @@ private slots:
         QVERIFY(printer->setOrientation(orientation));
         session.settings.A4Locked = static_cast<int16_t>(a4Locked);
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(view->windowTitle(), QStringLiteral("プレビュー"));
         QCOMPARE(printer->orientation(), portrait ? 1 : 2);
@@ -227,7 +228,8 @@ private slots:
     void countsComeFromTheWindow()
     {
         FakeMainWindow main(3, 20);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QCOMPARE(session.test.RateRowCount, 3);
         QCOMPARE(session.test.RecRowCount, 20);
@@ -241,7 +243,8 @@ private slots:
         QVERIFY(!OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main));
         view->close();
         QTRY_VERIFY(view.isNull());
-        QPointer<FrmView> again = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> again =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(again);
         again->close();
     }
@@ -258,7 +261,8 @@ private slots:
         FakeMainWindow main(5, 3); // three readings: no window of four points
         main.check->setChecked(tickedBefore);
         QSignalSpy clicks(main.check, &QCheckBox::clicked);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(session.test.analysisImpossible());
         QVERIFY(main.check->isChecked());
@@ -270,7 +274,8 @@ private slots:
     {
         // The entries change while the preview is open, and the print's analysis fails.
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QVERIFY(!main.check->isChecked());
         for (int i = 4; i <= 25; ++i)
@@ -286,7 +291,8 @@ private slots:
     void drawingFailureStillOpens()
     {
         FakeMainWindow main(0, 25); // no pumping interval: 0 / 0
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view && view->isVisible());
         QVERIFY(!view->lastOutcome().ok);
         QCOMPARE(messages().size(), 1);
@@ -298,7 +304,8 @@ private slots:
     void printButtonPrintsTheEntriesOfNow()
     {
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         session.test.SurveyName = QStringLiteral("印刷前に変えた件名");
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
@@ -378,7 +385,8 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(int, fit);
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
@@ -428,7 +436,8 @@ private slots:
         FakeMainWindow main(5, 25);
         const Session opening = session;
         const WindowFill fill = main.form.fill();
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         // Changes in the main window after the opening do not reach the preview, zoomed or not.
         for (int i = 10; i <= 25; ++i)
@@ -458,7 +467,8 @@ private slots:
         FakeMainWindow main(5, 25);
         const Session opening = session;
         const WindowFill fill = main.form.fill();
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view));
@@ -506,7 +516,8 @@ private slots:
         QFETCH(QString, name);
         session.document.DocumentPath = documentPath;
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, *printer, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QTRY_VERIFY(view.isNull());
@@ -542,7 +553,8 @@ private slots:
         session.document.DocumentPath = dir.filePath(title);
         session.settings.A4Locked = 1;
         FakeMainWindow main(5, 25);
-        QPointer<FrmView> view = OpenDataSheetPreview(main.preview, session, main.form, queue, dialogs, &main);
+        QPointer<FrmView> view =
+            OpenDataSheetPreview(main.preview, session, main.form, queue, dialogs, &main);
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QTRY_VERIFY(view.isNull());

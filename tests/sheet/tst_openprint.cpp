@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet of a test file as the program prints it: opened in the main window, printed from the
 // preview, and written by hytrace-cli sheet; the same page text for a file beyond the boxes' masks.
-#include "dialogs.h"
-#include "frmview.h"
-#include "hytest.h"
-#include "printerlayer.h"
-#include "sheetfixtures.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "core/testfile.h"
+#include "settings/printerlayer.h"
+#include "sheet/frmview.h"
+#include "tests/sheet/sheetfixtures.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/hytest.h"
 
 #include <QAction>
 #include <QPushButton>

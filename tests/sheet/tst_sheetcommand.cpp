@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hytrace-cli sheet: a test file's sheet as a searchable PDF or a 150 dpi PNG, the settings file's
 // colours, and the failures on standard error with a non-zero exit.
-#include "session.h"
-#include "sheetcommand.h"
-#include "sheetfixtures.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "cli/sheetcommand.h"
+#include "core/session.h"
+#include "core/testfile.h"
+#include "tests/sheet/sheetfixtures.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QImage>

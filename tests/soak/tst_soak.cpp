@@ -5,21 +5,21 @@
 // (printed at the start, so a failing run can be replayed), HYTRACE_SOAK_STEP_SECONDS the longest one
 // step may take before the run is stopped as hung (20 s by default). HYTRACE_SOAK_TRACE=1 prints every
 // step.
-#include "contprint.h"
-#include "contprintrun.h"
-#include "dialogs.h"
-#include "frmclm.h"
-#include "frmview.h"
-#include "hytest.h"
-#include "hytraceapp.h"
-#include "ichiranhyo.h"
-#include "navigation.h"
-#include "numbers.h"
-#include "printerlayer.h"
-#include "resultlist.h"
-#include "stratumfile.h"
-#include "testfile.h"
-#include "testrecord.h"
+#include "app/hytraceapp.h"
+#include "batch/contprint.h"
+#include "batch/contprintrun.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "core/testrecord.h"
+#include "list/ichiranhyo.h"
+#include "list/resultlist.h"
+#include "settings/printerlayer.h"
+#include "sheet/frmview.h"
+#include "strata/frmclm.h"
+#include "strata/stratumfile.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/hytest.h"
+#include "ui/main/navigation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // A table helper of the stratum tests.
 #pragma once
 
-#include "stratumfile.h"
+#include "strata/stratumfile.h"
 
 // Every slot filled with a recognisable row "層1" at 1 m .. "層21" at 21 m, the spare included.
 inline StratumTable filledTable()

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum editor driven by keys and mouse clicks.
-#include "../support/laptopscreen.h"
-#include "dialogs.h"
-#include "frmclm.h"
-#include "stratatestutil.h"
-#include "testsupport.h"
-#include "widgettesting.h"
+#include "strata/frmclm.h"
+#include "tests/strata/stratatestutil.h"
+#include "tests/support/laptopscreen.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgettesting.h"
+#include "ui/common/dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

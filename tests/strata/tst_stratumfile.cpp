@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stratum file and the stratum item list on disk.
-#include "stratatestutil.h"
-#include "stratumfile.h"
-#include "testsupport.h"
+#include "strata/stratumfile.h"
+#include "tests/strata/stratatestutil.h"
+#include "tests/support/testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loggerfixture.h"
+#include "tests/support/loggerfixture.h"
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 #include <QDateTime>
 #include <QStringList>

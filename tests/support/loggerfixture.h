@@ -5,8 +5,8 @@
 // their public descriptions give them (made here, never taken from a maker's file).
 #pragma once
 
-#include "loggerfile.h"
-#include "testrecord.h"
+#include "core/loggerfile.h"
+#include "core/testrecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
-#include "cp932.h"
+#include "core/cp932.h"
 
 #include <QFile>
 #include <QProcess>

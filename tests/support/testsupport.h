@@ -2,7 +2,7 @@
 // Helpers the tests share to make their fixtures.
 #pragma once
 
-#include "testrecord.h"
+#include "core/testrecord.h"
 
 #include <QByteArray>
 #include <QObject>

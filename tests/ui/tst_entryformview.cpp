@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window shows what the entry form holds: the same test files opened in the window and shown
 // by the form alone leave the same boxes, marks, labels and record, and so does a new test after them.
-#include "dialogs.h"
-#include "entryform.h"
-#include "hytest.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "core/entryform.h"
+#include "core/testfile.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/hytest.h"
 
 #include <QAbstractButton>
 #include <QApplication>

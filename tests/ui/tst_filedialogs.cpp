@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own file dialog set up as the program's open and save dialogs: the filter entries, the proposed
 // name, and the "all files" entry that must also list files without a dot in their names.
-#include "dialogs.h"
-#include "testdialogs.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
+#include "ui/main/testdialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

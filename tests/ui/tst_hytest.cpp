@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a person would: real key presses and clicks, dialogs answered in advance.
-#include "dialogs.h"
-#include "hytest.h"
-#include "inputmethod.h"
-#include "navigation.h"
-#include "testfile.h"
-#include "testsupport.h"
-#include "widgettesting.h"
+#include "core/testfile.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/widgettesting.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/inputmethod.h"
+#include "ui/main/hytest.h"
+#include "ui/main/navigation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The codec reads what Windows' own code page 932 writes, and writes what it reads, as the system's
 // MultiByteToWideChar and WideCharToMultiByte do: over every sequence of one and two bytes and every
 // code point of the Basic Multilingual Plane.
-#include "cp932.h"
+#include "core/cp932.h"
 
 #include <QTest>
 #include <algorithm>

@@ -4,11 +4,11 @@
 // language and long paths work, a device is written into, and hytrace-cli.exe refuses an output that is
 // one of its inputs, finds numbered test files and stratum files whatever the case of their names,
 // writes its text outputs byte for byte and tells its messages in Japanese.
-#include "cp932.h"
-#include "platform.h"
-#include "testfile.h"
-#include "testsupport.h"
-#include "textfile.h"
+#include "core/cp932.h"
+#include "core/platform.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,15 +3,15 @@
 // its main window opens as a real window of the system, a test file is opened and saved under a name of
 // any language, and the data sheet preview prints the sheet through Qt's Windows print support into a
 // PDF file. With HYTRACE_WINDOWS_OUT set, the window's picture and the PDF are left in that folder.
-#include "dialogs.h"
-#include "frmdetails.h"
-#include "frmview.h"
-#include "hytest.h"
-#include "hytraceapp.h"
-#include "printerlayer.h"
-#include "programfolders.h"
-#include "testfile.h"
-#include "testsupport.h"
+#include "app/hytraceapp.h"
+#include "app/programfolders.h"
+#include "core/testfile.h"
+#include "settings/printerlayer.h"
+#include "sheet/frmview.h"
+#include "tests/support/testsupport.h"
+#include "ui/common/dialogs.h"
+#include "ui/details/frmdetails.h"
+#include "ui/main/hytest.h"
 
 #include <QAction>
 #include <QApplication>

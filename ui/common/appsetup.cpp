@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "appsetup.h"
+#include "ui/common/appsetup.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs.h"
+#include "ui/common/dialogs.h"
 
-#include "filenames.h"
-#include "textfile.h"
+#include "core/filenames.h"
+#include "core/textfile.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inputmethod.h"
+#include "ui/common/inputmethod.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numberbox.h"
+#include "ui/common/numberbox.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 // its mask rewrites the text.
 #pragma once
 
-#include "numbers.h"
+#include "core/numbers.h"
 
 #include <QString>
 #include <optional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pageview.h"
+#include "ui/common/pageview.h"
 
 #include <QAction>
 #include <QPainter>

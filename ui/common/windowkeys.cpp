@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowkeys.h"
+#include "ui/common/windowkeys.h"
 
 #include <QScreen>
 #include <QShortcut>

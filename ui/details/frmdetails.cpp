@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmdetails.h"
+#include "ui/details/frmdetails.h"
 
-#include "certainty.h"
-#include "entryform.h"
-#include "numbers.h"
-#include "recoveryplot.h"
-#include "windowkeys.h"
+#include "core/certainty.h"
+#include "core/entryform.h"
+#include "core/numbers.h"
+#include "ui/common/windowkeys.h"
+#include "ui/details/recoveryplot.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

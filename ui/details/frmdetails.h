@@ -8,8 +8,8 @@
 // shows everything, the tables then below the plot.
 #pragma once
 
-#include "analysisdetails.h"
-#include "appsettings.h"
+#include "core/analysisdetails.h"
+#include "core/appsettings.h"
 
 #include <QWidget>
 

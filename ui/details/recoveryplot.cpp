@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recoveryplot.h"
+#include "ui/details/recoveryplot.h"
 
-#include "numbers.h"
-#include "sheetmath.h"
+#include "core/numbers.h"
+#include "sheet/sheetmath.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,8 +4,8 @@
 // in the chosen window — and a legend. Resting the pointer on a point names its reading.
 #pragma once
 
-#include "analysisdetails.h"
-#include "graphscale.h"
+#include "core/analysisdetails.h"
+#include "sheet/graphscale.h"
 
 #include <QList>
 #include <QWidget>

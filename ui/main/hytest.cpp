@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hytest.h"
+#include "ui/main/hytest.h"
 
-#include "dialogs.h"
-#include "inputmethod.h"
-#include "navigation.h"
-#include "numbers.h"
-#include "testfile.h"
-#include "toolbaricons.h"
+#include "core/numbers.h"
+#include "core/testfile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/inputmethod.h"
+#include "ui/main/navigation.h"
+#include "ui/main/toolbaricons.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,8 +87,8 @@ const std::vector<CommandMenu> &commandMenus()
           {&C::quit, "mnuEnd", QStringLiteral("終了(&Q)"), false, {}, {}, false}}},
         {"mnuPrint",
          QStringLiteral("印刷(&P)"),
-         {{&C::dataSheet, "mnuDSheet", QStringLiteral("データシート(&D)"), true, QStringLiteral("データシート"),
-           QStringLiteral("[印刷]-[データシート]"), false},
+         {{&C::dataSheet, "mnuDSheet", QStringLiteral("データシート(&D)"), true,
+           QStringLiteral("データシート"), QStringLiteral("[印刷]-[データシート]"), false},
           {&C::resultList, "mnuDList", QStringLiteral("一覧表(&L)"), false, QStringLiteral("一覧表"),
            QStringLiteral("[印刷]-[一覧表]"), false},
           {&C::continuousPrint, "mnuContPr", QStringLiteral("連続印刷(&C)"), true, QStringLiteral("連続印刷"),

@@ -8,11 +8,11 @@
 // as object names ("t2(17)"), for the tests and the access keys.
 #pragma once
 
-#include "analysis.h"
-#include "entryform.h"
-#include "loggerimport.h"
-#include "session.h"
-#include "testdialogs.h"
+#include "core/analysis.h"
+#include "core/entryform.h"
+#include "core/loggerimport.h"
+#include "core/session.h"
+#include "ui/main/testdialogs.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "navigation.h"
+#include "ui/main/navigation.h"
 
-#include "numberbox.h"
-#include "testrecord.h"
+#include "core/testrecord.h"
+#include "ui/common/numberbox.h"
 
 #include <QHash>
 

@@ -4,9 +4,9 @@
 // names ("dept(0)", "t2(17)"); the masks of the boxes are the form's (EntryMask).
 #pragma once
 
-#include "controlname.h"
-#include "entryform.h" // ProposedRateTime
-#include "numbers.h"
+#include "core/controlname.h"
+#include "core/entryform.h" // ProposedRateTime
+#include "core/numbers.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testdialogs.h"
+#include "ui/main/testdialogs.h"
 
-#include "dialogs.h"
-#include "testfile.h"
-#include "textfile.h"
+#include "core/testfile.h"
+#include "core/textfile.h"
+#include "ui/common/dialogs.h"
 
 void OpenTestDialog(Session &session, Dialogs &dialogs, QWidget *parent)
 {

@@ -3,9 +3,9 @@
 // the read into the record and the write of the record as the window counts its rows.
 #pragma once
 
-#include "analysis.h"
-#include "dialogs.h"
-#include "session.h"
+#include "core/analysis.h"
+#include "core/session.h"
+#include "ui/common/dialogs.h"
 
 #include <QStringList>
 

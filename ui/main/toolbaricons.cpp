@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolbaricons.h"
+#include "ui/main/toolbaricons.h"
 
 #include <QPainter>
 #include <QPainterPath>
