@@ -21,7 +21,7 @@ QByteArray loadedLibraries(const QString &program)
     return run.out;
 }
 
-QString example(const char *name)
+[[maybe_unused]] QString example(const char *name)
 {
     return QStringLiteral(HYTRACE_EXAMPLES_DIR "/") + QLatin1String(name);
 }
