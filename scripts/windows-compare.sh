@@ -24,6 +24,8 @@ check() { # NAME: compares $out/linux.* with $out/windows.*
     if ! cmp -s "$out/linux.$kind" "$out/windows.$kind"; then
       echo "DIFFERENT $name ($kind)"
       diff <(od -c "$out/linux.$kind") <(od -c "$out/windows.$kind") | head -6
+      echo "  exit codes: Linux $(cat "$out/linux.code"), Windows $(cat "$out/windows.code")"
+      [ -s "$out/windows.err" ] && sed 's/^/  windows: /' "$out/windows.err" | head -10
       failed=$((failed + 1))
       return
     fi
@@ -33,7 +35,7 @@ check() { # NAME: compares $out/linux.* with $out/windows.*
 run_both() { # OUTPUT-NAME ARGS...: runs both programs, standard output and exit code into $out
   "$linux_cli" "$@" >"$out/linux.out" 2>/dev/null
   echo $? >"$out/linux.code"
-  wine "$windows_cli" "$@" >"$out/windows.out" 2>/dev/null
+  wine "$windows_cli" "$@" >"$out/windows.out" 2>"$out/windows.err"
   echo $? >"$out/windows.code"
 }
 
@@ -45,7 +47,7 @@ for f in "${files[@]}"; do
 
   "$linux_cli" convert "$f" "$out/linux.hyt" >/dev/null 2>&1
   echo $? >"$out/linux.code"
-  wine "$windows_cli" convert "$f" "$out/windows.hyt" >/dev/null 2>&1
+  wine "$windows_cli" convert "$f" "$out/windows.hyt" >/dev/null 2>"$out/windows.err"
   echo $? >"$out/windows.code"
   cat "$out/linux.hyt" >"$out/linux.out" 2>/dev/null || : >"$out/linux.out"
   cat "$out/windows.hyt" >"$out/windows.out" 2>/dev/null || : >"$out/windows.out"
@@ -54,7 +56,7 @@ for f in "${files[@]}"; do
 
   "$linux_cli" sheet "$f" -o "$out/linux.pdf" >/dev/null 2>&1
   echo $? >"$out/linux.code"
-  wine "$windows_cli" sheet "$f" -o "$out/windows.pdf" >/dev/null 2>&1
+  wine "$windows_cli" sheet "$f" -o "$out/windows.pdf" >/dev/null 2>"$out/windows.err"
   echo $? >"$out/windows.code"
   for side in linux windows; do
     if [ -s "$out/$side.pdf" ]; then pdftotext -layout "$out/$side.pdf" "$out/$side.out"; else : >"$out/$side.out"; fi
