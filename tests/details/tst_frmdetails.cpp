@@ -330,8 +330,8 @@ private slots:
         main().command(QStringLiteral("mnuDetails"))->trigger();
         QLabel *certainty = control<QLabel>(details(), QStringLiteral("LblCertainty"));
         QCOMPARE(certainty->text(),
-                 QStringLiteral("95%信頼区間　ΔS' = 162.87 ～ 203.08 cm (標準誤差 4.67 cm, 読み 4 点, "
-                                "t = 4.303)　　k = 2.25×10-4 ～ 2.81×10-4 cm/sec"));
+                 QStringLiteral("95%信頼区間　k = 2.25×10-4 ～ 2.81×10-4 cm/sec\n"
+                                "ΔS' = 162.87 ～ 203.08 cm (標準誤差 4.67 cm, 読み 4 点, t = 4.303)"));
 
         // BH1-01: the chosen window's four readings scatter so that ds' = 231.4 -/+ 272.0 reaches 0: k has
         // no upper bound, and the window says so in words.

@@ -311,12 +311,14 @@ void FrmDetails::showCertainty()
     }
     const QString upper = c.hasUpperBound() ? QStringLiteral("～ %1 cm/sec").arg(kText(c.kHigh))
                                             : QStringLiteral("cm/sec 以上 (上限なし)");
-    QString text = QStringLiteral("95%信頼区間　ΔS' = %1 ～ %2 cm (標準誤差 %3 cm, 読み %4 点, t = %5)　　"
-                                  "k = %6 %7")
-                       .arg(FormatMask(c.deltaSLow, Mask::D2), FormatMask(c.deltaSHigh, Mask::D2),
-                            FormatMask(c.deltaSStdError, Mask::D2))
+    // k's bounds on the first line, those of ΔS' and how they were found on the second, so that a
+    // narrow window breaks the text between its parts and not inside one.
+    QString text = QStringLiteral("95%信頼区間　k = %1 %2\n"
+                                  "ΔS' = %3 ～ %4 cm (標準誤差 %5 cm, 読み %6 点, t = %7)")
+                       .arg(kText(c.kLow), upper, FormatMask(c.deltaSLow, Mask::D2),
+                            FormatMask(c.deltaSHigh, Mask::D2), FormatMask(c.deltaSStdError, Mask::D2))
                        .arg(c.degreesOfFreedom + 2)
-                       .arg(FormatMask(c.t, Mask::D3), kText(c.kLow), upper);
+                       .arg(FormatMask(c.t, Mask::D3));
     const QString warning = WideIntervalText(c, d.result.Conductivity);
     if (!warning.isEmpty()) {
         text += QStringLiteral("\n注意: ") + warning;
