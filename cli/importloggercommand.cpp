@@ -255,10 +255,9 @@ int RunImportLogger(const QStringList &args)
     if (!prepared.ok) return importError(o.logger, prepared.message(true));
     const DepthSeries &series = prepared.series;
 
-    const double initialLevel = record.InitialLevel > 0 ? record.InitialLevel : std::nan("");
     StopResult stop;
     if (o.stop == u"auto") {
-        stop = DetectStop(series, record.isInjection(), initialLevel);
+        stop = DetectStop(series, record.isInjection(), record.InitialLevel);
     } else {
         std::optional<double> seconds = ParseNumber(o.stop);
         if (!seconds) {
@@ -269,12 +268,9 @@ int RunImportLogger(const QStringList &args)
                     o.logger, QStringLiteral(
                                   "このファイルの時刻は日時ではないので、--stop は秒数で指定してください。"));
         }
-        stop = StopAtSeconds(series, *seconds, record.isInjection(), initialLevel);
+        stop = StopAtSeconds(series, *seconds, record.isInjection(), record.InitialLevel);
     }
-    if (!stop.ok) {
-        const QString fix = LoggerFixText(stop.fix, true);
-        return importError(o.logger, stop.error + fix);
-    }
+    if (!stop.ok) return importError(o.logger, stop.message(true));
     const size_t sample = series.sample[stop.index];
     std::fprintf(stderr, "stop: %s (line %d)\n", qPrintable(data.timeText(sample)), data.lines[sample]);
 

@@ -186,13 +186,7 @@ QString LoggerFixText(LoggerFix fix, bool commandLine)
 
 QString PreparedSeries::message(bool commandLine) const
 {
-    const QString fixText = LoggerFixText(fix, commandLine);
-    return fixText.isEmpty() ? error : error + fixText;
-}
-
-double DepthToWater(double value, const LoggerConversion &c)
-{
-    return depthOf(value, c, constantAtmosphere(c));
+    return error + LoggerFixText(fix, commandLine);
 }
 
 DepthSeries MakeDepthSeries(const LoggerData &data, size_t column, const LoggerConversion &conversion)
@@ -217,10 +211,7 @@ LoggerValueKind InferredValueKind(const LoggerColumn &column, LoggerUnit unit)
 {
     if (column.measure == LoggerMeasure::Pressure || IsPressureUnit(unit)) return LoggerValueKind::Pressure;
     if (column.measure == LoggerMeasure::Head) return LoggerValueKind::Head;
-    if (column.measure == LoggerMeasure::Unknown &&
-        (unit == LoggerUnit::MetreOfWater || unit == LoggerUnit::CentimetreOfWater ||
-         unit == LoggerUnit::InchOfWater))
-        return LoggerValueKind::Head;
+    if (column.measure == LoggerMeasure::Unknown && IsWaterColumnUnit(unit)) return LoggerValueKind::Head;
     return LoggerValueKind::Level;
 }
 

@@ -40,9 +40,6 @@ struct LoggerConversion
     LoggerAtmosphere atmosphere;
 };
 
-// The depth to water GL-m that a value stands for, the atmosphere a constant one (or none).
-double DepthToWater(double value, const LoggerConversion &conversion);
-
 // Depth to water over time from one value column; samples without a value are left out.
 struct DepthSeries
 {

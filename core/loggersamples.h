@@ -26,9 +26,6 @@ public:
              QStringView fraction, QString *error);
     // The absolute time of the first sample, moved when the dates' order turns out other than assumed.
     void setFirstTime(double t);
-    double firstTime() const { return m_first; }
-    // The time of the last sample added, as the file counts them.
-    double lastTime() const { return m_first + m_previous; }
     bool empty() const { return m_data.seconds.empty(); }
 
 private:

@@ -248,6 +248,11 @@ std::vector<std::pair<size_t, double>> breaks(const std::vector<double> &t, cons
 
 } // namespace
 
+QString StopResult::message(bool commandLine) const
+{
+    return error + LoggerFixText(fix, commandLine);
+}
+
 double MedianOf(std::vector<double> v)
 {
     if (v.empty()) return std::nan("");

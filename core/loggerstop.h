@@ -18,11 +18,13 @@ struct StopResult
     size_t index = 0; // the point of the series at t' = 0
     QString error;    // Japanese
     LoggerFix fix = LoggerFix::None;
+    // The error with what to do about it, for a message.
+    QString message(bool commandLine) const;
 };
 
 // The stop found in the series of a pumping test (the level recovers upwards) or, with injection set, of
-// an injection (downwards). initialLevel, when known (the test's level before pumping, GL-m), must lie
-// on the recovering side: a pumped level below it, an injected one above.
+// an injection (downwards). initialLevel, when known (the test's level before pumping, GL-m, above 0;
+// 0 or NaN when not), must lie on the recovering side: a pumped level below it, an injected one above.
 StopResult DetectStop(const DepthSeries &series, bool injection, double initialLevel = std::nan(""));
 // The point nearest a time in seconds from the logger's first sample (the earlier of two as near); an
 // error for a time before the first or after the last point, or when the level does not recover for

@@ -139,18 +139,10 @@ bool IsPressureUnit(LoggerUnit unit)
     }
 }
 
-bool IsLengthUnit(LoggerUnit unit)
+bool IsWaterColumnUnit(LoggerUnit unit)
 {
-    switch (unit) {
-    case LoggerUnit::Metre:
-    case LoggerUnit::Centimetre:
-    case LoggerUnit::Millimetre:
-    case LoggerUnit::Foot:
-    case LoggerUnit::Inch:
-        return true;
-    default:
-        return false;
-    }
+    return unit == LoggerUnit::MetreOfWater || unit == LoggerUnit::CentimetreOfWater ||
+           unit == LoggerUnit::InchOfWater;
 }
 
 QString UnitName(LoggerUnit unit)
@@ -213,9 +205,7 @@ LoggerMeasure MeasureOfName(QStringView name, bool solinst)
     if (hasWord(n, u"level")) return solinst ? LoggerMeasure::Head : LoggerMeasure::Level;
     if (const auto u = UnitInName(name)) {
         if (IsPressureUnit(u->unit)) return LoggerMeasure::Pressure;
-        if (u->unit == LoggerUnit::MetreOfWater || u->unit == LoggerUnit::CentimetreOfWater ||
-            u->unit == LoggerUnit::InchOfWater)
-            return LoggerMeasure::Head;
+        if (IsWaterColumnUnit(u->unit)) return LoggerMeasure::Head;
     }
     return LoggerMeasure::Unknown;
 }

@@ -33,8 +33,8 @@ inline constexpr double KpaPerPsi = 6.894757;
 double MetresOfWaterPer(LoggerUnit unit);
 // Whether the unit is one of pressure (kPa, psi, …) rather than of length or of a water column.
 bool IsPressureUnit(LoggerUnit unit);
-// Whether the unit is a length (m, cm, mm, ft, in).
-bool IsLengthUnit(LoggerUnit unit);
+// Whether the unit is one of a water column (mH2O, cmH2O, inH2O).
+bool IsWaterColumnUnit(LoggerUnit unit);
 // The unit as the program writes it: "m", "cm", "kPa", "psi", "cmH2O", …; empty for Unknown.
 QString UnitName(LoggerUnit unit);
 // The unit a text names ("cm", "Meters", "PSIA", "cm H2O", "ｍ"), with whether it says absolute (psia)

@@ -130,11 +130,10 @@ LoggerReadResult ReadXleDevice(QIODevice &device, LoggerData &data)
         DateFields d;
         double seconds = 0;
         qsizetype i = 0, j = 0;
-        if (!ReadDateFields(date, i, d) || i != date.size() || !ReadClock(time, j, seconds) ||
-            j != time.size())
-            return fail(logLine,
-                        LoggerLineError(logLine, QStringLiteral("時刻を読めません: %1 %2").arg(date, time)));
-        const std::optional<int64_t> days = DaysOf(d, DateOrder::YearMonthDay);
+        const std::optional<int64_t> days =
+            ReadDateFields(date, i, d) && i == date.size() && ReadClock(time, j, seconds) && j == time.size()
+                ? DaysOf(d, DateOrder::YearMonthDay)
+                : std::nullopt;
         if (!days)
             return fail(logLine,
                         LoggerLineError(logLine, QStringLiteral("時刻を読めません: %1 %2").arg(date, time)));

@@ -454,11 +454,6 @@ LoggerChoice LoggerImportDialog::choice() const
     return c;
 }
 
-double LoggerImportDialog::initialLevel() const
-{
-    return m_test.InitialLevel > 0 ? m_test.InitialLevel : std::nan("");
-}
-
 void LoggerImportDialog::rebuildSeries(bool detect)
 {
     const int kind = m_kind->currentIndex();
@@ -503,16 +498,16 @@ void LoggerImportDialog::rebuildSeries(bool detect)
         return;
     }
     if (detect) {
-        const StopResult found = DetectStop(series, m_test.isInjection(), initialLevel());
+        const StopResult found = DetectStop(series, m_test.isInjection(), m_test.InitialLevel);
         if (found.ok) {
             setStop(found.index, false);
         } else {
             // The deepest (highest) point for the user to start from.
-            const auto extreme = m_test.TestKind == 1
+            const auto extreme = m_test.isInjection()
                                      ? std::min_element(series.depth.begin(), series.depth.end())
                                      : std::max_element(series.depth.begin(), series.depth.end());
             setStop(static_cast<size_t>(extreme - series.depth.begin()), false);
-            m_stopError = found.error + LoggerFixText(found.fix, false);
+            m_stopError = found.message(false);
             updateReadings();
         }
     } else {
@@ -531,8 +526,8 @@ void LoggerImportDialog::setStop(size_t index, bool check)
     m_stopError.clear();
     if (check) {
         const StopResult r =
-            StopAtSeconds(series, series.seconds[index], m_test.isInjection(), initialLevel());
-        if (!r.ok) m_stopError = r.error + LoggerFixText(r.fix, false);
+            StopAtSeconds(series, series.seconds[index], m_test.isInjection(), m_test.InitialLevel);
+        if (!r.ok) m_stopError = r.message(false);
     }
     updateReadings();
 }
@@ -547,9 +542,9 @@ void LoggerImportDialog::applyStopText()
         updateReadings();
         return;
     }
-    const StopResult r = StopAtSeconds(series, *seconds, m_test.isInjection(), initialLevel());
+    const StopResult r = StopAtSeconds(series, *seconds, m_test.isInjection(), m_test.InitialLevel);
     if (!r.ok) {
-        m_stopError = r.error + LoggerFixText(r.fix, false);
+        m_stopError = r.message(false);
         updateReadings();
         return;
     }

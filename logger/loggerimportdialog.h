@@ -67,7 +67,6 @@ private:
     void updateReadings();
     void showError(const QString &text);
     LoggerChoice choice() const;
-    double initialLevel() const;
 
     Dialogs &m_dialogs;
     const TestRecord &m_test;
