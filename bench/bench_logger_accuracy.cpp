@@ -8,14 +8,11 @@
 // reading against the true curve at the reading's moment (mm, the interpolation's error included; all
 // readings, and those from t' = 5 min on) and k's deviation from k of the exact readings (mean and worst, %).
 //   bench_logger_accuracy [SEEDS] [--quick]
-#include "core/analysis.h"
 #include "core/loggerfile.h"
 #include "core/loggerimport.h"
 #include "core/loggerstop.h"
 #include "tests/support/loggerfixture.h"
-#include "tests/support/testsupport.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
@@ -97,45 +94,6 @@ std::vector<Layout> layouts()
     return l;
 }
 
-LoggerReadResult readBytes(const QByteArray &bytes, LoggerData &data)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadLoggerDevice(buffer, data);
-}
-
-TestRecord testOf(const LoggerCurve &curve)
-{
-    TestRecord r =
-        TestSupport::HeadedTest(0, {.depthTop = 10,
-                                    .depthBottom = 12,
-                                    .initialLevel = static_cast<float>(curve.initialLevel),
-                                    .stableLevel = static_cast<float>(curve.depth(curve.stopMinutes()))});
-    r.TestKind = curve.injection ? 1 : 0;
-    TestSupport::SetRateRows(r, {{static_cast<float>(curve.pumpMinutes), 600}});
-    return r;
-}
-
-double conductivity(TestRecord r)
-{
-    AnalysisResult a;
-    DeriveFromRecord(r, a);
-    return FitRecovery(r, a) ? a.Conductivity : 0;
-}
-
-double exactK(const LoggerCurve &curve)
-{
-    TestRecord exact = testOf(curve);
-    for (int row = 1; row <= 25; ++row) {
-        const auto r = static_cast<size_t>(row);
-        exact.RecTime[r] = PresetRecoveryTimes[r];
-        exact.RecLevel[r] = static_cast<float>(curve.depth(curve.stopMinutes() + PresetRecoveryTimes[r]));
-    }
-    exact.RecRowCount = 25;
-    return conductivity(exact);
-}
-
 struct Outcome
 {
     bool ok = false;
@@ -156,7 +114,7 @@ Outcome run(const Layout &layout, const LoggerCurve &curve, double interval, dou
     const QByteArray bytes = layout.maker ? TestSupport::MakerFileBytes(samples, layout.makerLayout)
                                           : TestSupport::LoggerFileBytes(samples, layout.table);
     LoggerData data, baro;
-    const LoggerReadResult read = readBytes(bytes, data);
+    const LoggerReadResult read = TestSupport::ReadLoggerBytes(bytes, data);
     if (!read.ok) {
         o.error = read.error;
         return o;
@@ -164,7 +122,8 @@ Outcome run(const Layout &layout, const LoggerCurve &curve, double interval, dou
     LoggerChoice choice;
     if (layout.maker) choice.sensorDepth = layout.makerLayout.sensorDepth;
     if (layout.maker && layout.makerLayout.absolute) {
-        readBytes(TestSupport::BarometerFileBytes(0, samples.seconds.back(), layout.makerLayout.maker), baro);
+        TestSupport::ReadLoggerBytes(
+            TestSupport::BarometerFileBytes(0, samples.seconds.back(), layout.makerLayout.maker), baro);
         choice.atmosphere = {LoggerAtmosphere::Source::Barometer, 0, &baro};
     }
     const PreparedSeries p = PrepareLoggerSeries(data, choice);
@@ -179,7 +138,7 @@ Outcome run(const Layout &layout, const LoggerCurve &curve, double interval, dou
     }
     o.stopOff = static_cast<long>(p.series.sample[stop.index]) - static_cast<long>(samples.stop);
     const RecoveryImport import = RecoveryReadings(p.series, stop.index, g_times, true);
-    TestRecord r = testOf(curve);
+    TestRecord r = TestSupport::CurveTest(curve);
     ApplyRecoveryImport(r, import);
     // A reading against the curve at its own moment: t' after the stop's sample (t' counts from a
     // sample, so that where the stop falls between two samples the times are those of the sample).
@@ -190,8 +149,8 @@ Outcome run(const Layout &layout, const LoggerCurve &curve, double interval, dou
         o.worstReading = std::max(o.worstReading, std::fabs(import.level[i] - truth));
         if (import.minutes[i] >= 5) o.worstLate = std::max(o.worstLate, std::fabs(import.level[i] - truth));
     }
-    const double k = conductivity(r);
-    o.kDeviation = k / exactK(curve) - 1;
+    const double k = TestSupport::RecoveryConductivity(r);
+    o.kDeviation = k / TestSupport::ExactConductivity(curve) - 1;
     o.ok = k > 0;
     if (!o.ok) o.error = QStringLiteral("解析不能");
     return o;

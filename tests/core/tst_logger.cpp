@@ -2,7 +2,6 @@
 // Logger files read into samples, the depth to water, the stop found, the readings at their times and
 // the conductivity of the imported test, on files made from known tests in the layouts of plain tables
 // and of the makers' programs, with noise, surges, plateaus, pauses, gaps and over-range codes.
-#include "core/analysis.h"
 #include "core/loggerfile.h"
 #include "core/loggerimport.h"
 #include "core/loggerstop.h"
@@ -11,7 +10,6 @@
 #include "tests/support/loggerfixture.h"
 #include "tests/support/testsupport.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -32,14 +30,6 @@ Q_DECLARE_METATYPE(LoggerFix)
 
 namespace {
 
-LoggerReadResult readBytes(const QByteArray &bytes, LoggerData &data)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadLoggerDevice(buffer, data);
-}
-
 LoggerConversion conversionOf(const LoggerLayout &l)
 {
     LoggerConversion c;
@@ -49,39 +39,6 @@ LoggerConversion conversionOf(const LoggerLayout &l)
     c.sensorDepth = l.sensorDepth;
     c.casing = l.casing;
     return c;
-}
-
-// A pumping (or injection) test of 60 minutes, 600 litres, on the interval 10-12 m.
-TestRecord testOf(const LoggerCurve &curve)
-{
-    TestRecord r =
-        TestSupport::HeadedTest(0, {.depthTop = 10,
-                                    .depthBottom = 12,
-                                    .initialLevel = static_cast<float>(curve.initialLevel),
-                                    .stableLevel = static_cast<float>(curve.depth(curve.stopMinutes()))});
-    r.TestKind = curve.injection ? 1 : 0;
-    TestSupport::SetRateRows(r, {{static_cast<float>(curve.pumpMinutes), 600}});
-    return r;
-}
-
-double conductivity(TestRecord r)
-{
-    AnalysisResult a;
-    DeriveFromRecord(r, a);
-    return FitRecovery(r, a) ? a.Conductivity : 0;
-}
-
-// k from the exact levels of the curve at the preset times.
-double exactConductivity(const LoggerCurve &curve)
-{
-    TestRecord exact = testOf(curve);
-    for (int row = 1; row <= 25; ++row) {
-        const auto r = static_cast<size_t>(row);
-        exact.RecTime[r] = PresetRecoveryTimes[r];
-        exact.RecLevel[r] = static_cast<float>(curve.depth(curve.stopMinutes() + PresetRecoveryTimes[r]));
-    }
-    exact.RecRowCount = 25;
-    return conductivity(exact);
 }
 
 DepthSeries seriesOf(const LoggerSamples &s)
@@ -232,7 +189,8 @@ void TestLogger::layoutsReadToTheSameSamples()
     curve.recoveryMinutes = 30;
     const LoggerSamples samples = TestSupport::SampleCurve(curve, interval, 0.002, 0, 7);
     LoggerData data;
-    const LoggerReadResult read = readBytes(TestSupport::LoggerFileBytes(samples, layout), data);
+    const LoggerReadResult read =
+        TestSupport::ReadLoggerBytes(TestSupport::LoggerFileBytes(samples, layout), data);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(data.encoding, encoding);
     QCOMPARE(data.delimiter, QChar(QLatin1Char(layout.delimiter)));
@@ -333,7 +291,8 @@ void TestLogger::makersFilesRead()
     curve.recoveryMinutes = 20;
     const LoggerSamples samples = TestSupport::SampleCurve(curve, interval, 0.001, 0, 3);
     LoggerData data;
-    const LoggerReadResult read = readBytes(TestSupport::MakerFileBytes(samples, layout), data);
+    const LoggerReadResult read =
+        TestSupport::ReadLoggerBytes(TestSupport::MakerFileBytes(samples, layout), data);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(data.maker, layout.maker);
     QCOMPARE(data.sampleCount(), samples.seconds.size());
@@ -358,11 +317,11 @@ void TestLogger::makersFilesRead()
         QVERIFY(!p.ok);
         QCOMPARE(p.fix, LoggerFix::Atmosphere);
         QVERIFY2(p.message(true).contains(u"--baro"), qPrintable(p.message(true)));
-        const LoggerReadResult b =
-            readBytes(TestSupport::BarometerFileBytes(
-                          0, samples.seconds.back(),
-                          layout.maker == LoggerMaker::DiverMon ? LoggerMaker::DiverMon : LoggerMaker::Hobo),
-                      baro);
+        const LoggerReadResult b = TestSupport::ReadLoggerBytes(
+            TestSupport::BarometerFileBytes(0, samples.seconds.back(),
+                                            layout.maker == LoggerMaker::DiverMon ? LoggerMaker::DiverMon
+                                                                                  : LoggerMaker::Hobo),
+            baro);
         QVERIFY2(b.ok, qPrintable(b.error));
         choice.atmosphere = {LoggerAtmosphere::Source::Barometer, 0, &baro};
         p = PrepareLoggerSeries(data, choice);
@@ -486,7 +445,7 @@ void TestLogger::absurdLevelsRefused()
     for (size_t i = samples.depth.size() / 2; i < samples.depth.size(); ++i)
         samples.depth[i] += jump;
     LoggerData data;
-    QVERIFY(readBytes(TestSupport::LoggerFileBytes(samples, l), data).ok);
+    QVERIFY(TestSupport::ReadLoggerBytes(TestSupport::LoggerFileBytes(samples, l), data).ok);
     LoggerChoice choice;
     if (sensorDepth > 0) choice.sensorDepth = sensorDepth;
     const PreparedSeries p = PrepareLoggerSeries(data, choice);
@@ -682,7 +641,7 @@ void TestLogger::gapsAreNotBridged()
     l.gapFrom = samples.stopSeconds + 7 * 60;
     l.gapTo = samples.stopSeconds + 11 * 60;
     LoggerData data;
-    QVERIFY(readBytes(TestSupport::MakerFileBytes(samples, l), data).ok);
+    QVERIFY(TestSupport::ReadLoggerBytes(TestSupport::MakerFileBytes(samples, l), data).ok);
     LoggerChoice choice;
     choice.sensorDepth = l.sensorDepth;
     const PreparedSeries p = PrepareLoggerSeries(data, choice);
@@ -722,7 +681,8 @@ void TestLogger::dataFaultsReportedWithTheirLines()
         l.sparseTemperature = codes;
         l.mergedRows = maker == LoggerMaker::SolinstXle ? 0 : 30;
         LoggerData data;
-        const LoggerReadResult read = readBytes(TestSupport::MakerFileBytes(samples, l), data);
+        const LoggerReadResult read =
+            TestSupport::ReadLoggerBytes(TestSupport::MakerFileBytes(samples, l), data);
         QVERIFY2(read.ok, qPrintable(LoggerMakerName(maker) + u' ' + read.error));
         QCOMPARE(data.sampleCount(), samples.seconds.size());
         QCOMPARE(data.duplicates, l.mergedRows);
@@ -754,7 +714,7 @@ void TestLogger::dataFaultsReportedWithTheirLines()
 void TestLogger::importClearsTheMarksOfItsRows()
 {
     LoggerCurve curve;
-    TestRecord r = testOf(curve);
+    TestRecord r = TestSupport::CurveTest(curve);
     TestSupport::SetReadings(
         r, {{1, 9}, {2, 8}, {3, 7}, {4, 6}, {5, 5}, {6, 4}, {7, 3}, {8, 2}, {9, 1}, {10, 0.5f}});
     r.RecIgnore[3] = 1;
@@ -818,7 +778,7 @@ void TestLogger::conductivityOfTheImportedTest()
     QFETCH(int, spikes);
     QFETCH(double, noise);
     QFETCH(double, tolerance);
-    const double kExact = exactConductivity(curve);
+    const double kExact = TestSupport::ExactConductivity(curve);
     QVERIFY(kExact > 0);
     // The same test through a logger file with noise, spikes anywhere, the stop found by itself and the
     // readings taken with the default options.
@@ -830,7 +790,8 @@ void TestLogger::conductivityOfTheImportedTest()
             layout.sensorDepth = 12;
         }
         LoggerData data;
-        const LoggerReadResult read = readBytes(TestSupport::LoggerFileBytes(samples, layout), data);
+        const LoggerReadResult read =
+            TestSupport::ReadLoggerBytes(TestSupport::LoggerFileBytes(samples, layout), data);
         QVERIFY2(read.ok, qPrintable(read.error));
         LoggerChoice choice;
         if (curve.injection) choice.sensorDepth = 12;
@@ -839,10 +800,10 @@ void TestLogger::conductivityOfTheImportedTest()
         const StopResult stop = DetectStop(p.series, curve.injection, curve.initialLevel);
         QVERIFY2(stop.ok, qPrintable(stop.error));
         QVERIFY(std::abs(static_cast<long>(stop.index) - static_cast<long>(samples.stop)) <= 1);
-        TestRecord imported = testOf(curve);
+        TestRecord imported = TestSupport::CurveTest(curve);
         ApplyRecoveryImport(imported, RecoveryReadings(p.series, stop.index, ReadingTimes{}, true));
         QCOMPARE(imported.RecRowCount, 25);
-        const double kImported = conductivity(imported);
+        const double kImported = TestSupport::RecoveryConductivity(imported);
         if (std::fabs(kImported / kExact - 1) > tolerance)
             QFAIL(qPrintable(QStringLiteral("seed %1: k %2 against %3 from the exact readings")
                                  .arg(seed)
@@ -904,7 +865,7 @@ void TestLogger::errors()
     QFETCH(QString, error);
     QFETCH(int, line);
     LoggerData data;
-    const LoggerReadResult read = readBytes(file, data);
+    const LoggerReadResult read = TestSupport::ReadLoggerBytes(file, data);
     QVERIFY(!read.ok);
     QCOMPARE(read.error, error);
     QCOMPARE(read.line, line);
@@ -946,7 +907,7 @@ void TestLogger::stopGivenByTime()
     curve.recoveryMinutes = 20;
     const LoggerSamples samples = TestSupport::SampleCurve(curve, 10, 0.001, 0, 3);
     LoggerData data;
-    QVERIFY(readBytes(TestSupport::LoggerFileBytes(samples, LoggerLayout{}), data).ok);
+    QVERIFY(TestSupport::ReadLoggerBytes(TestSupport::LoggerFileBytes(samples, LoggerLayout{}), data).ok);
     const DepthSeries series = MakeDepthSeries(data, 0, LoggerConversion{});
     // The stop at 2026-05-11 00:42:00, 62 minutes after the first sample, written as the file writes it.
     const auto at = LoggerSecondsOf(data, u"2026-05-11 00:42:04");

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/loggerfixture.h"
 
+#include "core/analysis.h"
 #include "core/cp932.h"
+#include "tests/support/testsupport.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QStringList>
 #include <cmath>
@@ -564,6 +567,44 @@ QByteArray BarometerFileBytes(double firstSeconds, double lastSeconds, LoggerMak
     default:
         return solinstCsv(rows, l);
     }
+}
+
+LoggerReadResult ReadLoggerBytes(const QByteArray &bytes, LoggerData &data)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadLoggerDevice(buffer, data);
+}
+
+TestRecord CurveTest(const LoggerCurve &curve)
+{
+    TestRecord r = HeadedTest(0, {.depthTop = 10,
+                                  .depthBottom = 12,
+                                  .initialLevel = static_cast<float>(curve.initialLevel),
+                                  .stableLevel = static_cast<float>(curve.depth(curve.stopMinutes()))});
+    r.TestKind = curve.injection ? 1 : 0;
+    SetRateRows(r, {{static_cast<float>(curve.pumpMinutes), 600}});
+    return r;
+}
+
+double RecoveryConductivity(TestRecord test)
+{
+    AnalysisResult a;
+    DeriveFromRecord(test, a);
+    return FitRecovery(test, a) ? a.Conductivity : 0;
+}
+
+double ExactConductivity(const LoggerCurve &curve)
+{
+    TestRecord exact = CurveTest(curve);
+    for (int row = 1; row <= 25; ++row) {
+        const auto r = static_cast<size_t>(row);
+        exact.RecTime[r] = PresetRecoveryTimes[r];
+        exact.RecLevel[r] = static_cast<float>(curve.depth(curve.stopMinutes() + PresetRecoveryTimes[r]));
+    }
+    exact.RecRowCount = 25;
+    return RecoveryConductivity(exact);
 }
 
 TestRecord WithRecoveryOf(const TestRecord &test, const TestRecord &readings)

@@ -115,6 +115,17 @@ QByteArray MakerFileBytes(const LoggerSamples &samples, const MakerLayout &layou
 // hour after the last: the atmosphere of AtmosphereKpa, in the barometer's own unit.
 QByteArray BarometerFileBytes(double firstSeconds, double lastSeconds, LoggerMaker maker);
 
+// The bytes of a logger's file read as ReadLoggerFile reads the file.
+LoggerReadResult ReadLoggerBytes(const QByteArray &bytes, LoggerData &data);
+
+// The pumping (or injection) test of the curve: 600 litres over its pumping time on the interval
+// 10-12 m, its level before pumping and its level at the stop as the stable level.
+TestRecord CurveTest(const LoggerCurve &curve);
+// k of the test's recovery readings; 0 when they give none.
+double RecoveryConductivity(TestRecord test);
+// k of CurveTest from the exact levels of the curve at the preset times.
+double ExactConductivity(const LoggerCurve &curve);
+
 // The test as it was with the recovery readings and the stable level of another, for the check that an
 // import changed nothing else.
 TestRecord WithRecoveryOf(const TestRecord &test, const TestRecord &readings);
