@@ -10,8 +10,7 @@
 #include <QString>
 #include <cmath>
 
-// The confidence of the intervals, two-sided, and the quantile of Student's t that gives it.
-inline constexpr double CertaintyLevel = 0.95;
+// The quantile of Student's t that gives the intervals their two-sided confidence of 95 %.
 inline constexpr double CertaintyQuantile = 0.975;
 // An interval of k reaching further than this factor below or above k is wide.
 inline constexpr double WideIntervalFactor = 1.5;

@@ -483,21 +483,22 @@ void EntryForm::moveReading(int from, int to)
 {
     setText(EntryKey::recTime(to), m_held.recTime[at(from)]);
     setText(EntryKey::recLevel(to), m_held.recLevel[at(from)]);
-    const bool mark = m_held.ignored[at(from)];
-    m_record.RecIgnore[at(to)] = mark ? 1 : 0;
-    if (m_held.ignored[at(to)] == mark) return;
-    m_held.ignored[at(to)] = mark;
-    emit checkedChanged(EntryKey::ignore(to), mark);
+    placeMark(to, m_held.ignored[at(from)]);
 }
 
 void EntryForm::clearReading(int row)
 {
     setText(EntryKey::recTime(row), QString());
     setText(EntryKey::recLevel(row), QString());
-    m_record.RecIgnore[at(row)] = 0;
-    if (!m_held.ignored[at(row)]) return;
-    m_held.ignored[at(row)] = false;
-    emit checkedChanged(EntryKey::ignore(row), false);
+    placeMark(row, false);
+}
+
+void EntryForm::placeMark(int row, bool mark)
+{
+    m_record.RecIgnore[at(row)] = mark ? 1 : 0;
+    if (m_held.ignored[at(row)] == mark) return;
+    m_held.ignored[at(row)] = mark;
+    emit checkedChanged(EntryKey::ignore(row), mark);
 }
 
 bool EntryForm::lastRecoveryRowHolds() const

@@ -220,6 +220,8 @@ private:
     // Row to takes the reading of row from: time, level and ignore mark.
     void moveReading(int from, int to);
     void clearReading(int row);
+    // The row's ignore mark set as it is, past setChecked's rule for a row without a reading.
+    void placeMark(int row, bool mark);
     void setRowButtons(bool enabled);
     void setModified()
     {

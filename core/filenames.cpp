@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The names as text, the same on every system; where they are on the disk: filenames_posix.cpp (Linux,
-// where a name may be code page 932 bytes) and filenames_windows.cpp (Windows, where every name is
-// Unicode).
+// The names as text, the same on every system, and the kind of the file a name leads to, as the
+// platform layer tells it; where they are on the disk: filenames_posix.cpp (Linux, where a name may be
+// code page 932 bytes) and filenames_windows.cpp (Windows, where every name is Unicode).
 #include "core/filenames.h"
 
 #include "core/cp932.h"
+#include "core/platform.h"
 
 #include <QStringDecoder>
 #include <optional>
@@ -34,6 +35,12 @@ QString TextOfDiskName(const QByteArray &bytes)
             parts << QString::fromUtf8(part); // the bytes it cannot read become U+FFFD
     }
     return parts.join(u'/');
+}
+
+bool IsFileOnDisk(const QString &path)
+{
+    const auto facts = Platform::FactsOf(path);
+    return facts && facts->kind == Platform::FileKind::Regular;
 }
 
 bool NameIsUnreadable(const QString &name)

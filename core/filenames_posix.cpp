@@ -79,12 +79,6 @@ bool FileIsThere(const QString &path)
     return !path.isEmpty() && there(DiskName(path));
 }
 
-bool IsFileOnDisk(const QString &path)
-{
-    struct stat st = {};
-    return !path.isEmpty() && ::stat(DiskName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool OpenByDiskName(QFile &file, const QString &path, QIODevice::OpenMode mode)
 {
     file.setFileName(path);

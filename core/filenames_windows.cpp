@@ -3,8 +3,6 @@
 // file goes by its own name and no name is left out of a folder's list.
 #include "core/filenames.h"
 
-#include "core/platform.h"
-
 #include <QFileInfo>
 
 QByteArray DiskName(const QString &path)
@@ -16,12 +14,6 @@ bool FileIsThere(const QString &path)
 {
     const QFileInfo info(path);
     return !path.isEmpty() && (info.exists() || info.isSymLink());
-}
-
-bool IsFileOnDisk(const QString &path)
-{
-    const auto facts = Platform::FactsOf(path);
-    return facts && facts->kind == Platform::FileKind::Regular;
 }
 
 bool OpenByDiskName(QFile &file, const QString &path, QIODevice::OpenMode mode)

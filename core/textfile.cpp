@@ -152,7 +152,7 @@ bool IsSameFile(const QString &a, const QString &b)
 bool NamesNonRegularFile(const QString &path)
 {
     // One look at the file, links followed: it is there and is no plain file.
-    const auto facts = path.isEmpty() ? std::nullopt : Platform::FactsOf(path);
+    const auto facts = Platform::FactsOf(path);
     return facts && facts->kind != Platform::FileKind::Regular;
 }
 
