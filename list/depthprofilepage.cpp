@@ -106,9 +106,7 @@ void title(Page &page, const BoreholeProfile &profile, const QString &pageText)
     QString line = QStringLiteral("地点番号　") + profile.borehole;
     if (!profile.survey.isEmpty())
         line = QStringLiteral("調査件名　") + profile.survey + QStringLiteral("　　") + line;
-    const double room = FrameRight - FrameLeft - 10;
-    if (page.width(line) > room)
-        line = CutToWidth(line, room, [&page](const QString &t) { return page.width(t); });
+    line = FitToWidth(line, FrameRight - FrameLeft - 10, [&page](const QString &t) { return page.width(t); });
     page.centred((FrameLeft + FrameRight) / 2, 31, line);
 }
 
@@ -188,23 +186,15 @@ void strataColumn(Page &page, const BoreholeProfile &profile, const ProfileAxes 
         const QString from = FormatMask(begins, Mask::D2);
         const double labelHeight = page.height(from);
         page.text(PlotLeft - 0.6 - page.width(from), top + 0.3, from);
-        // The name below the depth label, at the largest size from 9 points down to 6 that fits.
-        page.font(Gothic, 9);
-        const double points = ColumnFontSize(
-            [&page, &name](double pt) {
-                page.font(Gothic, pt);
-                return page.width(name);
-            },
-            columnWidth - 2);
-        page.font(Gothic, points);
+        // The name below the depth label, fitted to the column as on the list pages (FitToColumn).
+        const ColumnText shown = FitToColumn(name, columnWidth - 2, [&page](const QString &text, double pt) {
+            page.font(Gothic, pt);
+            return page.width(text);
+        });
+        page.font(Gothic, shown.points);
         const double room = bottom - (top + 0.3 + labelHeight);
-        if (page.height(name) <= room) {
-            const QString shown =
-                page.width(name) <= columnWidth - 2
-                    ? name
-                    : CutToWidth(name, columnWidth - 2, [&page](const QString &t) { return page.width(t); });
-            page.centred((DepthAxisX + PlotLeft) / 2, top + 0.3 + labelHeight + room / 2, shown);
-        }
+        if (page.height() <= room)
+            page.centred((DepthAxisX + PlotLeft) / 2, top + 0.3 + labelHeight + room / 2, shown.text);
         begins = ends;
     }
 }
@@ -274,10 +264,8 @@ void testWithoutK(Page &page, const ProfileTest &test, const ProfileAxes &axes)
     page.line(x - 1, middle - 1, x + 1, middle + 1);
     page.line(x - 1, middle + 1, x + 1, middle - 1);
     page.font(Gothic, 7);
-    const double room = PlotRight - 1 - (x + 2);
-    QString reason = test.reason;
-    if (page.width(reason) > room)
-        reason = CutToWidth(reason, room, [&page](const QString &t) { return page.width(t); });
+    const QString reason =
+        FitToWidth(test.reason, PlotRight - 1 - (x + 2), [&page](const QString &t) { return page.width(t); });
     page.text(
         x + 2,
         std::clamp(middle - page.height(reason) / 2, PlotTop + 0.3, PlotBottom - 0.3 - page.height(reason)),

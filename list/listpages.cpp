@@ -44,36 +44,27 @@ public:
     void rightAligned(double right, double y, const QString &t) { text(right - width(t), y, t); }
 
     // A text kept inside its place, widthMm wide: at 10 points when it fits; else without its leading
-    // blanks at the largest half-point size down to 6 at which it fits; else cut with "…" at 6. A text
-    // longer than any place holds is cut at 6 without being measured whole.
-    struct Fitted
-    {
-        QString text;
-        double points = 10;
-    };
-    Fitted fitted(const QString &t, double widthMm)
+    // blanks as FitToColumn fits it, at the largest half-point size down to 6 at which it fits, else
+    // cut with "…" at 6. A text longer than any place holds is cut at 6 without being measured whole.
+    ColumnText fitted(const QString &t, double widthMm)
     {
         if (t.size() <= LongestPlacedText && width(t) <= widthMm) return {t, 10};
         qsizetype blanks = 0;
         while (blanks < t.size() && t[blanks].isSpace())
             ++blanks;
-        const QString bare = TextStart(t.mid(blanks), LongestPlacedText + 1);
-        const double points = bare.size() > LongestPlacedText
-                                  ? 6
-                                  : ColumnFontSize([&](double pt) { return width(bare, pt); }, widthMm);
-        if (bare.size() <= LongestPlacedText && width(bare, points) <= widthMm) return {bare, points};
-        return {CutToWidth(bare, widthMm, [&](const QString &cut) { return width(cut, points); }), points};
+        return FitToColumn(TextStart(t.mid(blanks), LongestPlacedText + 1), widthMm,
+                           [this](const QString &text, double points) { return width(text, points); });
     }
     // Centred between the column's lines, 1 mm clear of each.
     void centredIn(double left, double right, double y, const QString &t)
     {
-        const Fitted f = fitted(t, right - left - 2);
+        const ColumnText f = fitted(t, right - left - 2);
         text((left + right - width(f.text, f.points)) / 2, y, f.text, f.points);
     }
     // Ending at right, 1 mm clear of the column's left line.
     void rightIn(double left, double right, double y, const QString &t)
     {
-        const Fitted f = fitted(t, right - left - 1);
+        const ColumnText f = fitted(t, right - left - 1);
         text(right - width(f.text, f.points), y, f.text, f.points);
     }
 
@@ -109,7 +100,7 @@ QList<DrawnItem> LayoutListPage(const ListPageState &state, const ListState &lis
     const double bottom = ListFrameBottom(state.RowsOnPage);
 
     page.text(-ListLeftMargin + ListEdgeClearance, -ListTopMargin + ListEdgeClearance, state.PageText);
-    const Page::Fitted title = page.fitted(list.ListTitle, ListTableWidth);
+    const ColumnText title = page.fitted(list.ListTitle, ListTableWidth);
     page.text(ListTableWidth / 2 - page.width(title.text, title.points) / 2, -5, title.text, title.points);
 
     page.line(DrawnItem::Box, 0, 0, ListTableWidth, bottom, state.ListFrameWidth);
@@ -151,7 +142,7 @@ QList<DrawnItem> LayoutListPage(const ListPageState &state, const ListState &lis
         page.rightIn(106, 119, y, groundLevelText(line[ColRecoveryLevel]));
         const QString &stratum = line[ColStratum];
         if (!stratum.isEmpty()) {
-            const Page::Fitted f = page.fitted(stratum, StratumColumnWidthMm);
+            const ColumnText f = page.fitted(stratum, StratumColumnWidthMm);
             page.text(124, y, f.text, f.points);
         }
     }

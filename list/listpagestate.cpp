@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "list/listpagestate.h"
 
+#include "sheet/textfit.h"
+
 #include <algorithm>
 
 int ListPageCount(int lineCount)
@@ -57,4 +59,13 @@ double ColumnFontSize(const std::function<double(double points)> &widthAt, doubl
         if (widthAt(points) <= widthMm) return points;
     }
     return 6;
+}
+
+ColumnText FitToColumn(const QString &text, double widthMm,
+                       const std::function<double(const QString &text, double points)> &widthAt)
+{
+    const double points = text.size() > LongestPlacedText
+                              ? 6
+                              : ColumnFontSize([&](double pt) { return widthAt(text, pt); }, widthMm);
+    return {FitToWidth(text, widthMm, [&](const QString &t) { return widthAt(t, points); }), points};
 }

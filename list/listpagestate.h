@@ -37,3 +37,14 @@ inline constexpr double StratumColumnWidthMm = 45;
 // The size for a text of a column widthMm wide: the first of 10, 9.5, 9 ... 6 points at which
 // widthAt(size) is at most widthMm, and 6 points when it is wider even then.
 double ColumnFontSize(const std::function<double(double points)> &widthAt, double widthMm);
+
+// A text in a column widthMm wide: at ColumnFontSize's size, cut with "…" there when it is too wide even
+// at 6 points (FitToWidth). A text longer than any place holds is cut at 6 points without being
+// measured whole. widthAt measures a text at a size in points.
+struct ColumnText
+{
+    QString text;
+    double points = 10;
+};
+ColumnText FitToColumn(const QString &text, double widthMm,
+                       const std::function<double(const QString &text, double points)> &widthAt);

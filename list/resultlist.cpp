@@ -3,7 +3,6 @@
 
 #include "core/session.h"
 #include "list/listpages.h"
-#include "list/pagepreview.h"
 #include "sheet/drawingsurface.h"
 #include "sheet/printersurface.h"
 #include "ui/common/pageview.h"
@@ -34,14 +33,11 @@ void ResultList::build()
     CloseOnEscape(*this);
 
     m_page = new PageView([this](double zoom, QSize size) { return drawZoomed(zoom, size); }, this);
-    const PreviewStrip strip = BuildPreviewStrip(*this, *m_page);
-    m_buttons = strip.buttons;
-    m_pageText = strip.pageText;
-
-    connect(m_buttons[0], &QPushButton::clicked, this, &ResultList::previousPage);
-    connect(m_buttons[1], &QPushButton::clicked, this, &ResultList::nextPage);
-    connect(m_buttons[2], &QPushButton::clicked, this, &ResultList::printShownPage);
-    connect(m_buttons[3], &QPushButton::clicked, this, &ResultList::printAllPages);
+    m_strip = BuildPreviewStrip(*this, *m_page);
+    connect(m_strip.buttons[0], &QPushButton::clicked, this, &ResultList::previousPage);
+    connect(m_strip.buttons[1], &QPushButton::clicked, this, &ResultList::nextPage);
+    connect(m_strip.buttons[2], &QPushButton::clicked, this, &ResultList::printShownPage);
+    connect(m_strip.buttons[3], &QPushButton::clicked, this, &ResultList::printAllPages);
 }
 
 ResultList::~ResultList() = default;
@@ -105,7 +101,7 @@ void ResultList::drawShown()
 {
     m_state.ListFrameWidth = 2;
     m_state.ListFontScale = m_paper.fontScale;
-    m_pageText->setText(m_state.PageText);
+    m_strip.pageText->setText(m_state.PageText);
     m_surface->Cls();
     DrawListPage(*m_surface, m_state, m_list, m_session.ratesPerMetre(), m_session.OwnerLine);
     m_page->redraw();

@@ -10,17 +10,13 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QSizeF>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
 
 class DrawingSurface;
 class ImageSurface;
 class PageView;
-class QLineEdit;
-class QPushButton;
 struct Session;
 
 class ResultList : public QWidget
@@ -72,8 +68,7 @@ private:
     PreviewPaper m_paper; // its fontScale is the preview's ListFontScale, kept for the redraws after printing
     std::unique_ptr<ImageSurface> m_surface;
     PageView *m_page = nullptr;
-    QLineEdit *m_pageText = nullptr;
-    std::array<QPushButton *, 5> m_buttons{};
+    PreviewStrip m_strip;
 };
 
 inline const QString ResultListCaption = QStringLiteral("プレビュー (データシート)");

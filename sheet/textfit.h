@@ -36,3 +36,11 @@ template <class WidthOf> QString CutToWidth(const QString &text, double width, W
     }
     return fits == 0 ? ellipsis : TextStart(measured, fits) + ellipsis;
 }
+
+// The text as it is where widthOf finds it at most width, else cut with "…" (CutToWidth). A text longer
+// than any place holds is cut without being measured whole.
+template <class WidthOf> QString FitToWidth(const QString &text, double width, WidthOf widthOf)
+{
+    if (text.size() <= LongestPlacedText && widthOf(text) <= width) return text;
+    return CutToWidth(text, width, widthOf);
+}

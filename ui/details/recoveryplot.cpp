@@ -174,8 +174,8 @@ QRectF RecoveryPlot::plotArea() const
 QPointF RecoveryPlot::position(const Point &point) const
 {
     const QRectF a = plotArea();
-    const double mm = m_scale.MmPerDecade * (std::log10(point.abscissa) - m_scale.DecadeLow);
-    return {a.left() + mm / 150 * a.width(),
+    // Every point has a place on the log scale: setAnalysis keeps only positive abscissas.
+    return {a.left() + m_scale.xOf(point.abscissa) / 150 * a.width(),
             a.bottom() - point.residual / m_scale.ResidualScaleMax * a.height()};
 }
 
