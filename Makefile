@@ -18,7 +18,8 @@ WINDOWS_BUILD ?= build-windows
     configure build run test install uninstall package fresh-root-test screenshots bench fuzz format format-check \
     tidy lint clean windows windows-test windows-installer
 
-# Every package of every group (scripts/install-deps.sh); each target below asks for the groups it needs.
+# The packages of every group but screenshots and windows (scripts/install-deps.sh); each target below asks
+# for the groups it needs.
 deps:
 	@scripts/install-deps.sh build run package test lint fuzz bench
 

@@ -4,21 +4,15 @@
 # desktop's caches of file types, menu entries and icons below PREFIX are brought up to date, so that a
 # file manager opens test files with Hytrace at once; with HYTRACE_CHECK_FONTS, the faces the program
 # draws with are named when they are missing.
+# Each step: the tool, the folder below PREFIX, the tool's options.
 foreach(step
         "update-mime-database;share/mime"
-        "update-desktop-database;share/applications"
-        "gtk-update-icon-cache;share/icons/hicolor")
-    list(GET step 0 tool)
-    list(GET step 1 folder)
+        "update-desktop-database;share/applications;-q"
+        "gtk-update-icon-cache;share/icons/hicolor;-q;-t;-f")
+    list(POP_FRONT step tool folder)
+    set(options ${step})
     find_program(found_${tool} ${tool})
     if(found_${tool} AND IS_DIRECTORY "${HYTRACE_PREFIX}/${folder}")
-        if(tool STREQUAL "gtk-update-icon-cache")
-            set(options -q -t -f)
-        elseif(tool STREQUAL "update-desktop-database")
-            set(options -q)
-        else()
-            set(options)
-        endif()
         execute_process(COMMAND ${found_${tool}} ${options} "${HYTRACE_PREFIX}/${folder}"
                         RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
     endif()

@@ -13,17 +13,8 @@ out=$(cd "$1" && pwd)
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
 tree="$out/hytrace-$version"
 rm -rf "$tree" "$out"/hytrace_"$version"* "$out"/hytrace-dbgsym_"$version"*
-mkdir -p "$tree"
-
-# The project's files: in a git checkout the files git keeps or would keep (work not yet committed
-# included, what it ignores left out), else everything but the build folders.
-if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-     xargs -0 cp --parents -P -t "$tree" --)
-else
-  tar -C "$src" --exclude='./build*' --exclude=./fuzz/out --exclude='./obj-*' -cf - . | tar -C "$tree" -xf -
-fi
+# The project's files (scripts/copy-source-tree.sh).
+"$src/scripts/copy-source-tree.sh" "$tree"
 
 # ccache, when there, keeps a second build of the same tree short.
 flags=""

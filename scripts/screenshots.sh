@@ -7,6 +7,9 @@
 # Needs xvfb, xdotool, openbox and imagemagick (scripts/install-deps.sh screenshots); `make screenshots`.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
+# The main window on a screen of its own: the script runs again on it (scripts/with-xvfb.sh).
+if [ "${1:-}" != --on-screen ]; then exec "$src/scripts/with-xvfb.sh" --screen 1366x768x24 "$0" --on-screen "$@"; fi
+shift
 build=$(cd "${1:-$src/build}" && pwd)
 out="$src/docs/screenshots"
 example="$src/examples/pumping.HYT"
@@ -23,13 +26,8 @@ trap cleanup EXIT
 "$build/bin/hytrace-cli" sheet "$example" -o "$scratch/sheet.png"
 convert "$scratch/sheet.png" -resize 50% -strip "$out/data-sheet.png"
 
-# The main window on a screen of its own, with a window manager for its frame. The program keeps its
-# files (settings, item list) in a copy of its folder, so the build's own stay as they are.
-exec 3<> "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$scratch/display")"
+# The main window with a window manager for its frame. The program keeps its files (settings, item
+# list) in a copy of its folder, so the build's own stay as they are.
 openbox >/dev/null 2>&1 &
 pids+=($!)
 mkdir -p "$scratch/program"

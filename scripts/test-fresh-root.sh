@@ -48,14 +48,7 @@ step "a plain user with the source tree, no sudo"
 in_root useradd -m -s /bin/bash "$user"
 in_root sh -c 'command -v sudo' && fail "sudo is in the fresh root"
 home="$root/home/$user"
-mkdir -p "$home/hytrace"
-if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-     xargs -0 cp --parents -P -t "$home/hytrace" --)
-else
-  tar -C "$src" --exclude='./build*' --exclude=./fuzz/out -cf - . | tar -C "$home/hytrace" -xf -
-fi
+"$src/scripts/copy-source-tree.sh" "$home/hytrace"
 in_root chown -R "$user:$user" "/home/$user/hytrace"
 in_root apt-get update -q >/dev/null
 # make itself, to run make install with (without it, scripts/install-deps.sh build names the packages).

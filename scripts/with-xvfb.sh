@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# with-xvfb.sh COMMAND...: runs the command with DISPLAY set to an X server of its own (Xvfb on a free
-# display), which ends with it. Wine shows the Windows programs' windows there.
+# with-xvfb.sh [--screen WxHxD] COMMAND...: runs the command with DISPLAY set to an X server of its own
+# (Xvfb on a free display, its screen 1280x800x24 unless given), which ends with it. Wine shows the
+# Windows programs' windows there; scripts/screenshots.sh takes its pictures there.
 set -uo pipefail
+screen=1280x800x24
+if [ "${1:-}" = --screen ]; then screen=$2; shift 2; fi
 numbers=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 1 200); do
   [ -s "$numbers" ] && break

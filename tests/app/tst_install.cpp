@@ -10,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -84,34 +83,18 @@ private:
                                  .arg(QLatin1String(tool), QLatin1String(package))));
     }
 
-    static QString run(const QString &program, const QStringList &arguments, int *exitCode,
-                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (!process.waitForFinished(120000)) {
-            *exitCode = -1;
-            return process.errorString();
-        }
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        return QString::fromLocal8Bit(process.readAll());
-    }
-
 private slots:
     void initTestCase()
     {
         // A staged install, as a package build does it: DESTDIR in front of the prefix.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DESTDIR"), dir.filePath(QStringLiteral("stage")));
-        int exitCode = 0;
-        const QString output =
-            run(QStringLiteral(HYTRACE_CMAKE_COMMAND),
-                {QStringLiteral("--install"), QStringLiteral(HYTRACE_BUILD_DIR), QStringLiteral("--prefix"),
-                 QStringLiteral("/opt/hytrace"), QStringLiteral("--strip")},
-                &exitCode, environment);
-        QVERIFY2(exitCode == 0, qPrintable(output));
+        const ProgramRun install = RunProgram(QStringLiteral(HYTRACE_CMAKE_COMMAND),
+                                              {QStringLiteral("--install"), QStringLiteral(HYTRACE_BUILD_DIR),
+                                               QStringLiteral("--prefix"), QStringLiteral("/opt/hytrace"),
+                                               QStringLiteral("--strip")},
+                                              environment, 120000);
+        QVERIFY2(install.finished && install.exitCode == 0, qPrintable(output(install)));
         prefix = dir.filePath(QStringLiteral("stage/opt/hytrace/"));
         // What make install keeps for make uninstall (cmake writes it into the build folder).
         manifest = dir.filePath(QStringLiteral("installed-files.txt"));
@@ -179,17 +162,16 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(line)), line);
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (validator.isEmpty()) QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
-        int exitCode = 0;
-        const QString output = run(validator, {path}, &exitCode);
-        QVERIFY2(exitCode == 0 && output.trimmed().isEmpty(), qPrintable(output));
+        const ProgramRun validate = RunProgram(validator, {path}, 120000);
+        QVERIFY2(validate.finished && validate.exitCode == 0 && output(validate).trimmed().isEmpty(),
+                 qPrintable(output(validate)));
     }
 
     void installedProgramRuns()
     {
-        int exitCode = 0;
-        const QString output =
-            run(prefix + QStringLiteral("bin/hytrace-cli"), {QStringLiteral("--help")}, &exitCode);
-        QVERIFY2(exitCode == 0, qPrintable(output));
+        const ProgramRun help =
+            RunProgram(prefix + QStringLiteral("bin/hytrace-cli"), {QStringLiteral("--help")}, 120000);
+        QVERIFY2(help.finished && help.exitCode == 0, qPrintable(output(help)));
     }
 
     void programsAreStripped_data()
@@ -391,11 +373,11 @@ private slots:
     void installedProgramReachesItsPageProgram()
     {
         // The page commands run in the page program installed below libexec.
-        int exitCode = 0;
-        const QString output = run(prefix + QStringLiteral("bin/hytrace-cli"),
-                                   {QStringLiteral("sheet"), QStringLiteral("--help")}, &exitCode);
-        QVERIFY2(exitCode == 0, qPrintable(output));
-        QVERIFY2(output.startsWith(QStringLiteral("使い方: hytrace-cli sheet")), qPrintable(output));
+        const ProgramRun help = RunProgram(prefix + QStringLiteral("bin/hytrace-cli"),
+                                           {QStringLiteral("sheet"), QStringLiteral("--help")}, 120000);
+        QVERIFY2(help.finished && help.exitCode == 0, qPrintable(output(help)));
+        QVERIFY2(output(help).startsWith(QStringLiteral("使い方: hytrace-cli sheet")),
+                 qPrintable(output(help)));
     }
 
     void installedCopyUsesTheUsersFolder()
