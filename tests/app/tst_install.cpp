@@ -10,7 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -84,34 +84,18 @@ private:
                                  .arg(QLatin1String(tool), QLatin1String(package))));
     }
 
-    static QString run(const QString &program, const QStringList &arguments, int *exitCode,
-                       const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (!process.waitForFinished(120000)) {
-            *exitCode = -1;
-            return process.errorString();
-        }
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        return QString::fromLocal8Bit(process.readAll());
-    }
-
 private slots:
     void initTestCase()
     {
         // A staged install, as a package build does it: DESTDIR in front of the prefix.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DESTDIR"), dir.filePath(QStringLiteral("stage")));
-        int exitCode = 0;
-        const QString output =
-            run(QStringLiteral(HYTRACE_CMAKE_COMMAND),
-                {QStringLiteral("--install"), QStringLiteral(HYTRACE_BUILD_DIR), QStringLiteral("--prefix"),
-                 QStringLiteral("/opt/hytrace"), QStringLiteral("--strip")},
-                &exitCode, environment);
-        QVERIFY2(exitCode == 0, qPrintable(output));
+        const ProgramRun install = RunProgram(QStringLiteral(HYTRACE_CMAKE_COMMAND),
+                                              {QStringLiteral("--install"), QStringLiteral(HYTRACE_BUILD_DIR),
+                                               QStringLiteral("--prefix"), QStringLiteral("/opt/hytrace"),
+                                               QStringLiteral("--strip")},
+                                              environment, 120000);
+        QVERIFY2(install.exitCode == 0, qPrintable(output(install)));
         prefix = dir.filePath(QStringLiteral("stage/opt/hytrace/"));
         // What make install keeps for make uninstall (cmake writes it into the build folder).
         manifest = dir.filePath(QStringLiteral("installed-files.txt"));
@@ -179,17 +163,16 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(line)), line);
         const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
         if (validator.isEmpty()) QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
-        int exitCode = 0;
-        const QString output = run(validator, {path}, &exitCode);
-        QVERIFY2(exitCode == 0 && output.trimmed().isEmpty(), qPrintable(output));
+        const ProgramRun validated = RunProgram(validator, {path}, 120000);
+        QVERIFY2(validated.exitCode == 0 && output(validated).trimmed().isEmpty(),
+                 qPrintable(output(validated)));
     }
 
     void installedProgramRuns()
     {
-        int exitCode = 0;
-        const QString output =
-            run(prefix + QStringLiteral("bin/hytrace-cli"), {QStringLiteral("--help")}, &exitCode);
-        QVERIFY2(exitCode == 0, qPrintable(output));
+        const ProgramRun usage =
+            RunProgram(prefix + QStringLiteral("bin/hytrace-cli"), {QStringLiteral("--help")}, 120000);
+        QVERIFY2(usage.exitCode == 0, qPrintable(output(usage)));
     }
 
     void programsAreStripped_data()
@@ -391,11 +374,11 @@ private slots:
     void installedProgramReachesItsPageProgram()
     {
         // The page commands run in the page program installed below libexec.
-        int exitCode = 0;
-        const QString output = run(prefix + QStringLiteral("bin/hytrace-cli"),
-                                   {QStringLiteral("sheet"), QStringLiteral("--help")}, &exitCode);
-        QVERIFY2(exitCode == 0, qPrintable(output));
-        QVERIFY2(output.startsWith(QStringLiteral("使い方: hytrace-cli sheet")), qPrintable(output));
+        const ProgramRun usage = RunProgram(prefix + QStringLiteral("bin/hytrace-cli"),
+                                            {QStringLiteral("sheet"), QStringLiteral("--help")}, 120000);
+        QVERIFY2(usage.exitCode == 0, qPrintable(output(usage)));
+        QVERIFY2(output(usage).startsWith(QStringLiteral("使い方: hytrace-cli sheet")),
+                 qPrintable(output(usage)));
     }
 
     void installedCopyUsesTheUsersFolder()
