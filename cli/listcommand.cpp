@@ -191,13 +191,12 @@ int written(const QString &path, bool ok, const QString &error, const ListBoxes 
 
 bool CommandDrawsPages(int argc, char **argv)
 {
-    if (argc < 2) return false;
-    const QString command = QString::fromLocal8Bit(argv[1]);
+    // The arguments as the command itself reads them.
+    QStringList args = CommandArguments(argc, argv);
+    if (args.isEmpty()) return false;
+    const QString command = args.takeFirst();
     if (command == u"sheet" || command == u"print" || command == u"profile") return true;
     if (command != u"list") return false;
-    QStringList args;
-    for (int i = 2; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
     int exitCode = 0;
     const std::optional<Options> o = parse(args, Command::List, &exitCode, true);
     return o && IsPdfName(o->output);
