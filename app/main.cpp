@@ -2,6 +2,7 @@
 // hytrace: the simple permeability test (recovery method) evaluation program.
 #include "app/commandline.h"
 #include "app/hytraceapp.h"
+#include "core/filenames.h"
 #include "core/platform.h"
 #include "core/programinfo.h"
 
@@ -19,10 +20,7 @@ void print(const QString &text, FILE *to)
 int main(int argc, char **argv)
 {
     // --help and --version answer before the window system is reached, so they work without a display.
-    QStringList raw;
-    for (int i = 1; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    const CommandLine early = ReadCommandLine(raw);
+    const CommandLine early = ReadCommandLine(CommandArguments(argc, argv));
     if (early.action != CommandLine::Action::Run) Platform::UseStartingConsole();
     if (early.action == CommandLine::Action::Help) {
         print(CommandLineUsage(), stdout);
@@ -33,8 +31,9 @@ int main(int argc, char **argv)
         return 0;
     }
     QApplication app(argc, argv);
-    // Without the options Qt took for itself ("-style fusion").
-    const CommandLine line = ReadCommandLine(QApplication::arguments().mid(1));
+    // Without the options Qt took for itself ("-style fusion"), which it removes from argv; a file named
+    // in code page 932 bytes is read as such, as hytrace-cli reads it.
+    const CommandLine line = ReadCommandLine(CommandArguments(argc, argv));
     if (line.action == CommandLine::Action::Error) {
         Platform::UseStartingConsole();
         print(line.error + u'\n' + CommandLineUsage(), stderr);

@@ -38,14 +38,6 @@ int writeAll(const QByteArray &bytes)
 }
 } // namespace
 
-QStringList CommandArguments(int argc, char **argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << TextOfDiskName(QByteArray(argv[i]));
-    return args;
-}
-
 bool IsStandardOutput(const QString &output)
 {
     return output == u"-";

@@ -7,11 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-// The arguments after the program's name. A file name comes as the bytes it has on the disk: one that
-// is not UTF-8 (code page 932, unpacked from a Windows archive) is read as code page 932, so that the
-// commands find the file by that name (Qt's own list would make it unreadable).
-QStringList CommandArguments(int argc, char **argv);
-
 // "-" names standard output.
 bool IsStandardOutput(const QString &output);
 // Whether the name ends in ".pdf" (in any case): the commands that can write a PDF write one then.

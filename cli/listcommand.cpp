@@ -3,6 +3,7 @@
 
 #include "cli/cliarguments.h"
 #include "cli/clioutput.h"
+#include "core/filenames.h"
 #include "core/session.h"
 #include "core/textfile.h"
 #include "list/comment.h"

@@ -5,6 +5,7 @@
 #include "cli/convertcommand.h"
 #include "cli/importloggercommand.h"
 #include "cli/listcommand.h"
+#include "core/filenames.h"
 #include "core/platform.h"
 #include "core/programinfo.h"
 

@@ -2,12 +2,11 @@
 #include "cli/pagesession.h"
 
 #include "core/analysis.h"
+#include "core/filenames.h"
 #include "core/session.h"
 #include "core/settingsfile.h"
 #include "core/textfile.h"
 #include "sheet/drawingsurface.h"
-
-#include <QFileInfo>
 
 bool StartPageSession(Session &session, int16_t defaultMethod, const QString &settingsPath, QString *error)
 {
@@ -16,15 +15,14 @@ bool StartPageSession(Session &session, int16_t defaultMethod, const QString &se
     ResetTestRecordAtStartUp(session.test, defaultMethod);
     session.StartMethod = defaultMethod;
     if (!settingsPath.isEmpty()) {
-        if (!QFileInfo::exists(settingsPath)) {
+        if (!FileIsThere(settingsPath)) {
             *error = QStringLiteral("設定ファイルがありません: ") + settingsPath;
             return false;
         }
         // A folder, a device, a binary file or a test file named by mistake is no settings file: the
         // drawing would silently take the defaults instead of what was asked for.
         QString text;
-        if (!QFileInfo(settingsPath).isFile() || !ReadCp932File(settingsPath, &text) ||
-            !IsSettingsText(text)) {
+        if (!IsFileOnDisk(settingsPath) || !ReadCp932File(settingsPath, &text) || !IsSettingsText(text)) {
             *error = QStringLiteral("設定ファイルではありません: ") + settingsPath;
             return false;
         }

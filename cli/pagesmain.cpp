@@ -7,6 +7,7 @@
 #include "cli/listpagescommand.h"
 #include "cli/printcommand.h"
 #include "cli/sheetcommand.h"
+#include "core/filenames.h"
 #include "core/platform.h"
 
 #include <QGuiApplication>

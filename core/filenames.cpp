@@ -37,6 +37,14 @@ QString TextOfDiskName(const QByteArray &bytes)
     return parts.join(u'/');
 }
 
+QStringList CommandArguments(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << TextOfDiskName(QByteArray(argv[i]));
+    return args;
+}
+
 bool IsFileOnDisk(const QString &path)
 {
     const auto facts = Platform::FactsOf(path);

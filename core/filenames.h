@@ -27,6 +27,11 @@ bool OpenByDiskName(QFile &file, const QString &path, QIODevice::OpenMode mode);
 // each part between "/" as UTF-8 or, where that is not, as code page 932. A part that is neither keeps
 // its bytes as U+FFFD, and NameIsUnreadable tells of it.
 QString TextOfDiskName(const QByteArray &bytes);
+
+// The arguments after the program's name. A file name comes as the bytes it has on the disk: one that
+// is not UTF-8 (code page 932, unpacked from a Windows archive) is read as code page 932, so that the
+// programs find the file by that name (Qt's own list would make it unreadable).
+QStringList CommandArguments(int argc, char **argv);
 bool NameIsUnreadable(const QString &name);
 
 // Why a file of that name could not be opened when the name itself is the cause; empty otherwise.

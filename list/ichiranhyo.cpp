@@ -384,6 +384,7 @@ void IchiranHyo::makeDepthProfile()
     std::vector<BoreholeProfile> profiles;
     readFiles([&] { profiles = CollectDepthProfiles(run); });
     setStatus(ListIdleStatus);
+    warnUnreadable(current);
     if (profiles.empty())
         warn(QStringLiteral("深度分布を描く試験がありません。\nフォルダ名とファイル名を確かめてください。"));
     else

@@ -373,6 +373,14 @@ void TestCliFiles::namesThatAreNotUtf8()
     r = run(list);
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QVERIFY(r.out.contains("BH1    2.00"));
+#ifdef HYTRACE_CLI_HAS_SHEET
+    // A settings file named so ("設定.INI") is found as well.
+    const QByteArray settings = folder + "\x90\xdd\x92\xe8.INI";
+    QVERIFY(TestSupport::WriteFileBytes(own.filePath(QStringLiteral("ini")), "KeisanSiki=0\r\n"));
+    QCOMPARE(::rename((folder + "ini").constData(), settings.constData()), 0);
+    r = run("sheet --settings '" + settings + "' '" + folder + bh1 + "00.HYT' -o '" + folder + "sheet.pdf'");
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+#endif
 
     // Bytes that are neither UTF-8 nor code page 932: named, with the reason, and exit code 1.
     QCOMPARE(::rename((folder + bh1 + "00.HYT").constData(), (folder + "\xff\xfe-00.HYT").constData()), 0);

@@ -414,6 +414,13 @@ void TestIchiranHyo::namesThatAreNotUtf8()
     QCOMPARE(messages(*dialogs).size(), 1);
     QVERIFY2(messages(*dialogs).at(0).contains(data.path() + QStringLiteral("/<FF>-00.HYT")),
              qPrintable(messages(*dialogs).at(0)));
+    // The depth profile names it too, before it says that it has nothing to draw.
+    dialogs->press(QMessageBox::Ok);
+    dialogs->press(QMessageBox::Ok);
+    click(child<QPushButton>(QStringLiteral("CmdProfile")));
+    QCOMPARE(messages(*dialogs).size(), 3);
+    QVERIFY2(messages(*dialogs).at(1).contains(data.path() + QStringLiteral("/<FF>-00.HYT")),
+             qPrintable(messages(*dialogs).at(1)));
     QCOMPARE(dialogs->unanswered, 0);
 }
 
